@@ -1,0 +1,47 @@
+#pragma once
+// The state that every screen shares. It lives from start-up to the end of
+// the process; no screen resets it when it unloads or reloads.
+#include <QString>
+
+#include <array>
+#include <optional>
+
+namespace ledger {
+
+// Index of a category master; it also numbers the button arrays and is a
+// list request modulo 10.
+enum MasterKind { Description = 0, Income = 1, Expense = 2, Payment = 3 };
+
+// Request codes: base + MasterKind. Below 10 asks for maintenance of a name,
+// every other code for a name picked into a field.
+enum RequestBase { MaintainMaster = 0, PickIntoEntry = 10, PickIntoEntryFilter = 100, PickIntoAnalysisFilter = 200 };
+
+inline constexpr int kColourRoleCount = 10;
+inline constexpr int kEntryValueCount = 8;
+
+struct LedgerApp {
+    QString DbFileName;
+    QString LedgerTable;
+    QString OldLedgerTable;
+    QString WorkId;
+    double CentreOffsetX = 0;  // twips
+    double CentreOffsetY = 0;  // twips
+    std::array<QString, kColourRoleCount> SchemeColours;
+    QString LedgerMinDate;
+    QString LedgerMaxDate;
+    std::optional<int> ListRequest;
+    QString PickedName;
+    // 日付, 収入, 支出, 単価, 個数, 金額, 適用, 支払
+    std::array<QString, kEntryValueCount> SelectedEntry;
+    // The locale text written into a database file this program creates.
+    QString CreationLocale;
+};
+
+// The one instance of the shared state.
+LedgerApp& Shared();
+
+// Step 1 of start-up: the file and table names and the centring offsets.
+// Everything else starts empty.
+void SetStartValues(const QString& creationLocale);
+
+}  // namespace ledger

@@ -1,0 +1,28 @@
+#include "Main.h"
+
+#include "Failure.h"
+#include "LedgerApp.h"
+#include "OpenLedger.h"
+#include "screens/colours/ColourScheme.h"
+#include "screens/entry/EntryScreen.h"
+#include "ui/Interaction.h"
+
+namespace ledger {
+
+std::optional<int> Main(const QString& creationLocale)
+{
+    SetStartValues(creationLocale);
+    try {
+        OpenLedgerDatabase();
+        // The colours must be in place before the first screen loads: every
+        // screen takes them in its load only.
+        LoadColourScheme();
+        ShowEntryScreen();
+    } catch (const store::DbError& error) {
+        ui::interaction().message(error.text());
+        return kFailureStatus;
+    }
+    return std::nullopt;
+}
+
+}  // namespace ledger

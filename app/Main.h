@@ -1,0 +1,14 @@
+#pragma once
+#include <QString>
+
+#include <optional>
+
+namespace ledger {
+
+// Start-up, in order: the shared state, the ledger file (opened, converted
+// or created), the colour scheme, then the entry screen, shown without
+// waiting for it. Returns the exit status when start-up stops at a
+// failure; nothing when the program goes on in the screens' handlers.
+std::optional<int> Main(const QString& creationLocale);
+
+}  // namespace ledger

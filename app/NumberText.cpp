@@ -1,0 +1,187 @@
+#include "NumberText.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace ledger {
+namespace {
+
+// Digits and decimal exponent of a finite, non-zero magnitude, with at most
+// maxDigits significant digits: value = 0.d1d2...dn x 10^(exponent + 1),
+// i.e. d1 stands at the position 10^exponent.
+struct Digits {
+    std::string digits;
+    int exponent = 0;
+};
+
+Digits toDigits(double magnitude, int maxDigits)
+{
+    char buf[64];
+    // The shortest round-trip form first; if it needs more digits than
+    // allowed, round to maxDigits.
+    auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific);
+    std::string text(buf, res.ptr);
+    auto ePos = text.find('e');
+    std::string mant = text.substr(0, ePos);
+    std::string digits;
+    for (char c : mant)
+        if (c != '.')
+            digits += c;
+    if (static_cast<int>(digits.size()) > maxDigits) {
+        res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, maxDigits - 1);
+        text.assign(buf, res.ptr);
+        ePos = text.find('e');
+        mant = text.substr(0, ePos);
+        digits.clear();
+        for (char c : mant)
+            if (c != '.')
+                digits += c;
+    }
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    Digits d;
+    d.digits = digits;
+    d.exponent = std::stoi(text.substr(ePos + 1));
+    return d;
+}
+
+QString format(double value, int maxDigits)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NaN");
+    if (std::isinf(value))
+        return value < 0 ? QStringLiteral("-Infinity") : QStringLiteral("Infinity");
+    if (value == 0)
+        return QStringLiteral("0");
+    const Digits d = toDigits(std::fabs(value), maxDigits);
+    std::string out = value < 0 ? "-" : "";
+    const int n = static_cast<int>(d.digits.size());
+    if (d.exponent >= 15 || d.exponent < -5) {
+        out += d.digits[0];
+        if (n > 1) {
+            out += '.';
+            out += d.digits.substr(1);
+        }
+        out += d.exponent < 0 ? "E-" : "E+";
+        const int e = std::abs(d.exponent);
+        if (e < 10)
+            out += '0';
+        out += std::to_string(e);
+    } else if (d.exponent < 0) {
+        out += '.';
+        out += std::string(-d.exponent - 1, '0');
+        out += d.digits;
+    } else if (n <= d.exponent + 1) {
+        out += d.digits;
+        out += std::string(d.exponent + 1 - n, '0');
+    } else {
+        out += d.digits.substr(0, d.exponent + 1);
+        out += '.';
+        out += d.digits.substr(d.exponent + 1);
+    }
+    return QString::fromStdString(out);
+}
+
+bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\u3000'; }
+
+// Length of the number at the start of s (ASCII), 0 when none.
+size_t scanNumber(const std::string& s)
+{
+    size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        ++i;
+    size_t digits = 0;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
+        ++i;
+        ++digits;
+    }
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return 0;
+    size_t end = i;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        size_t j = i + 1;
+        if (j < s.size() && (s[j] == '+' || s[j] == '-'))
+            ++j;
+        size_t expDigits = 0;
+        while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) {
+            ++j;
+            ++expDigits;
+        }
+        if (expDigits > 0)
+            end = j;
+    }
+    return end;
+}
+
+double parseSpan(const std::string& s, size_t len)
+{
+    size_t from = 0;
+    bool negative = false;
+    if (s[0] == '+' || s[0] == '-') {
+        negative = s[0] == '-';
+        from = 1;
+    }
+    std::string body = s.substr(from, len - from);
+    if (body[0] == '.')
+        body.insert(body.begin(), '0');
+    double value = 0;
+    auto res = std::from_chars(body.data(), body.data() + body.size(), value);
+    if (res.ec == std::errc::result_out_of_range) {
+        // from_chars leaves the value alone; tell overflow from underflow
+        // by the exponent's sign.
+        const auto e = body.find_first_of("eE");
+        const bool tiny = e != std::string::npos && body.find('-', e) != std::string::npos;
+        value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+    }
+    return negative ? -value : value;
+}
+
+std::string asciiAfterBlanks(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && isBlank(text.at(i)))
+        ++i;
+    std::string out;
+    out.reserve(text.size() - i);
+    for (; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        out += c < 0x80 ? static_cast<char>(c) : '\x7f';
+    }
+    return out;
+}
+
+}  // namespace
+
+QString PlainDecimal(double value) { return format(value, 15); }
+
+QString ExactDecimal(double value) { return format(value, 17); }
+
+double LeadingNumber(const QString& text)
+{
+    const std::string s = asciiAfterBlanks(text);
+    const size_t len = scanNumber(s);
+    return len == 0 ? 0.0 : parseSpan(s, len);
+}
+
+std::optional<double> WholeNumber(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    const std::string t = asciiAfterBlanks(trimmed);
+    const size_t len = scanNumber(t);
+    if (len == 0 || len != t.size())
+        return std::nullopt;
+    return parseSpan(t, len);
+}
+
+}  // namespace ledger

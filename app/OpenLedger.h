@@ -1,0 +1,12 @@
+#pragma once
+namespace ledger {
+
+// Makes sure the ledger file exists in the current format before any screen
+// touches it: a file that opens is converted when it still holds the
+// previous-version ledger; a file that does not open (missing, empty,
+// damaged, locked) leads to the question whether a new one is to be created.
+// Leaves the file closed. Failures other than the file not opening and the
+// old ledger being absent raise store::DbError.
+void OpenLedgerDatabase();
+
+}  // namespace ledger

@@ -1,0 +1,31 @@
+// ルバノ: a household account book. The program takes no arguments; its
+// data is the file ルバノ.MDB in the working directory.
+#include "Main.h"
+#include "ui/Fonts.h"
+#include "ui/WidgetInteraction.h"
+
+#include <QApplication>
+
+namespace {
+// The locale given to the engine when a new ledger file is created: Japanese,
+// code page 932; the 16-bit build names code page 1252 instead.
+#if LEDGER_PLATFORM_BITS == 16
+const char* const kCreationLocale = ";LANGID=0x0411;CP=1252;COUNTRY=0";
+#else
+const char* const kCreationLocale = ";LANGID=0x0411;CP=932;COUNTRY=0";
+#endif
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    ui::installFontSubstitutes();
+    ui::WidgetInteraction interaction;
+    ui::setInteraction(&interaction);
+
+    if (const auto stopped = ledger::Main(QString::fromLatin1(kCreationLocale)))
+        return *stopped;
+    const int status = QApplication::exec();
+    ui::setInteraction(nullptr);
+    return status;
+}

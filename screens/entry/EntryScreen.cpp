@@ -1,0 +1,328 @@
+#include "EntryScreen.h"
+
+#include "app/Failure.h"
+#include "app/Period.h"
+#include "screens/colours/ColourScheme.h"
+#include "ui/Colours.h"
+#include "ui/Fonts.h"
+#include "ui/Interaction.h"
+
+#include <QHeaderView>
+#include <QPointer>
+
+namespace ledger {
+namespace {
+
+const char16_t* const kModeCaptions[] = {u"登録", u"変更", u"削除"};
+
+QPushButton* button(QWidget* parent, const QString& caption)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setFont(ui::minchoFont(9.75));
+    b->setAutoDefault(false);
+    return b;
+}
+
+ui::TextBox* textBox(QWidget* parent, const char* name, const QString& accessibleName, const QFont& font)
+{
+    auto* t = new ui::TextBox(parent);
+    t->setObjectName(QString::fromLatin1(name));
+    t->setAccessibleName(accessibleName);
+    t->setFont(font);
+    return t;
+}
+
+ui::Label* label(QWidget* parent, const char* name, const QString& caption, bool bordered = false)
+{
+    auto* l = new ui::Label(parent, bordered);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setText(caption);
+    l->setFont(ui::minchoFont(9));
+    return l;
+}
+
+QRadioButton* option(QWidget* parent, const QString& caption)
+{
+    auto* o = new QRadioButton(caption, parent);
+    o->setFont(ui::minchoFont(9.75));
+    return o;
+}
+
+}  // namespace
+
+EntryScreen::EntryScreen() : ui::Screen(QStringLiteral("RBN_ENTR"), QStringLiteral("ルバノ入力"))
+{
+    buildEntryRow();
+    buildPeriodRow();
+    buildListing();
+
+    form_ = EntryForm{Text1,  Text2,  Text3,  Text4,  Text5,  Text6,  Text7,
+                      Text8,  Text9,  Text10, Text11, Text12, Text13, Label1,
+                      {Label10, Label9, Label8, Label11, Label6, Label7},
+                      &sortChoice_, &Data1};
+    connectHandlers();
+}
+
+EntryScreen::~EntryScreen()
+{
+    // The grid's view lets go of the model before its connection closes.
+    DBGrid1->setModel(nullptr);
+    Data1.close();
+}
+
+void EntryScreen::buildEntryRow()
+{
+    QWidget* p = Picture1;
+    Label4 = label(p, "Label4",
+                   QStringLiteral("日付　　   収入            支出　　　　　　単価        個数   金額         適用            支払"));
+    place(Label4, 0, 15, 9615, 225);
+
+    const QFont entryFont = ui::minchoFont(9);
+    Text1 = textBox(p, "Text1", QStringLiteral("日付"), entryFont);
+    place(Text1, 0, 240, 975, 375);
+    Text4 = textBox(p, "Text4", QStringLiteral("収入"), entryFont);
+    place(Text4, 960, 240, 1215, 375);
+    Text5 = textBox(p, "Text5", QStringLiteral("支出"), entryFont);
+    place(Text5, 2400, 240, 1215, 375);
+    Text2 = textBox(p, "Text2", QStringLiteral("単価"), entryFont);
+    place(Text2, 3840, 240, 1095, 375);
+    Text3 = textBox(p, "Text3", QStringLiteral("個数"), entryFont);
+    place(Text3, 4920, 240, 615, 375);
+    Label1 = label(p, "Label1", QString(), true);
+    Label1->setAccessibleName(QStringLiteral("金額"));
+    place(Label1, 5520, 240, 1215, 375);
+    Text6 = textBox(p, "Text6", QStringLiteral("適用"), entryFont);
+    place(Text6, 6720, 240, 1215, 375);
+    Text7 = textBox(p, "Text7", QStringLiteral("支払"), entryFont);
+    place(Text7, 8160, 240, 1215, 375);
+
+    // "◎" beside each entry field, indexed by category.
+    const int pickLeft[4] = {7920, 2160, 3600, 9360};
+    const char16_t* pickNames[4] = {u"適用を選ぶ", u"収入を選ぶ", u"支出を選ぶ", u"支払を選ぶ"};
+    for (int i = 0; i < 4; ++i) {
+        Command5[i] = button(p, QStringLiteral("◎"));
+        Command5[i]->setObjectName(QStringLiteral("Command5_%1").arg(i));
+        Command5[i]->setAccessibleName(QString::fromUtf16(pickNames[i]));
+        place(Command5[i], pickLeft[i], 240, 255, 375);
+    }
+
+    Picture2 = new QFrame(p);
+    Picture2->setObjectName(QStringLiteral("Picture2"));
+    Picture2->setFrameStyle(QFrame::NoFrame);
+    place(Picture2, 0, 600, 2535, 360);
+    modeGroup_ = new QButtonGroup(this);
+    for (int i = 0; i < 3; ++i) {
+        Option1[i] = option(Picture2, QString::fromUtf16(kModeCaptions[i]));
+        Option1[i]->setObjectName(QStringLiteral("Option1_%1").arg(i));
+        place(Option1[i], 855 * i, 0, 855, 360);
+        modeGroup_->addButton(Option1[i], i);
+    }
+    Option1[0]->setChecked(true);
+
+    Command2 = button(p, QString::fromUtf16(kModeCaptions[0]));
+    Command2->setObjectName(QStringLiteral("Command2"));
+    place(Command2, 2520, 600, 735, 375);
+
+    const char16_t* sameCaptions[4] = {u"同収入", u"同支出", u"同適用", u"同支払"};
+    for (int i = 0; i < 4; ++i) {
+        Command9[i] = button(p, QString::fromUtf16(sameCaptions[i]));
+        Command9[i]->setObjectName(QStringLiteral("Command9_%1").arg(i));
+        place(Command9[i], 3360 + 720 * i, 600, 735, 375);
+    }
+
+    Command1 = button(p, QStringLiteral("終了"));
+    Command1->setObjectName(QStringLiteral("Command1"));
+    place(Command1, 8880, 600, 735, 375);
+}
+
+void EntryScreen::buildPeriodRow()
+{
+    QWidget* p = Picture1;
+    Label3 = label(p, "Label3",
+                   QStringLiteral("開始日付　　  終了日付　　 抽出収入            抽出支出　　　　　　抽出適用            抽出支払"));
+    place(Label3, 0, 975, 9615, 255);
+
+    const QFont periodFont = ui::gothicFont(9);
+    Text9 = textBox(p, "Text9", QStringLiteral("開始日付"), periodFont);
+    place(Text9, 0, 1215, 1215, 360);
+    Text8 = textBox(p, "Text8", QStringLiteral("終了日付"), periodFont);
+    place(Text8, 1200, 1215, 1215, 360);
+    Text10 = textBox(p, "Text10", QStringLiteral("抽出収入"), periodFont);
+    place(Text10, 2400, 1215, 1575, 360);
+    Text11 = textBox(p, "Text11", QStringLiteral("抽出支出"), periodFont);
+    place(Text11, 4200, 1215, 1575, 360);
+    Text12 = textBox(p, "Text12", QStringLiteral("抽出適用"), periodFont);
+    place(Text12, 6000, 1215, 1575, 360);
+    Text13 = textBox(p, "Text13", QStringLiteral("抽出支払"), periodFont);
+    place(Text13, 7800, 1215, 1575, 360);
+
+    const int pickLeft[4] = {7560, 3960, 5760, 9360};
+    const char16_t* pickNames[4] = {u"抽出適用を選ぶ", u"抽出収入を選ぶ", u"抽出支出を選ぶ", u"抽出支払を選ぶ"};
+    for (int i = 0; i < 4; ++i) {
+        Command10[i] = button(p, QStringLiteral("◎"));
+        Command10[i]->setObjectName(QStringLiteral("Command10_%1").arg(i));
+        Command10[i]->setAccessibleName(QString::fromUtf16(pickNames[i]));
+        place(Command10[i], pickLeft[i], 1200, 255, 375);
+    }
+
+    Command7 = button(p, QStringLiteral("配色"));
+    Command7->setObjectName(QStringLiteral("Command7"));
+    place(Command7, 0, 1560, 735, 375);
+    const char16_t* masterCaptions[4] = {u"適用", u"収入", u"支出", u"支払"};
+    for (int i = 0; i < 4; ++i) {
+        Command3[i] = button(p, QString::fromUtf16(masterCaptions[i]));
+        Command3[i]->setObjectName(QStringLiteral("Command3_%1").arg(i));
+        place(Command3[i], 720 + 720 * i, 1560, 735, 375);
+    }
+    Command4 = button(p, QStringLiteral("分析"));
+    Command4->setObjectName(QStringLiteral("Command4"));
+    place(Command4, 4320, 1560, 735, 375);
+    Command8 = button(p, QStringLiteral("計算"));
+    Command8->setObjectName(QStringLiteral("Command8"));
+    place(Command8, 5040, 1560, 735, 375);
+
+    sortGroup_ = new QButtonGroup(this);
+    const char16_t* sortCaptions[4] = {u"日付順", u"適用順", u"支出順", u"支払順"};
+    for (int i = 0; i < 4; ++i) {
+        Option2[i] = option(p, QString::fromUtf16(sortCaptions[i]));
+        Option2[i]->setObjectName(QStringLiteral("Option2_%1").arg(i));
+        place(Option2[i], 5760 + 960 * i, 1560, 975, 360);
+        sortGroup_->addButton(Option2[i], i);
+    }
+    Option2[0]->setChecked(true);
+    sortChoice_.group = sortGroup_;
+}
+
+void EntryScreen::buildListing()
+{
+    QWidget* p = Picture1;
+    DBGrid1 = new QTableView(p);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setAccessibleName(QStringLiteral("一覧"));
+    DBGrid1->setFont(ui::gothicFont(9.75));
+    DBGrid1->setModel(Data1.model());
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->setWordWrap(false);
+    DBGrid1->horizontalHeader()->setVisible(true);
+    DBGrid1->horizontalHeader()->setHighlightSections(false);
+    DBGrid1->verticalHeader()->setVisible(true);  // the record selectors
+    DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    DBGrid1->verticalHeader()->setFixedWidth(ui::toPixels(240));
+    DBGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    DBGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    place(DBGrid1, 0, 1920, 9615, 4440);
+
+    Label5 = label(p, "Label5",
+                   QStringLiteral("支出個数日平均  支出金額日平均   支出個数集計      支出金額集計     収入金額集計     収入-支出"));
+    place(Label5, 0, 6360, 9255, 240);
+
+    struct Total {
+        ui::Label** label;
+        const char* name;
+        const char16_t* word;
+        int left;
+        int width;
+    };
+    const Total totals[] = {{&Label10, "Label10", u"支出個数日平均", 0, 1455},
+                            {&Label9, "Label9", u"支出金額日平均", 1440, 1575},
+                            {&Label8, "Label8", u"支出個数集計", 3000, 1575},
+                            {&Label11, "Label11", u"支出金額集計", 4560, 1575},
+                            {&Label6, "Label6", u"収入金額集計", 6120, 1575},
+                            {&Label7, "Label7", u"収入-支出", 7680, 1575}};
+    for (const Total& t : totals) {
+        *t.label = label(p, t.name, QString(), true);
+        (*t.label)->setAccessibleName(QString::fromUtf16(t.word));
+        place(*t.label, t.left, 6600, t.width, 360);
+    }
+}
+
+void EntryScreen::applyColours()
+{
+    const QColor screen = RoleColour(ScreenBackground);
+    const QColor guidance = RoleColour(GuidanceText);
+    const QColor listBack = RoleColour(ListBackground);
+    const QColor listText = RoleColour(ListText);
+    const QColor inputBack = RoleColour(InputBackground);
+    const QColor inputText = RoleColour(InputText);
+    const QColor optionBack = RoleColour(OptionBackground);
+    const QColor optionText = RoleColour(OptionText);
+
+    for (QWidget* w : std::initializer_list<QWidget*>{this, Picture1, Picture2, Label3, Label4, Label5})
+        ui::setBackground(w, screen);
+    for (QWidget* w : {Label3, Label4, Label5})
+        ui::setTextColour(w, guidance);
+    for (QWidget* w : std::initializer_list<QWidget*>{Label1, Label10, Label9, Label8, Label11, Label6, Label7, DBGrid1}) {
+        ui::setBackground(w, listBack);
+        ui::setTextColour(w, listText);
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{Text1, Text2, Text3, Text4, Text5, Text6, Text7, Text8, Text9,
+                                                      Text10, Text11, Text12, Text13}) {
+        ui::setBackground(w, inputBack);
+        ui::setTextColour(w, inputText);
+    }
+    for (QRadioButton* o : Option1) {
+        ui::setBackground(o, optionBack);
+        ui::setTextColour(o, optionText);
+    }
+    for (QRadioButton* o : Option2) {
+        ui::setBackground(o, optionBack);
+        ui::setTextColour(o, optionText);
+    }
+}
+
+void EntryScreen::applyColumnWidths()
+{
+    for (int i = 0; i < static_cast<int>(kGridColumns.size()); ++i)
+        DBGrid1->setColumnWidth(i, ui::toPixels(kGridColumns[i].width));
+}
+
+void EntryScreen::connectHandlers()
+{
+    // The grid takes its columns afresh from every listing; the widths follow.
+    connect(Data1.model(), &QAbstractItemModel::modelReset, this, [this] { applyColumnWidths(); });
+
+    for (ui::TextBox* t : {Text1, Text2, Text3, Text4, Text5, Text6, Text7, Text8, Text9, Text10, Text11, Text12,
+                           Text13})
+        connect(t, &ui::TextBox::gotFocus, this, [t] { SelectAllText(*t); });
+
+    connect(modeGroup_, &QButtonGroup::idClicked, this,
+            [this](int i) { Command2->setText(QString::fromUtf16(kModeCaptions[i])); });
+    connect(sortGroup_, &QButtonGroup::idClicked, this, Guarded([this](int) { ReListWithTotals(form_); }));
+    connect(Command8, &QPushButton::clicked, this, Guarded([this](bool) { ReListWithTotals(form_); }));
+    for (int i = 0; i < 4; ++i)
+        connect(Command9[i], &QPushButton::clicked, this, Guarded([this, i](bool) { ListSameCategory(form_, i); }));
+    connect(Command1, &QPushButton::clicked, this, [](bool) { ui::interaction().endProgram(0); });
+}
+
+void EntryScreen::load()
+{
+    applyColours();
+    Command2->setText(modeGroup_->checkedButton()->text());
+    LoadEntryFields(form_);
+}
+
+namespace {
+QPointer<EntryScreen> entryScreen;
+}
+
+EntryScreen& ShowEntryScreen()
+{
+    if (!entryScreen)
+        entryScreen = new EntryScreen();
+    entryScreen->showScreen();
+    return *entryScreen;
+}
+
+void UnloadEntryScreen()
+{
+    if (!entryScreen)
+        return;
+    entryScreen->unloadScreen();
+    delete entryScreen.data();
+}
+
+EntryScreen* LoadedEntryScreen() { return entryScreen.data(); }
+
+}  // namespace ledger

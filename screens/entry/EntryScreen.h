@@ -1,0 +1,81 @@
+#pragma once
+// RBN_ENTR, the main screen: the entry row, the period and filter row, the
+// sort orders, the grid listing the ledger, the six totals and the buttons
+// that lead to the other screens.
+#include "EntryCommands.h"
+#include "LedgerListing.h"
+#include "ui/Screen.h"
+#include "ui/WidgetFields.h"
+
+#include <QButtonGroup>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+
+#include <array>
+
+namespace ledger {
+
+class EntryScreen : public ui::Screen {
+    Q_OBJECT
+public:
+    EntryScreen();
+    ~EntryScreen() override;
+
+    // Entry row.
+    ui::Label* Label4;
+    ui::TextBox *Text1, *Text4, *Text5, *Text2, *Text3, *Text6, *Text7;
+    ui::Label* Label1;
+    std::array<QPushButton*, 4> Command5{};
+    QFrame* Picture2;
+    std::array<QRadioButton*, 3> Option1{};
+    QPushButton* Command2;
+    std::array<QPushButton*, 4> Command9{};
+    QPushButton* Command1;
+    // Period and filter row.
+    ui::Label* Label3;
+    ui::TextBox *Text9, *Text8, *Text10, *Text11, *Text12, *Text13;
+    std::array<QPushButton*, 4> Command10{};
+    QPushButton* Command7;
+    std::array<QPushButton*, 4> Command3{};
+    QPushButton* Command4;
+    QPushButton* Command8;
+    std::array<QRadioButton*, 4> Option2{};
+    // Listing and totals.
+    QTableView* DBGrid1;
+    LedgerGrid Data1;
+    ui::Label* Label5;
+    ui::Label *Label10, *Label9, *Label8, *Label11, *Label6, *Label7;
+
+    EntryForm& form() { return form_; }
+
+protected:
+    void load() override;
+
+private:
+    class GroupChoice : public ui::OptionGroup {
+    public:
+        QButtonGroup* group = nullptr;
+        int current() const override { return group->checkedId(); }
+    };
+
+    void buildEntryRow();
+    void buildPeriodRow();
+    void buildListing();
+    void applyColours();
+    void applyColumnWidths();
+    void connectHandlers();
+
+    QButtonGroup* modeGroup_;
+    QButtonGroup* sortGroup_;
+    GroupChoice sortChoice_;
+    EntryForm form_;
+};
+
+// The one entry screen of the process: shown (and loaded when it is not),
+// unloaded, or looked up while it is loaded.
+EntryScreen& ShowEntryScreen();
+void UnloadEntryScreen();
+EntryScreen* LoadedEntryScreen();
+
+}  // namespace ledger

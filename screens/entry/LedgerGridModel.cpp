@@ -1,0 +1,47 @@
+#include "LedgerGridModel.h"
+
+#include "app/NumberText.h"
+
+namespace ledger {
+namespace {
+// 単価, 個数, 金額
+bool isNumberColumn(int column) { return column >= 3 && column <= 5; }
+}  // namespace
+
+QVariant LedgerGridModel::data(const QModelIndex& index, int role) const
+{
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
+        const QVariant v = QSqlQueryModel::data(index, Qt::DisplayRole);
+        if (v.isNull())
+            return QString();
+        if (isNumberColumn(index.column())) {
+            bool ok = false;
+            const double number = v.toDouble(&ok);
+            if (ok)
+                return ExactDecimal(number);
+        }
+        return v.toString();
+    }
+    if (role == Qt::TextAlignmentRole && isNumberColumn(index.column()))
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    return QSqlQueryModel::data(index, role);
+}
+
+QVariant LedgerGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Vertical && role == Qt::DisplayRole)
+        return QString();
+    return QSqlQueryModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags LedgerGridModel::flags(const QModelIndex& index) const
+{
+    return QSqlQueryModel::flags(index) & ~Qt::ItemIsEditable;
+}
+
+QString LedgerGridModel::displayText(int row, int column) const
+{
+    return data(index(row, column), Qt::DisplayRole).toString();
+}
+
+}  // namespace ledger

@@ -1,0 +1,21 @@
+#pragma once
+// The rows of a listing as the grid shows them: every cell as text, the
+// numbers in the decimal form that reads back as the stored value exactly,
+// without digit grouping. The record selectors at the left carry no text.
+#include <QSqlQueryModel>
+
+namespace ledger {
+
+class LedgerGridModel : public QSqlQueryModel {
+    Q_OBJECT
+public:
+    using QSqlQueryModel::QSqlQueryModel;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // The display text of column `column` of row `row`, as the grid shows it.
+    QString displayText(int row, int column) const;
+};
+
+}  // namespace ledger

@@ -1,0 +1,67 @@
+#include "LedgerListing.h"
+
+#include "app/LedgerApp.h"
+
+namespace ledger {
+
+QString OrderClause(int sortOrder)
+{
+    switch (sortOrder) {
+    case ByDescription:
+        return QStringLiteral("ORDER BY 適用,支出,収入,日付 DESC,支払 ;");
+    case ByExpense:
+        return QStringLiteral("ORDER BY 支出,収入,日付 DESC,支払 ;");
+    case ByPayment:
+        return QStringLiteral("ORDER BY 支払,日付 DESC,支出,収入 ;");
+    case ByDate:
+    default:
+        return QStringLiteral("ORDER BY 日付 DESC,支出,支払 ;");
+    }
+}
+
+ListingQuery BuildListingQuery(const QString& start, const QString& end, const ListingFilters& filters,
+                               int sortOrder)
+{
+    ListingQuery q;
+    q.sql = QStringLiteral("SELECT 日付,収入,支出,単価,個数,金額,適用,支払 FROM ") + Shared().LedgerTable +
+            QStringLiteral(" WHERE 日付>=? AND 日付<=?");
+    q.values = {start.trimmed(), end.trimmed()};
+    const std::pair<const char*, QString> conditions[] = {{" AND 適用=?", filters.description.trimmed()},
+                                                          {" AND 支出=?", filters.expense.trimmed()},
+                                                          {" AND 収入=?", filters.income.trimmed()},
+                                                          {" AND 支払=?", filters.payment.trimmed()}};
+    for (const auto& [condition, value] : conditions) {
+        if (!value.isEmpty()) {
+            q.sql += QString::fromUtf8(condition);
+            q.values << value;
+        }
+    }
+    q.sql += QLatin1Char(' ') + OrderClause(sortOrder);
+    return q;
+}
+
+LedgerGrid::LedgerGrid() = default;
+
+LedgerGrid::~LedgerGrid() { close(); }
+
+void LedgerGrid::refresh(const ListingQuery& query)
+{
+    if (!connection_)
+        connection_ = std::make_unique<store::Connection>(Shared().DbFileName);
+    model_.setQuery(connection_->execute(query.sql, query.values, false));
+}
+
+void LedgerGrid::close()
+{
+    model_.clear();
+    connection_.reset();
+}
+
+void RefreshLedgerList(LedgerGrid& grid, int sortOrder, const QString& start, const QString& end,
+                       const QString& description, const QString& expense, const QString& income,
+                       const QString& payment)
+{
+    grid.refresh(BuildListingQuery(start, end, {description, expense, income, payment}, sortOrder));
+}
+
+}  // namespace ledger

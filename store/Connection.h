@@ -1,0 +1,108 @@
+#pragma once
+// A connection to the ledger file and the statements run on it.
+//
+// Every operation of the program opens the file, runs its statements and
+// closes it again (the connection's destructor). Opening never creates a
+// file: a missing, empty, damaged, locked or unreadable file fails with a
+// DbError, and so does every failing statement.
+#include "DbError.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include <functional>
+
+namespace store {
+
+// A result set read forward, the first row current after it opens.
+class Query {
+public:
+    bool atEnd() const { return atEnd_; }
+    void next();
+    // The value of a column (by name or alias) of the current row; a null
+    // value is an invalid or null QVariant.
+    QVariant value(const QString& column) const;
+    QVariant value(int column) const;
+    static bool isNull(const QVariant& v) { return v.isNull(); }
+
+private:
+    friend class Connection;
+    Query(QSqlQuery query, QString what);
+    QSqlQuery query_;
+    QString what_;
+    bool atEnd_ = true;
+};
+
+class Connection {
+public:
+    // Opens an existing file for reading and writing.
+    explicit Connection(const QString& fileName);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Runs one statement; values are bound to its '?' placeholders in order.
+    void exec(const QString& sql, const QVariantList& values = {});
+    // Opens a result set on a query with bound values.
+    Query select(const QString& sql, const QVariantList& values = {});
+    // A statement prepared and executed with bound values, for consumers that
+    // take a QSqlQuery themselves. The listing grid needs a scrollable one
+    // (forwardOnly false); its rows are still read only as they are shown.
+    QSqlQuery execute(const QString& sql, const QVariantList& values = {}, bool forwardOnly = true);
+
+    QSqlDatabase database() const;
+    const QString& fileName() const { return fileName_; }
+
+private:
+    friend void createDatabase(const QString&, const QString&, const std::function<void(Connection&)>&);
+    struct CreateNew {};
+    Connection(const QString& fileName, CreateNew);
+    void connect(const QString& uri);
+
+    QString fileName_;
+    QString connectionName_;
+};
+
+// Runs a group of statements as one: rolled back unless commit() is reached,
+// so a failure or an exception in the middle leaves the file as it was.
+class Transaction {
+public:
+    explicit Transaction(Connection& connection);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    Connection& connection_;
+    bool done_ = false;
+};
+
+// Creates a new database file with its creation locale recorded in it and
+// fills it through `fill`, all or nothing: the file is built under a
+// temporary name beside the target and appears under `fileName` only when
+// complete. An existing file is never overwritten (DbError instead).
+void createDatabase(const QString& fileName, const QString& locale,
+                    const std::function<void(Connection&)>& fill);
+
+// The locale text given when the file was created (empty for a file made
+// by another program).
+QString creationLocale(Connection& connection);
+
+// Puts the file into write-ahead logging, under which a connection holding
+// an unfinished query (the listing grid) does not block the writes of
+// others. A no-op for a file already in it; a failure is ignored, since the
+// file stays usable in its old mode.
+void useWriteAheadLog(Connection& connection);
+
+namespace testing {
+// Makes the n-th statement or query from now (1 = the next one) fail with a
+// DbError, to show what a failure in the middle of a group leaves behind.
+// 0 switches it off.
+void failAtStatement(int n);
+}  // namespace testing
+
+}  // namespace store

@@ -1,0 +1,41 @@
+#pragma once
+// The tables of the ledger file, their creation with the sample rows, and
+// the conversion of a previous-version file.
+//
+// Index names are unique in the whole file (the engine keeps tables and
+// indexes in one namespace): each is named after its table and column, as
+// ルバノ3_日付 or 計算_2_ID.
+#include "Connection.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace store {
+
+// "CREATE TABLE <LedgerTable> ( 日付 TEXT,収入 TEXT ..., 支払 TEXT ) ;", the
+// category columns in the Japanese collating order.
+QString BuildLedgerTableSql();
+
+// The index of one column of one table.
+QString IndexName(const QString& table, const QString& column);
+
+// The columns of 設定, in the order of the ten colour roles.
+const QStringList& SettingsColumns();
+
+// Creates a new ledger file with every table, index and sample row, the
+// sample entries dated `today`; all or nothing (see createDatabase).
+void CreateLedgerFile(const QString& fileName, const QString& locale, const QString& today);
+
+// The rows of the previous-version ledger, or nothing when the file holds
+// none (the query fails, as a rule because the table does not exist).
+std::optional<Query> OpenOldLedger(Connection& connection);
+
+// Converts a previous-version file whose old ledger `oldRows` was opened on
+// `connection`: the current ledger with every old row and an empty 支払,
+// the old ledger gone, the master 支払 with its two rows, 計算 emptied. One
+// transaction: a failure leaves the file exactly as it was.
+void UpgradeLedger(Connection& connection, std::optional<Query>& oldRows);
+
+}  // namespace store

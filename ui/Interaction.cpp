@@ -1,0 +1,23 @@
+#include "Interaction.h"
+
+namespace ui {
+namespace {
+
+class Silent : public Interaction {
+public:
+    void message(const QString&) override {}
+    bool question(const QString&) override { return false; }
+    void setBusy(bool) override {}
+    void endProgram(int) override {}
+};
+
+Silent silent;
+Interaction* current = &silent;
+
+}  // namespace
+
+Interaction& interaction() { return *current; }
+
+void setInteraction(Interaction* it) { current = it ? it : &silent; }
+
+}  // namespace ui
