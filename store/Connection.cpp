@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSqlDriver>
+#include <QSqlRecord>
 #include <QUrl>
 
 #include <sqlite3.h>
@@ -114,6 +115,8 @@ void Query::next()
 QVariant Query::value(const QString& column) const { return atEnd_ ? QVariant() : query_.value(column); }
 
 QVariant Query::value(int column) const { return atEnd_ ? QVariant() : query_.value(column); }
+
+int Query::columnCount() const { return query_.record().count(); }
 
 // ---- Connection --------------------------------------------------------
 

@@ -26,6 +26,7 @@ public:
     // value is an invalid or null QVariant.
     QVariant value(const QString& column) const;
     QVariant value(int column) const;
+    int columnCount() const;
     static bool isNull(const QVariant& v) { return v.isNull(); }
 
 private:

@@ -1,0 +1,86 @@
+#include "LedgerFixture.h"
+
+#include "app/Clock.h"
+#include "app/LedgerApp.h"
+#include "store/Connection.h"
+#include "store/Schema.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace testing {
+
+LedgerFixture::LedgerFixture() : previousDir_(QDir::currentPath())
+{
+    QDir::setCurrent(dir_.path());
+    ledger::SetStartValues(QStringLiteral(";LANGID=0x0411;CP=932;COUNTRY=0"));
+    ledger::SetTodayForTesting(kSampleDay);
+}
+
+LedgerFixture::~LedgerFixture()
+{
+    ledger::SetTodayForTesting(QDate());
+    QDir::setCurrent(previousDir_);
+}
+
+QString LedgerFixture::filePath() const { return QDir(dir_.path()).filePath(ledger::Shared().DbFileName); }
+
+void LedgerFixture::createSampleFile()
+{
+    store::CreateLedgerFile(ledger::Shared().DbFileName, ledger::Shared().CreationLocale, kSampleDayText);
+}
+
+void LedgerFixture::createEmptyLedger()
+{
+    createSampleFile();
+    exec(QStringLiteral("DELETE FROM ") + ledger::Shared().LedgerTable);
+}
+
+void LedgerFixture::insert(const std::vector<Entry>& entries)
+{
+    store::Connection db(ledger::Shared().DbFileName);
+    store::Transaction t(db);
+    const QString sql = QStringLiteral("INSERT INTO ") + ledger::Shared().LedgerTable +
+                        QStringLiteral(" (日付,収入,支出,単価,個数,金額,適用,支払) VALUES (?,?,?,?,?,?,?,?)");
+    for (const Entry& e : entries)
+        db.exec(sql, {e.date, e.income, e.expense, e.unitPrice, e.quantity, e.amount, e.description, e.payment});
+    t.commit();
+}
+
+void LedgerFixture::exec(const QString& sql, const QVariantList& values)
+{
+    store::Connection db(ledger::Shared().DbFileName);
+    db.exec(sql, values);
+}
+
+std::vector<QVariantList> LedgerFixture::rows(const QString& sql, const QVariantList& values) const
+{
+    store::Connection db(ledger::Shared().DbFileName);
+    std::vector<QVariantList> out;
+    store::Query q = db.select(sql, values);
+    for (; !q.atEnd(); q.next()) {
+        QVariantList row;
+        for (int i = 0; i < q.columnCount(); ++i)
+            row << q.value(i);
+        out.push_back(row);
+    }
+    return out;
+}
+
+QStringList LedgerFixture::column(const QString& sql, const QVariantList& values) const
+{
+    QStringList out;
+    for (const QVariantList& row : rows(sql, values))
+        out << row.value(0).toString();
+    return out;
+}
+
+QByteArray LedgerFixture::fileBytes() const
+{
+    QFile f(filePath());
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+}  // namespace testing

@@ -1,0 +1,56 @@
+#pragma once
+// A ledger file in a temporary working directory, with the shared state set
+// as start-up sets it, and small helpers for filling and reading it.
+#include <QDate>
+#include <QString>
+#include <QTemporaryDir>
+#include <QVariantList>
+
+#include <vector>
+
+namespace testing {
+
+inline const QDate kSampleDay(2026, 12, 20);
+inline const QString kSampleDayText = QStringLiteral("20261220");
+
+// One ledger entry, in column order.
+struct Entry {
+    QString date;
+    QString income;
+    QString expense;
+    double unitPrice = 0;
+    double quantity = 0;
+    double amount = 0;
+    QString description;
+    QString payment;
+};
+
+class LedgerFixture {
+public:
+    // Moves into a new temporary directory, sets the start values and fixes
+    // today at kSampleDay. The previous directory is restored at the end.
+    LedgerFixture();
+    ~LedgerFixture();
+
+    QString dir() const { return dir_.path(); }
+    QString filePath() const;  // ルバノ.MDB in that directory
+
+    // Creates the file as start-up would on OK, dated kSampleDay.
+    void createSampleFile();
+    // Creates the file and empties its ledger.
+    void createEmptyLedger();
+    void insert(const std::vector<Entry>& entries);
+    void exec(const QString& sql, const QVariantList& values = {});
+
+    // The rows of a query, each as its column values.
+    std::vector<QVariantList> rows(const QString& sql, const QVariantList& values = {}) const;
+    // The first column of every row as text.
+    QStringList column(const QString& sql, const QVariantList& values = {}) const;
+    QByteArray fileBytes() const;
+
+private:
+    QString previousDir_;
+    QTemporaryDir dir_;
+};
+
+}  // namespace testing

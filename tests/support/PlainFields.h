@@ -1,0 +1,49 @@
+#pragma once
+// Fields without widgets, for running the screens' logic on its own. The
+// fields of one form share a focus record, so a test can see where the
+// focus went.
+#include "ui/Fields.h"
+
+#include <QString>
+
+namespace testing {
+
+class PlainCaption : public ui::Caption {
+public:
+    QString text() const override { return text_; }
+    void setText(const QString& text) override { text_ = text; }
+
+private:
+    QString text_;
+};
+
+class PlainField : public ui::Field {
+public:
+    explicit PlainField(const ui::Field** focus = nullptr, QString text = {}) : focus_(focus), text_(std::move(text)) {}
+    QString text() const override { return text_; }
+    void setText(const QString& text) override { text_ = text; }
+    void setFocus() override
+    {
+        if (focus_)
+            *focus_ = this;
+    }
+    void select(int start, int length) override
+    {
+        selectionStart = start;
+        selectionLength = length;
+    }
+    int selectionStart = -1;
+    int selectionLength = -1;
+
+private:
+    const ui::Field** focus_;
+    QString text_;
+};
+
+class PlainChoice : public ui::OptionGroup {
+public:
+    int value = 0;
+    int current() const override { return value; }
+};
+
+}  // namespace testing
