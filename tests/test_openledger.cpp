@@ -1,0 +1,202 @@
+// Opening the ledger file at start-up: a current file is left alone, a
+// missing or unusable one leads to the question, a previous-version file is
+// converted in one piece.
+#include "LedgerFixture.h"
+#include "OldLedgerFile.h"
+#include "ScriptedInteraction.h"
+#include "app/LedgerApp.h"
+#include "app/OpenLedger.h"
+#include "store/Connection.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+using testing::LedgerFixture;
+using testing::ScriptedInteraction;
+
+namespace {
+
+const QString kQuestion = QStringLiteral("ルバノ.MDBが見つかりません､新規作成しますか?");
+
+QStringList filesIn(const QString& dir)
+{
+    return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Old rows with blanks at both ends, apostrophes, numbers stored as text
+// and as numbers, and a null.
+const std::vector<QVariantList> kOldRows = {
+    {" 20240105 ", " ｷｭｳﾘｮｳ ", "", "300000", 1, 300000.0, "  給料 'ボーナス'込み "},
+    {"20240106", "", "ﾀﾞｲｺﾝ", 98.5, " 2 ", "197", "ｼｮｸﾋ"},
+    {"20240107", "", "O'Neil's", 0.1 + 0.2, 3, 1e20, "it's"},
+    {"20240108", QVariant(), "ﾆﾝｼﾞﾝ", QVariant(), 1, 150, "ｼｮｸﾋ"},
+};
+
+}  // namespace
+
+class TestOpenLedger : public QObject {
+    Q_OBJECT
+private slots:
+    void currentFileIsNotWritten();
+    void missingFileCreatedOnOk();
+    void cancelCreatesNothing();
+    void unusableFileIsNeverOverwritten_data();
+    void unusableFileIsNeverOverwritten();
+    void lockedFileIsNeverOverwritten();
+    void previousVersionIsConverted();
+    void emptyPreviousVersionIsConverted();
+    void failedUpgradeLeavesTheFileAndConvertsNextTime();
+};
+
+void TestOpenLedger::currentFileIsNotWritten()
+{
+    LedgerFixture f;
+    f.createSampleFile();
+    const QByteArray before = f.fileBytes();
+    ScriptedInteraction ui;
+    ledger::OpenLedgerDatabase();
+    QCOMPARE(ui.shown, QStringList());
+    QCOMPARE(f.fileBytes(), before);
+    QCOMPARE(filesIn(f.dir()), QStringList({"ルバノ.MDB"}));
+}
+
+void TestOpenLedger::missingFileCreatedOnOk()
+{
+    LedgerFixture f;
+    ScriptedInteraction ui;
+    ui.answer(true);
+    ledger::OpenLedgerDatabase();
+    QCOMPARE(ui.shown, QStringList({kQuestion}));
+    QCOMPARE(f.column("SELECT 日付 FROM ルバノ3"), QStringList(3, testing::kSampleDayText));
+    QCOMPARE(f.column("SELECT (SELECT count(*) FROM 適用)||(SELECT count(*) FROM 収入)||(SELECT count(*) FROM 支出)||"
+                      "(SELECT count(*) FROM 支払)"),
+             QStringList({"2122"}));
+    // Nothing is left open: only the file itself remains.
+    QCOMPARE(filesIn(f.dir()), QStringList({"ルバノ.MDB"}));
+}
+
+void TestOpenLedger::cancelCreatesNothing()
+{
+    LedgerFixture f;
+    ScriptedInteraction ui;
+    ui.answer(false);
+    ledger::OpenLedgerDatabase();
+    QCOMPARE(ui.shown, QStringList({kQuestion}));
+    QCOMPARE(filesIn(f.dir()), QStringList());
+}
+
+void TestOpenLedger::unusableFileIsNeverOverwritten_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("zero bytes") << QByteArray();
+    QTest::newRow("not a database") << QByteArray("家計簿\r\n2026/12/20,給料,300000\r\n");
+}
+
+void TestOpenLedger::unusableFileIsNeverOverwritten()
+{
+    QFETCH(QByteArray, bytes);
+    LedgerFixture f;
+    {
+        QFile file(f.filePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    ScriptedInteraction ui;
+    ui.answer(true);
+    QVERIFY_THROWS_EXCEPTION(store::DbError, ledger::OpenLedgerDatabase());
+    QCOMPARE(ui.shown, QStringList({kQuestion}));
+    QCOMPARE(f.fileBytes(), bytes);
+    QCOMPARE(filesIn(f.dir()), QStringList({"ルバノ.MDB"}));
+}
+
+void TestOpenLedger::lockedFileIsNeverOverwritten()
+{
+    LedgerFixture f;
+    f.createSampleFile();
+    const QString before = testing::dumpFile(ledger::Shared().DbFileName);
+    {
+        // Another program holds the file locked for its own writing.
+        store::Connection other(ledger::Shared().DbFileName);
+        other.exec("PRAGMA locking_mode=EXCLUSIVE");
+        other.exec("BEGIN EXCLUSIVE");
+        other.exec("UPDATE 設定 SET 画面背景='1'");
+        ScriptedInteraction ui;
+        ui.answer(true);
+        QVERIFY_THROWS_EXCEPTION(store::DbError, ledger::OpenLedgerDatabase());
+        QCOMPARE(ui.shown, QStringList({kQuestion}));
+        other.exec("ROLLBACK");
+    }
+    QCOMPARE(testing::dumpFile(ledger::Shared().DbFileName), before);
+}
+
+void TestOpenLedger::previousVersionIsConverted()
+{
+    LedgerFixture f;
+    testing::createOldLedgerFile(ledger::Shared().DbFileName, kOldRows);
+    ScriptedInteraction ui;
+    ledger::OpenLedgerDatabase();
+    QCOMPARE(ui.shown, QStringList());
+
+    const auto rows = f.rows("SELECT 日付,収入,支出,単価,個数,金額,適用,支払,typeof(収入),typeof(支払) FROM ルバノ3 ORDER BY rowid");
+    const std::vector<QVariantList> expected = {
+        {"20240105", "ｷｭｳﾘｮｳ", "", 300000.0, 1.0, 300000.0, "給料 'ボーナス'込み", "", "text", "text"},
+        {"20240106", "", "ﾀﾞｲｺﾝ", 98.5, 2.0, 197.0, "ｼｮｸﾋ", "", "text", "text"},
+        {"20240107", "", "O'Neil's", 0.1 + 0.2, 3.0, 1e20, "it's", "", "text", "text"},
+        {"20240108", "", "ﾆﾝｼﾞﾝ", 0.0, 1.0, 150.0, "ｼｮｸﾋ", "", "text", "text"},
+    };
+    QCOMPARE(rows.size(), expected.size());
+    for (size_t r = 0; r < expected.size(); ++r) {
+        for (int c = 0; c < expected[r].size(); ++c) {
+            if (c >= 3 && c <= 5)
+                QCOMPARE(rows[r][c].toDouble(), expected[r][c].toDouble());
+            else
+                QCOMPARE(rows[r][c].toString(), expected[r][c].toString());
+        }
+    }
+    QCOMPARE(f.column("SELECT name FROM sqlite_master WHERE tbl_name='ルバノ'"), QStringList());
+    QCOMPARE(f.column("SELECT count(*) FROM sqlite_master WHERE type='index' AND tbl_name='ルバノ3'"), QStringList({"6"}));
+    QCOMPARE(f.rows("SELECT 支払名,備考 FROM 支払 ORDER BY rowid"),
+             std::vector<QVariantList>({{"ｹﾞﾝｷﾝ", "現金"}, {"VISAｶｰﾄﾞ", "VISA"}}));
+    QCOMPARE(f.column("SELECT count(*) FROM 計算"), QStringList({"0"}));
+    QCOMPARE(f.column("SELECT 画面背景 FROM 設定"), QStringList({"255"}));
+    QCOMPARE(f.column("SELECT 適用名 FROM 適用"), QStringList({"ｼｮｸﾋ"}));
+    QCOMPARE(f.column("SELECT name FROM sqlite_master WHERE name='計算_2'"), QStringList());
+
+    // The converted file is of the current format: the next start writes nothing.
+    const QByteArray converted = f.fileBytes();
+    ledger::OpenLedgerDatabase();
+    QCOMPARE(f.fileBytes(), converted);
+}
+
+void TestOpenLedger::emptyPreviousVersionIsConverted()
+{
+    LedgerFixture f;
+    testing::createOldLedgerFile(ledger::Shared().DbFileName, {});
+    ledger::OpenLedgerDatabase();
+    QCOMPARE(f.column("SELECT count(*) FROM ルバノ3"), QStringList({"0"}));
+    QCOMPARE(f.column("SELECT count(*) FROM 支払"), QStringList({"2"}));
+    QCOMPARE(f.column("SELECT name FROM sqlite_master WHERE name='ルバノ'"), QStringList());
+}
+
+void TestOpenLedger::failedUpgradeLeavesTheFileAndConvertsNextTime()
+{
+    LedgerFixture f;
+    testing::createOldLedgerFile(ledger::Shared().DbFileName, kOldRows);
+    const QString before = testing::dumpFile(ledger::Shared().DbFileName);
+    const QByteArray beforeBytes = f.fileBytes();
+
+    // Fail after the new ledger, its indexes and two copied rows.
+    store::testing::failAtStatement(1 + 1 + 6 + 2 + 1);
+    QVERIFY_THROWS_EXCEPTION(store::DbError, ledger::OpenLedgerDatabase());
+    store::testing::failAtStatement(0);
+    QCOMPARE(testing::dumpFile(ledger::Shared().DbFileName), before);
+    QCOMPARE(f.fileBytes(), beforeBytes);
+
+    ledger::OpenLedgerDatabase();
+    QCOMPARE(f.column("SELECT count(*) FROM ルバノ3"), QStringList({"4"}));
+    QCOMPARE(f.column("SELECT name FROM sqlite_master WHERE name='ルバノ'"), QStringList());
+}
+
+QTEST_GUILESS_MAIN(TestOpenLedger)
+#include "test_openledger.moc"
