@@ -59,7 +59,6 @@ void Screen::showScreen()
         centrePanel();
     }
     showMaximized();
-    raise();
     activateWindow();
 }
 

@@ -53,7 +53,11 @@ void LedgerGrid::refresh(const ListingQuery& query)
 
 void LedgerGrid::close()
 {
-    model_.clear();
+    if (!connection_)
+        return;
+    // The model's result belongs to the connection's driver: let go of it
+    // while the connection is still there.
+    model_.setQuery(QSqlQuery());
     connection_.reset();
 }
 

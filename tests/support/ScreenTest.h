@@ -1,0 +1,38 @@
+#pragma once
+// Helpers for driving the real screens offscreen.
+#include "screens/entry/EntryScreen.h"
+
+#include <QAbstractItemModel>
+#include <QStringList>
+#include <QTableView>
+
+namespace testing {
+
+// The display texts of one grid row.
+inline QStringList gridRow(const QTableView* grid, int row)
+{
+    QStringList out;
+    const QAbstractItemModel* m = grid->model();
+    for (int c = 0; c < m->columnCount(); ++c)
+        out << m->index(row, c).data().toString();
+    return out;
+}
+
+// Every row the grid holds, after fetching all of them.
+inline std::vector<QStringList> gridRows(QTableView* grid)
+{
+    QAbstractItemModel* m = grid->model();
+    while (m->canFetchMore(QModelIndex()))
+        m->fetchMore(QModelIndex());
+    std::vector<QStringList> out;
+    for (int r = 0; r < m->rowCount(); ++r)
+        out.push_back(gridRow(grid, r));
+    return out;
+}
+
+inline QStringList totals(const ledger::EntryScreen& s)
+{
+    return {s.Label10->text(), s.Label9->text(), s.Label8->text(), s.Label11->text(), s.Label6->text(), s.Label7->text()};
+}
+
+}  // namespace testing

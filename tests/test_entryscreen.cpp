@@ -1,0 +1,375 @@
+// The entry screen on a real file, offscreen: its controls after start-up,
+// the listing in each sort order, the period check before a listing, the
+// "同..." buttons, and the end of the program.
+#include "LedgerFixture.h"
+#include "ScreenTest.h"
+#include "ScriptedInteraction.h"
+#include "app/LedgerApp.h"
+#include "app/Main.h"
+#include "screens/entry/EntryScreen.h"
+#include "ui/Fonts.h"
+#include "ui/Screen.h"
+
+#include <QFontInfo>
+#include <QHeaderView>
+#include <QtTest>
+
+using testing::Entry;
+using testing::LedgerFixture;
+using testing::ScriptedInteraction;
+
+namespace {
+
+const QString kLocale = QStringLiteral(";LANGID=0x0411;CP=932;COUNTRY=0");
+
+// A small ledger whose rows differ in every sort key.
+const std::vector<Entry> kFixture = {
+    {"20260301", "", "ﾀﾞｲｺﾝ", 100, 1, 100, "ｼｮｸﾋ", "ｹﾞﾝｷﾝ"},
+    {"20260301", "ｷｭｳﾘｮｳ", "", 300000, 1, 300000, "ｼｭｳﾆｭｳ", ""},
+    {"20260302", "", "あめ", 50, 2, 100, "ｵﾔﾂ", "VISAｶｰﾄﾞ"},
+    {"20260303", "", "ﾀﾞｲｺﾝ", 120, 1, 120, "ｼｮｸﾋ", "VISAｶｰﾄﾞ"},
+    {"20260304", "ﾎﾞｰﾅｽ", "", 0.5, 3, 1.5, "ｼｭｳﾆｭｳ", "ｹﾞﾝｷﾝ"},
+};
+
+QStringList datesAndNames(QTableView* grid)
+{
+    QStringList out;
+    for (const QStringList& row : testing::gridRows(grid))
+        out << row[0] + "/" + row[1] + "/" + row[2] + "/" + row[7];
+    return out;
+}
+
+void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+
+}  // namespace
+
+class TestEntryScreen : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { ui::installFontSubstitutes(); }
+    void cleanup() { ledger::UnloadEntryScreen(); }
+
+    void afterStartUpOnTheSampleFile();
+    void controlsHaveTheirCaptionsFacesAndColours();
+    void panelIsCentredOnTheDisplay();
+    void emptyLedgerListsNothing();
+    void eachSortOrderListsInItsOrder_data();
+    void eachSortOrderListsInItsOrder();
+    void filtersMatchWholeNamesAndBlanksDoNotFilter();
+    void refusedPeriodKeepsTheListing();
+    void sameCategoryUsesOnlyTheEntrysName();
+    void sameCategoryWithoutANameSaysSo_data();
+    void sameCategoryWithoutANameSaysSo();
+    void endButtonEndsTheProgram();
+
+private:
+    ledger::EntryScreen* start(ScriptedInteraction& ui)
+    {
+        Q_UNUSED(ui);
+        if (ledger::Main(kLocale))
+            return nullptr;
+        return ledger::LoadedEntryScreen();
+    }
+};
+
+void TestEntryScreen::afterStartUpOnTheSampleFile()
+{
+    LedgerFixture f;
+    f.createSampleFile();
+    ScriptedInteraction ui;
+    ledger::EntryScreen* s = start(ui);
+    QVERIFY(s);
+    QCOMPARE(ui.shown, QStringList());
+    QCOMPARE(s->Text1->text(), testing::kSampleDayText);
+    for (ui::TextBox* t : {s->Text2, s->Text3, s->Text4, s->Text5, s->Text6, s->Text7, s->Text10, s->Text11, s->Text12,
+                           s->Text13})
+        QCOMPARE(t->text(), QString());
+    QCOMPARE(s->Label1->text(), QString());
+    QCOMPARE(s->Text9->text(), testing::kSampleDayText);
+    QCOMPARE(s->Text8->text(), testing::kSampleDayText);
+    QVERIFY(s->Option1[0]->isChecked());
+    QVERIFY(s->Option2[0]->isChecked());
+    QCOMPARE(s->Command2->text(), QString("登録"));
+
+    // Newest first, the day's rows by expense: the income row (no expense) first.
+    const auto rows = testing::gridRows(s->DBGrid1);
+    QCOMPARE(rows.size(), size_t(3));
+    QCOMPARE(rows[0], QStringList({testing::kSampleDayText, "ｷｭｳﾘｮｳ", "", "300000", "1", "300000", "ｼｭｳﾆｭｳ", ""}));
+    QCOMPARE(rows[1], QStringList({testing::kSampleDayText, "", "ﾀﾞｲｺﾝ", "100", "2", "200", "ｼｮｸﾋ", "ｹﾞﾝｷﾝ"}));
+    QCOMPARE(rows[2], QStringList({testing::kSampleDayText, "", "ﾆﾝｼﾞﾝ", "150", "1", "200", "ｼｮｸﾋ", "VISAｶｰﾄﾞ"}));
+    QCOMPARE(testing::totals(*s), QStringList({"3", "400", "3", "400", "300000", "299600"}));
+    QVERIFY(ui.busyCount > 0);
+    QCOMPARE(ui.busyDepth, 0);
+}
+
+void TestEntryScreen::controlsHaveTheirCaptionsFacesAndColours()
+{
+    LedgerFixture f;
+    f.createSampleFile();
+    f.exec("UPDATE 設定 SET 画面背景='8421504', ﾘｽﾄ背景='16384', 入力背景='4194304', ｵﾌﾟｼｮﾝ背景=' 128 '");
+    ScriptedInteraction ui;
+    ledger::EntryScreen* s = start(ui);
+    QVERIFY(s);
+
+    QCOMPARE(s->Label5->text(),
+             QString("支出個数日平均  支出金額日平均   支出個数集計      支出金額集計     収入金額集計     収入-支出"));
+    QStringList captions;
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
+             s->Command9[0], s->Command9[1], s->Command9[2], s->Command9[3], s->Command1, s->Command7, s->Command3[0],
+             s->Command3[1], s->Command3[2], s->Command3[3], s->Command4, s->Command8, s->Option2[0], s->Option2[1],
+             s->Option2[2], s->Option2[3], s->Option1[0], s->Option1[1], s->Option1[2], s->Command5[0], s->Command10[3]})
+        captions << b->text();
+    QCOMPARE(captions, QStringList({"同収入", "同支出", "同適用", "同支払", "終了", "配色", "適用", "収入", "支出", "支払", "分析",
+                                    "計算", "日付順", "適用順", "支出順", "支払順", "登録", "変更", "削除", "◎", "◎"}));
+
+    // The two faces keep their names and resolve to the installed Japanese fonts.
+    QCOMPARE(s->Text1->font().family(), ui::kMinchoFace);
+    QCOMPARE(s->Text9->font().family(), ui::kGothicFace);
+    QCOMPARE(s->DBGrid1->font().family(), ui::kGothicFace);
+    QCOMPARE(QFontInfo(s->Text1->font()).family(), QString("IPAMincho"));
+    QCOMPARE(QFontInfo(s->Text9->font()).family(), QString("IPAGothic"));
+    QCOMPARE(s->Command8->font().pointSizeF(), 9.75);
+    QCOMPARE(s->Label5->font().pointSizeF(), 9.0);
+    // Fixed width with full-width glyphs twice as wide.
+    const QFontMetrics gothic(s->DBGrid1->font());
+    QCOMPARE(gothic.horizontalAdvance("給料"), 2 * gothic.horizontalAdvance("ab"));
+
+    // Colours by role, red in the low byte.
+    QCOMPARE(s->palette().color(QPalette::Window), QColor(128, 128, 128));
+    QCOMPARE(s->Label4->palette().color(QPalette::Window), QColor(128, 128, 128));
+    QCOMPARE(s->Label4->palette().color(QPalette::WindowText), QColor(255, 255, 0));
+    QCOMPARE(s->DBGrid1->palette().color(QPalette::Base), QColor(0, 64, 0));
+    QCOMPARE(s->Label7->palette().color(QPalette::WindowText), QColor(0, 255, 255));
+    QCOMPARE(s->Text13->palette().color(QPalette::Base), QColor(0, 0, 64));
+    QCOMPARE(s->Text13->palette().color(QPalette::Text), QColor(255, 255, 255));
+    QCOMPARE(s->Option2[3]->palette().color(QPalette::Window), QColor(128, 0, 0));
+    QCOMPARE(s->Option1[0]->palette().color(QPalette::WindowText), QColor(255, 255, 255));
+
+    // The grid: a view only, headed by the column names, in the widths given.
+    QCOMPARE(s->DBGrid1->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QVERIFY(s->DBGrid1->verticalHeader()->isVisible());
+    QCOMPARE(s->DBGrid1->verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
+    QStringList headings;
+    QList<int> widths;
+    for (int c = 0; c < 8; ++c) {
+        headings << s->DBGrid1->model()->headerData(c, Qt::Horizontal).toString();
+        widths << s->DBGrid1->columnWidth(c);
+    }
+    QCOMPARE(headings, QStringList({"日付", "収入", "支出", "単価", "個数", "金額", "適用", "支払"}));
+    QList<int> expectedWidths;
+    for (int twips : {950, 1300, 1300, 1500, 500, 900, 1300, 1300})
+        expectedWidths << ui::toPixels(twips);
+    QCOMPARE(widths, expectedWidths);
+}
+
+void TestEntryScreen::panelIsCentredOnTheDisplay()
+{
+    LedgerFixture f;
+    f.createSampleFile();
+    ScriptedInteraction ui;
+    ledger::EntryScreen* s = start(ui);
+    QVERIFY(s);
+    const QPoint expected(ui::toPixels(ui::screenWidthTwips() / 2 - 9615 / 2.0),
+                          ui::toPixels(ui::screenHeightTwips() / 2 - 6975 / 2.0 - 140));
+    QCOMPARE(s->Picture1->pos(), expected);
+    QCOMPARE(s->Picture1->size(), QSize(ui::toPixels(9615), ui::toPixels(6975)));
+    s->resize(300, 200);
+    QCOMPARE(s->Picture1->pos(), expected);
+    QCOMPARE(s->Text4->geometry(), QRect(ui::toPixels(960), ui::toPixels(240), ui::toPixels(1215), ui::toPixels(375)));
+}
+
+void TestEntryScreen::emptyLedgerListsNothing()
+{
+    LedgerFixture f;
+    f.createEmptyLedger();
+    ScriptedInteraction ui;
+    ledger::EntryScreen* s = start(ui);
+    QVERIFY(s);
+    QCOMPARE(s->Text9->text(), QString());
+    QCOMPARE(s->Text8->text(), QString());
+    QCOMPARE(s->DBGrid1->model()->rowCount(), 0);
+    QCOMPARE(testing::totals(*s), QStringList(6, "0"));
+}
+
+void TestEntryScreen::eachSortOrderListsInItsOrder_data()
+{
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QStringList>("expected");  // 日付/収入/支出/支払
+    QTest::newRow("日付順") << 0
+                         << QStringList({"20260304/ﾎﾞｰﾅｽ//ｹﾞﾝｷﾝ", "20260303//ﾀﾞｲｺﾝ/VISAｶｰﾄﾞ", "20260302//あめ/VISAｶｰﾄﾞ",
+                                         "20260301/ｷｭｳﾘｮｳ//", "20260301//ﾀﾞｲｺﾝ/ｹﾞﾝｷﾝ"});
+    // 適用: ｵﾔﾂ, ｼｭｳﾆｭｳ, ｼｮｸﾋ; within ｼｭｳﾆｭｳ by 支出 (both empty), then 収入.
+    QTest::newRow("適用順") << 1
+                         << QStringList({"20260302//あめ/VISAｶｰﾄﾞ", "20260301/ｷｭｳﾘｮｳ//", "20260304/ﾎﾞｰﾅｽ//ｹﾞﾝｷﾝ",
+                                         "20260303//ﾀﾞｲｺﾝ/VISAｶｰﾄﾞ", "20260301//ﾀﾞｲｺﾝ/ｹﾞﾝｷﾝ"});
+    // Income rows (empty 支出) first, by 収入; then あめ before ﾀﾞｲｺﾝ, newest first.
+    QTest::newRow("支出順") << 2
+                         << QStringList({"20260301/ｷｭｳﾘｮｳ//", "20260304/ﾎﾞｰﾅｽ//ｹﾞﾝｷﾝ", "20260302//あめ/VISAｶｰﾄﾞ",
+                                         "20260303//ﾀﾞｲｺﾝ/VISAｶｰﾄﾞ", "20260301//ﾀﾞｲｺﾝ/ｹﾞﾝｷﾝ"});
+    QTest::newRow("支払順") << 3
+                         << QStringList({"20260301/ｷｭｳﾘｮｳ//", "20260303//ﾀﾞｲｺﾝ/VISAｶｰﾄﾞ", "20260302//あめ/VISAｶｰﾄﾞ",
+                                         "20260304/ﾎﾞｰﾅｽ//ｹﾞﾝｷﾝ", "20260301//ﾀﾞｲｺﾝ/ｹﾞﾝｷﾝ"});
+}
+
+void TestEntryScreen::eachSortOrderListsInItsOrder()
+{
+    QFETCH(int, order);
+    QFETCH(QStringList, expected);
+    LedgerFixture f;
+    f.createEmptyLedger();
+    f.insert(kFixture);
+    ScriptedInteraction ui;
+    ledger::EntryScreen* s = start(ui);
+    QVERIFY(s);
+    // Start from another order so that the click really changes it.
+    click(s->Option2[order == 0 ? 1 : 0]);
+    click(s->Option2[order]);
+    QVERIFY(s->Option2[order]->isChecked());
+    QCOMPARE(datesAndNames(s->DBGrid1), expected);
+    QCOMPARE(ui.shown, QStringList());
+    QCOMPARE(testing::totals(*s), QStringList({"1", "80", "4", "320", "300001.5", "299681.5"}));
+    // The numbers read back as the stored values.
+    bool found = false;
+    for (const QStringList& row : testing::gridRows(s->DBGrid1))
+        if (row[1] == "ﾎﾞｰﾅｽ") {
+            QCOMPARE(row.mid(3, 3), QStringList({".5", "3", "1.5"}));
+            found = true;
+        }
+    QVERIFY(found);
+}
+
+void TestEntryScreen::filtersMatchWholeNamesAndBlanksDoNotFilter()
+{
+    LedgerFixture f;
+    f.createEmptyLedger();
+    f.insert(kFixture);
+    ScriptedInteraction ui;
+    ledger::EntryScreen* s = start(ui);
+    QVERIFY(s);
+
+    QTest::keyClicks(s->Text12, "   ");
+    click(s->Command8);
+    QCOMPARE(testing::gridRows(s->DBGrid1).size(), size_t(5));
+
+    s->Text12->setText(" ｼｮｸﾋ ");
+    click(s->Command8);
+    QCOMPARE(datesAndNames(s->DBGrid1), QStringList({"20260303//ﾀﾞｲｺﾝ/VISAｶｰﾄﾞ", "20260301//ﾀﾞｲｺﾝ/ｹﾞﾝｷﾝ"}));
+    QCOMPARE(testing::totals(*s), QStringList({".5", "55", "2", "220", "300001.5", "299781.5"}));
+
+    s->Text12->setText("ｼｮｸ");
+    click(s->Command8);
+    QCOMPARE(testing::gridRows(s->DBGrid1).size(), size_t(0));
+
+    s->Text12->clear();
+    s->Text13->setText("VISAｶｰﾄﾞ");
+    s->Text11->setText("ﾀﾞｲｺﾝ");
+    click(s->Command8);
+    QCOMPARE(datesAndNames(s->DBGrid1), QStringList({"20260303//ﾀﾞｲｺﾝ/VISAｶｰﾄﾞ"}));
+}
+
+void TestEntryScreen::refusedPeriodKeepsTheListing()
+{
+    LedgerFixture f;
+    f.createEmptyLedger();
+    f.insert(kFixture);
+    ScriptedInteraction ui;
+    ledger::EntryScreen* s = start(ui);
+    QVERIFY(s);
+    const QStringList before = datesAndNames(s->DBGrid1);
+    const QStringList totalsBefore = testing::totals(*s);
+
+    s->Text9->setText("20260303");
+    s->Text8->setText("20260302");
+    click(s->Option2[2]);
+    QCOMPARE(ui.shown, QStringList({"開始日が終了日より後になっています"}));
+    QVERIFY(s->Option2[2]->isChecked());
+    QCOMPARE(datesAndNames(s->DBGrid1), before);
+    QCOMPARE(testing::totals(*s), totalsBefore);
+
+    // Both dates bad and the start after the end: three messages, the focus
+    // left on the start.
+    ui.shown.clear();
+    s->Text9->setText("2026030a");
+    s->Text8->setText("2026030");
+    click(s->Command8);
+    QCOMPARE(ui.shown, QStringList({"開始日が誤っています", "終了日が誤っています", "開始日が終了日より後になっています"}));
+    QCOMPARE(s->focusWidget(), static_cast<QWidget*>(s->Text9));
+    QCOMPARE(datesAndNames(s->DBGrid1), before);
+
+    // A good period lists only its days; an empty end is completed to the ledger's last day.
+    ui.shown.clear();
+    s->Text9->setText("20260302");
+    s->Text8->clear();
+    click(s->Command8);
+    QCOMPARE(ui.shown, QStringList());
+    QCOMPARE(s->Text8->text(), QString("20260304"));
+    QCOMPARE(testing::gridRows(s->DBGrid1).size(), size_t(3));
+}
+
+void TestEntryScreen::sameCategoryUsesOnlyTheEntrysName()
+{
+    LedgerFixture f;
+    f.createEmptyLedger();
+    f.insert(kFixture);
+    ScriptedInteraction ui;
+    ledger::EntryScreen* s = start(ui);
+    QVERIFY(s);
+    s->Text5->setText(" ﾀﾞｲｺﾝ ");
+    s->Text6->setText("ｵﾔﾂ");     // another category of the entry row: not used
+    s->Text10->setText("ｷｭｳﾘｮｳ");  // a filter box: not used, and kept
+    s->Text13->setText("ｹﾞﾝｷﾝ");
+    click(s->Command9[1]);
+    QCOMPARE(ui.shown, QStringList());
+    QCOMPARE(datesAndNames(s->DBGrid1), QStringList({"20260303//ﾀﾞｲｺﾝ/VISAｶｰﾄﾞ", "20260301//ﾀﾞｲｺﾝ/ｹﾞﾝｷﾝ"}));
+    QCOMPARE(s->Text10->text(), QString("ｷｭｳﾘｮｳ"));
+    QCOMPARE(s->Text13->text(), QString("ｹﾞﾝｷﾝ"));
+    QCOMPARE(testing::totals(*s), QStringList(6, QString()));
+
+    s->Text7->setText("VISAｶｰﾄﾞ");
+    click(s->Command9[3]);
+    QCOMPARE(datesAndNames(s->DBGrid1), QStringList({"20260303//ﾀﾞｲｺﾝ/VISAｶｰﾄﾞ", "20260302//あめ/VISAｶｰﾄﾞ"}));
+}
+
+void TestEntryScreen::sameCategoryWithoutANameSaysSo_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("同収入") << 0 << "収入が設定されていません";
+    QTest::newRow("同支出") << 1 << "支出が設定されていません";
+    QTest::newRow("同適用") << 2 << "適用が設定されていません";
+    QTest::newRow("同支払") << 3 << "支払が設定されていません";
+}
+
+void TestEntryScreen::sameCategoryWithoutANameSaysSo()
+{
+    QFETCH(int, index);
+    QFETCH(QString, message);
+    LedgerFixture f;
+    f.createEmptyLedger();
+    f.insert(kFixture);
+    ScriptedInteraction ui;
+    ledger::EntryScreen* s = start(ui);
+    QVERIFY(s);
+    for (ui::TextBox* t : {s->Text4, s->Text5, s->Text6, s->Text7})
+        t->setText("  ");
+    click(s->Command9[index]);
+    QCOMPARE(ui.shown, QStringList({message}));
+    QCOMPARE(testing::gridRows(s->DBGrid1).size(), size_t(5));
+    QCOMPARE(testing::totals(*s), QStringList(6, QString()));
+}
+
+void TestEntryScreen::endButtonEndsTheProgram()
+{
+    LedgerFixture f;
+    f.createSampleFile();
+    ScriptedInteraction ui;
+    ledger::EntryScreen* s = start(ui);
+    QVERIFY(s);
+    s->Text4->setText("typed, not registered");
+    click(s->Command1);
+    QCOMPARE(ui.endStatus, std::optional<int>(0));
+    QCOMPARE(ui.shown, QStringList());
+}
+
+QTEST_MAIN(TestEntryScreen)
+#include "test_entryscreen.moc"
