@@ -1,0 +1,112 @@
+// The toolkit's message boxes and the failure policy: Enter answers OK,
+// Escape answers Cancel; a database failure no handler catches is shown and
+// ends the program with a non-zero status.
+#include "ScriptedInteraction.h"
+#include "app/Failure.h"
+#include "ui/Fonts.h"
+#include "ui/WidgetInteraction.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+// Waits for the message box to open, notes its text and presses `key` in it.
+void pressInNextBox(int key, QString* seenText)
+{
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, key, seenText] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        *seenText = box->text();
+        QTest::keyClick(box, static_cast<Qt::Key>(key));
+    });
+    timer->start(10);
+}
+
+}  // namespace
+
+class TestInteraction : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { ui::installFontSubstitutes(); }
+    void questionAnswersByKey_data();
+    void questionAnswersByKey();
+    void messageClosesOnEnter();
+    void busyPointerNests();
+    void uncaughtDatabaseFailureEndsTheProgram();
+};
+
+void TestInteraction::questionAnswersByKey_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("Enter") << int(Qt::Key_Return) << true;
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << false;
+}
+
+void TestInteraction::questionAnswersByKey()
+{
+    QFETCH(int, key);
+    QFETCH(bool, ok);
+    ui::WidgetInteraction it;
+    QString seen;
+    pressInNextBox(key, &seen);
+    QCOMPARE(it.question("削除してよろしいですか?"), ok);
+    QCOMPARE(seen, QString("削除してよろしいですか?"));
+}
+
+void TestInteraction::messageClosesOnEnter()
+{
+    ui::WidgetInteraction it;
+    QString seen;
+    pressInNextBox(Qt::Key_Return, &seen);
+    it.message("開始日が誤っています");
+    QCOMPARE(seen, QString("開始日が誤っています"));
+}
+
+void TestInteraction::busyPointerNests()
+{
+    ui::WidgetInteraction it;
+    ui::setInteraction(&it);
+    {
+        ui::BusyPointer outer;
+        {
+            ui::BusyPointer inner;
+            QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        }
+        QVERIFY(QGuiApplication::overrideCursor());
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    ui::setInteraction(nullptr);
+}
+
+void TestInteraction::uncaughtDatabaseFailureEndsTheProgram()
+{
+    testing::ScriptedInteraction ui;
+    bool after = false;
+    ledger::RunHandler([&] {
+        store::raise("「SELECT」を実行できません", "no such table: ルバノ3");
+        after = true;
+    });
+    QVERIFY(!after);
+    QCOMPARE(ui.shown.size(), 1);
+    QVERIFY(ui.shown[0].contains("no such table: ルバノ3"));
+    QCOMPARE(ui.endStatus, std::optional<int>(1));
+
+    // A handler that succeeds shows nothing and ends nothing.
+    testing::ScriptedInteraction quiet;
+    ledger::RunHandler([] {});
+    QCOMPARE(quiet.shown, QStringList());
+    QCOMPARE(quiet.endStatus, std::nullopt);
+}
+
+QTEST_MAIN(TestInteraction)
+#include "test_interaction.moc"
