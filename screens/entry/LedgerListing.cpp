@@ -46,8 +46,14 @@ LedgerGrid::~LedgerGrid() { close(); }
 
 void LedgerGrid::refresh(const ListingQuery& query)
 {
-    if (!connection_)
+    if (connection_) {
+        // The unfinished query of the last listing keeps its connection
+        // reading the file as it was then; end it first, so the new listing
+        // sees every write made since.
+        model_.setQuery(QSqlQuery());
+    } else {
         connection_ = std::make_unique<store::Connection>(Shared().DbFileName);
+    }
     model_.setQuery(connection_->execute(query.sql, query.values, false));
 }
 

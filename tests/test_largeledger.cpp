@@ -1,0 +1,80 @@
+// A ledger of a million entries: the grid shows its first rows without
+// reading the rest, and while it holds the listing open, other connections
+// still write to the file.
+#include "LedgerFixture.h"
+#include "ScriptedInteraction.h"
+#include "app/LedgerApp.h"
+#include "screens/entry/LedgerListing.h"
+#include "store/Connection.h"
+
+#include <QtTest>
+
+using testing::LedgerFixture;
+
+class TestLargeLedger : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void gridReadsOnlyWhatItShows();
+    void othersWriteWhileTheListingIsOpen();
+    void cleanupTestCase() { fixture_.reset(); }
+
+private:
+    static constexpr int kEntries = 1000000;
+    std::unique_ptr<LedgerFixture> fixture_;
+};
+
+void TestLargeLedger::initTestCase()
+{
+    fixture_ = std::make_unique<LedgerFixture>();
+    fixture_->createEmptyLedger();
+    // Dates over 27 years; one category of each kind keeps the building quick.
+    store::Connection db(ledger::Shared().DbFileName);
+    db.exec("PRAGMA cache_size=-262144");  // 256 MiB: the indexes are built in memory
+    db.exec(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i+1<%1) "
+        "INSERT INTO ルバノ3 SELECT printf('%04d%02d%02d', 2000 + i % 27, 1 + i % 12, 1 + i % 28), '', 'ﾀﾞｲｺﾝ', "
+        "i % 1000, 1, i % 1000, 'ｼｮｸﾋ', 'ｹﾞﾝｷﾝ' FROM n").arg(kEntries));
+    QCOMPARE(db.select("SELECT count(*) FROM ルバノ3").value(0).toInt(), kEntries);
+}
+
+void TestLargeLedger::gridReadsOnlyWhatItShows()
+{
+    ledger::LedgerGrid grid;
+    ledger::RefreshLedgerList(grid, ledger::ByDate, "00000000", "99999999", "", "", "", "");
+    QSqlQueryModel* model = grid.model();
+    QVERIFY(model->rowCount() > 0);
+    QVERIFY(model->rowCount() < 10000);
+    QVERIFY(model->canFetchMore());
+    QCOMPARE(model->index(0, 0).data().toString(), QString("20261228"));
+    const int before = model->rowCount();
+    model->fetchMore();
+    QVERIFY(model->rowCount() > before);
+    QVERIFY(model->rowCount() < 10000);
+}
+
+void TestLargeLedger::othersWriteWhileTheListingIsOpen()
+{
+    ledger::LedgerGrid grid;
+    ledger::RefreshLedgerList(grid, ledger::ByDate, "00000000", "99999999", "", "", "", "");
+    QVERIFY(grid.model()->canFetchMore());
+
+    // A register, a change (delete and insert in one transaction) and a delete.
+    store::Connection writer(ledger::Shared().DbFileName);
+    writer.exec("INSERT INTO ルバノ3 VALUES ('20301231','','ﾆﾝｼﾞﾝ',150,1,150,'ｼｮｸﾋ','')");
+    {
+        store::Transaction change(writer);
+        writer.exec("DELETE FROM ルバノ3 WHERE 日付='20301231'");
+        writer.exec("INSERT INTO ルバノ3 VALUES ('20301231','','ﾆﾝｼﾞﾝ',160,1,160,'ｼｮｸﾋ','')");
+        change.commit();
+    }
+    writer.exec("UPDATE 設定 SET 画面背景='255'");
+    QCOMPARE(fixture_->column("SELECT 金額 FROM ルバノ3 WHERE 日付='20301231'"), QStringList({"160"}));
+
+    // The listing made afresh shows the new entry first.
+    ledger::RefreshLedgerList(grid, ledger::ByDate, "00000000", "99999999", "", "", "", "");
+    QCOMPARE(grid.model()->index(0, 5).data().toString(), QString("160"));
+}
+
+QTEST_GUILESS_MAIN(TestLargeLedger)
+#include "test_largeledger.moc"
