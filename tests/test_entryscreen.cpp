@@ -142,8 +142,11 @@ void TestEntryScreen::controlsHaveTheirCaptionsFacesAndColours()
     QCOMPARE(s->Label7->palette().color(QPalette::WindowText), QColor(0, 255, 255));
     QCOMPARE(s->Text13->palette().color(QPalette::Base), QColor(0, 0, 64));
     QCOMPARE(s->Text13->palette().color(QPalette::Text), QColor(255, 255, 255));
-    QCOMPARE(s->Option2[3]->palette().color(QPalette::Window), QColor(128, 0, 0));
-    QCOMPARE(s->Option1[0]->palette().color(QPalette::WindowText), QColor(255, 255, 255));
+    QCOMPARE(s->Option2[3]->palette().color(s->Option2[3]->backgroundRole()), QColor(128, 0, 0));
+    QCOMPARE(s->Option1[0]->palette().color(s->Option1[0]->foregroundRole()), QColor(255, 255, 255));
+    // Buttons keep the toolkit's colours, whatever the panel below them.
+    for (QPalette::ColorRole role : {QPalette::Button, QPalette::ButtonText})
+        QCOMPARE(s->Command2->palette().color(role), QApplication::palette().color(role));
 
     // The grid: a view only, headed by the column names, in the widths given.
     QCOMPARE(s->DBGrid1->editTriggers(), QAbstractItemView::NoEditTriggers);

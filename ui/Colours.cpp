@@ -1,26 +1,39 @@
 #include "Colours.h"
 
 #include <QAbstractItemView>
+#include <QLineEdit>
 #include <QPalette>
 #include <QWidget>
 
 namespace ui {
+namespace {
+
+// Each control fills its background with its own background role (a
+// panel or label Window, an option button Button) and draws its text in
+// its foreground role; text boxes and lists draw their contents on Base
+// and Text. Only the control's own palette changes: the command buttons on
+// a coloured panel keep the toolkit's colours.
+bool drawsOnBase(const QWidget* w)
+{
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractItemView*>(w);
+}
+
+}  // namespace
 
 void setBackground(QWidget* widget, const QColor& colour)
 {
     QPalette p = widget->palette();
-    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
-        p.setColor(role, colour);
+    p.setColor(widget->backgroundRole(), colour);
+    if (drawsOnBase(widget))
+        p.setColor(QPalette::Base, colour);
     widget->setPalette(p);
     widget->setAutoFillBackground(true);
-    if (auto* view = qobject_cast<QAbstractItemView*>(widget))
-        view->viewport()->setAutoFillBackground(true);
 }
 
 void setTextColour(QWidget* widget, const QColor& colour)
 {
     QPalette p = widget->palette();
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    for (QPalette::ColorRole role : {widget->foregroundRole(), QPalette::WindowText, QPalette::Text})
         p.setColor(role, colour);
     widget->setPalette(p);
 }

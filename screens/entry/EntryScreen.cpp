@@ -210,6 +210,7 @@ void EntryScreen::buildListing()
     DBGrid1->verticalHeader()->setVisible(true);  // the record selectors
     DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     DBGrid1->verticalHeader()->setFixedWidth(ui::toPixels(240));
+    DBGrid1->verticalHeader()->setDefaultSectionSize(QFontMetrics(DBGrid1->font()).height() + 4);
     DBGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     DBGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     place(DBGrid1, 0, 1920, 9615, 4440);
