@@ -1,5 +1,6 @@
 #include "NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -122,6 +123,31 @@ size_t scanNumber(const std::string& s)
     return end;
 }
 
+// Decimal order of the magnitude a scanned number spells: its leading
+// non-zero digit stands at 10^(order - 1). The exponent saturates, since any
+// order far beyond the double range says the same.
+long long decimalOrder(const std::string& body)
+{
+    const size_t e = body.find_first_of("eE");
+    const std::string mant = body.substr(0, e);
+    const size_t point = std::min(mant.find('.'), mant.size());
+    const size_t lead = mant.find_first_not_of("0.");
+    if (lead == std::string::npos)
+        return 0;
+    long long order = lead < point ? static_cast<long long>(point - lead) : -static_cast<long long>(lead - point - 1);
+    if (e != std::string::npos) {
+        size_t i = e + 1;
+        const bool negative = i < body.size() && body[i] == '-';
+        if (i < body.size() && (body[i] == '+' || body[i] == '-'))
+            ++i;
+        long long exponent = 0;
+        for (; i < body.size(); ++i)
+            exponent = std::min(exponent * 10 + (body[i] - '0'), 1'000'000'000LL);
+        order += negative ? -exponent : exponent;
+    }
+    return order;
+}
+
 double parseSpan(const std::string& s, size_t len)
 {
     size_t from = 0;
@@ -136,11 +162,10 @@ double parseSpan(const std::string& s, size_t len)
     double value = 0;
     auto res = std::from_chars(body.data(), body.data() + body.size(), value);
     if (res.ec == std::errc::result_out_of_range) {
-        // from_chars leaves the value alone; tell overflow from underflow
-        // by the exponent's sign.
-        const auto e = body.find_first_of("eE");
-        const bool tiny = e != std::string::npos && body.find('-', e) != std::string::npos;
-        value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+        // from_chars leaves the value alone; the magnitude's decimal order
+        // tells overflow from underflow (the digits as well as the exponent
+        // count: .000...01 is tiny, 1000...0E-10 is huge).
+        value = decimalOrder(body) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
     }
     return negative ? -value : value;
 }
