@@ -28,6 +28,7 @@ struct EntryForm {
     std::array<ui::Caption*, 6> totals{};
     const ui::OptionGroup* sortOrder = nullptr;  // Option2
     LedgerGrid* grid = nullptr;                  // Data1 behind DBGrid1
+    const ui::OptionGroup* mode = nullptr;       // Option1: 登録, 変更, 削除
 };
 
 // Steps 3 and 5 to 7 of the screen's load: the ledger's date range, the

@@ -1,6 +1,7 @@
 #include "EntryScreen.h"
 
 #include "app/Failure.h"
+#include "EntryEditing.h"
 #include "app/Period.h"
 #include "screens/colours/ColourScheme.h"
 #include "ui/Colours.h"
@@ -59,7 +60,7 @@ EntryScreen::EntryScreen() : ui::Screen(QStringLiteral("RBN_ENTR"), QStringLiter
     form_ = EntryForm{Text1,  Text2,  Text3,  Text4,  Text5,  Text6,  Text7,
                       Text8,  Text9,  Text10, Text11, Text12, Text13, Label1,
                       {Label10, Label9, Label8, Label11, Label6, Label7},
-                      &sortChoice_, &Data1};
+                      &sortChoice_, &Data1, &modeChoice_};
     connectHandlers();
 }
 
@@ -118,6 +119,7 @@ void EntryScreen::buildEntryRow()
         modeGroup_->addButton(Option1[i], i);
     }
     Option1[0]->setChecked(true);
+    modeChoice_.group = modeGroup_;
 
     Command2 = button(p, QString::fromUtf16(kModeCaptions[0]));
     Command2->setObjectName(QStringLiteral("Command2"));
@@ -196,7 +198,7 @@ void EntryScreen::buildPeriodRow()
 void EntryScreen::buildListing()
 {
     QWidget* p = Picture1;
-    DBGrid1 = new QTableView(p);
+    DBGrid1 = new ui::RecordGrid(p);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setAccessibleName(QStringLiteral("一覧"));
     DBGrid1->setFont(ui::gothicFont(9.75));
@@ -295,6 +297,19 @@ void EntryScreen::connectHandlers()
     for (int i = 0; i < 4; ++i)
         connect(Command9[i], &QPushButton::clicked, this, Guarded([this, i](bool) { ListSameCategory(form_, i); }));
     connect(Command1, &QPushButton::clicked, this, [](bool) { ui::interaction().endProgram(0); });
+
+    // Editing. A number field's leaving runs after the focus has moved, so
+    // that putting the focus back after a bad number sticks.
+    for (ui::TextBox* t : {Text2, Text3})
+        connect(t, &ui::TextBox::lostFocus, this, Guarded([this, t] { NumberFieldLeft(form_, *t); }),
+                Qt::QueuedConnection);
+    connect(Command2, &QPushButton::clicked, this, Guarded([this](bool) { ApplyEntryAction(form_); }));
+    connect(DBGrid1, &ui::RecordGrid::rowChosen, this, [this](int row) {
+        QStringList texts;
+        for (int c = 0; c < 8; ++c)
+            texts << Data1.model()->displayText(row, c);
+        LoadSelectedRow(form_, texts);
+    });
 }
 
 void EntryScreen::load()

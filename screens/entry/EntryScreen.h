@@ -4,6 +4,7 @@
 // that lead to the other screens.
 #include "EntryCommands.h"
 #include "LedgerListing.h"
+#include "ui/RecordGrid.h"
 #include "ui/Screen.h"
 #include "ui/WidgetFields.h"
 
@@ -42,7 +43,7 @@ public:
     QPushButton* Command8;
     std::array<QRadioButton*, 4> Option2{};
     // Listing and totals.
-    QTableView* DBGrid1;
+    ui::RecordGrid* DBGrid1;
     LedgerGrid Data1;
     ui::Label* Label5;
     ui::Label *Label10, *Label9, *Label8, *Label11, *Label6, *Label7;
@@ -69,6 +70,7 @@ private:
     QButtonGroup* modeGroup_;
     QButtonGroup* sortGroup_;
     GroupChoice sortChoice_;
+    GroupChoice modeChoice_;
     EntryForm form_;
 };
 

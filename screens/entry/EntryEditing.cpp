@@ -1,0 +1,248 @@
+#include "EntryEditing.h"
+
+#include "app/LedgerApp.h"
+#include "app/NumberText.h"
+#include "app/TypedNumber.h"
+#include "ui/Interaction.h"
+
+namespace ledger {
+namespace {
+
+const QString kNumbersOnly = QStringLiteral("数値のみ入力可能です");
+
+// The identity of an entry as conditions and their bound values.
+const QString kIdentity = QStringLiteral("日付=? AND 収入=? AND 支出=? AND 単価=? AND 個数=? AND 適用=? AND 支払=?");
+const QString kIdentityColumns = QStringLiteral("日付,収入,支出,単価,個数,適用,支払");
+
+QVariantList identityValues(const EntryValues& e)
+{
+    return {e.date, e.income, e.expense, e.unitPrice, e.quantity, e.description, e.payment};
+}
+
+void insertEntry(store::Connection& db, const EntryValues& e)
+{
+    db.exec(QStringLiteral("INSERT INTO ") + Shared().LedgerTable +
+                QStringLiteral(" ( 日付,収入,支出,単価,個数,金額,適用,支払 ) VALUES ( ?,?,?,?,?,?,?,? );"),
+            {e.date, e.income, e.expense, e.unitPrice, e.quantity, e.amount, e.description, e.payment});
+}
+
+void deleteEntry(store::Connection& db, const EntryValues& e)
+{
+    db.exec(QStringLiteral("DELETE FROM ") + Shared().LedgerTable + QStringLiteral(" WHERE ") + kIdentity +
+                QStringLiteral(" ;"),
+            identityValues(e));
+}
+
+// The first check of the entry row that fails, as its message.
+std::optional<QString> failedCheck(const EntryForm& f)
+{
+    const QString income = f.Text4->text().trimmed();
+    const QString expense = f.Text5->text().trimmed();
+    if (income.isEmpty() && expense.isEmpty())
+        return QStringLiteral("収入か支出のいずれかを必ず入力して下さい");
+    if (!income.isEmpty() && !expense.isEmpty())
+        return QStringLiteral("収入か支出のいずれかを入力して下さい");
+    if (f.Text2->text().trimmed().isEmpty())
+        return QStringLiteral("金額を必ず入力して下さい");
+    if (f.Text3->text().trimmed().isEmpty())
+        return QStringLiteral("個数を必ず入力して下さい");
+    if (f.Text6->text().trimmed().isEmpty())
+        return QStringLiteral("適用を必ず入力して下さい");
+    // Nothing but a finite number is ever stored: a unit price or quantity
+    // that is no number (typed and the button pressed at once), or an amount
+    // that overflowed, is refused here.
+    const QString amount = f.Label1->text().trimmed();
+    if (!TypedNumber(f.Text2->text()) || !TypedNumber(f.Text3->text()) ||
+        (!amount.isEmpty() && !TypedNumber(amount)))
+        return kNumbersOnly;
+    return std::nullopt;
+}
+
+void addAndWiden(EntryForm& f, store::Connection& db, const EntryValues& e)
+{
+    AddMissingMasterNames(db, e.income, e.expense, e.description, e.payment);
+    WidenPeriod(f, e.date);
+}
+
+}  // namespace
+
+EntryValues EntryValuesFromTexts(const std::array<QString, 8>& t)
+{
+    EntryValues e;
+    e.date = t[0].trimmed();
+    e.income = t[1].trimmed();
+    e.expense = t[2].trimmed();
+    e.unitPrice = TypedLeadingNumber(t[3]);
+    e.quantity = TypedLeadingNumber(t[4]);
+    e.amount = TypedLeadingNumber(t[5]);
+    e.description = t[6].trimmed();
+    e.payment = t[7].trimmed();
+    return e;
+}
+
+std::array<QString, 8> EntryTexts(const EntryForm& f)
+{
+    return {f.Text1->text().trimmed(), f.Text4->text().trimmed(), f.Text5->text().trimmed(),
+            f.Text2->text().trimmed(), f.Text3->text().trimmed(), f.Label1->text().trimmed(),
+            f.Text6->text().trimmed(), f.Text7->text().trimmed()};
+}
+
+bool EntryExists(store::Connection& db, const EntryValues& e)
+{
+    store::Query q = db.select(QStringLiteral("SELECT COUNT(*) AS CNT FROM ") + Shared().LedgerTable +
+                                   QStringLiteral(" WHERE ") + kIdentity + QStringLiteral(" GROUP BY ") +
+                                   kIdentityColumns + QStringLiteral(" ORDER BY ") + kIdentityColumns +
+                                   QStringLiteral(" ;"),
+                               identityValues(e));
+    return !q.atEnd();
+}
+
+void AddMissingMasterNames(store::Connection& db, const QString& income, const QString& expense,
+                           const QString& description, const QString& payment)
+{
+    const std::pair<const char16_t*, QString> names[] = {
+        {u"収入", income}, {u"支出", expense}, {u"適用", description}, {u"支払", payment}};
+    for (const auto& [masterName, value] : names) {
+        if (value.isEmpty())
+            continue;
+        const QString master = QString::fromUtf16(masterName);
+        const QString nameColumn = master + QStringLiteral("名");
+        const bool present = !db.select(QStringLiteral("SELECT ") + nameColumn + QStringLiteral(" FROM ") + master +
+                                            QStringLiteral(" WHERE ") + nameColumn + QStringLiteral("=? ;"),
+                                        {value})
+                                  .atEnd();
+        if (!present)
+            db.exec(QStringLiteral("INSERT INTO ") + master + QStringLiteral(" ( ") + nameColumn +
+                        QStringLiteral(",備考 ) VALUES ( ?,? );"),
+                    {value, QStringLiteral("")});
+    }
+}
+
+void WidenPeriod(EntryForm& f, const QString& date)
+{
+    LedgerApp& s = Shared();
+    if (date < f.Text9->text()) {
+        f.Text9->setText(date);
+        s.LedgerMinDate = date;
+    }
+    if (date > f.Text8->text()) {
+        f.Text8->setText(date);
+        s.LedgerMaxDate = date;
+    }
+}
+
+void ApplyEntryAction(EntryForm& f)
+{
+    for (ui::Caption* label : f.totals)
+        label->setText(QString());
+    if (const auto message = failedCheck(f)) {
+        ui::interaction().message(*message);
+        return;
+    }
+    LedgerApp& s = Shared();
+    const auto texts = EntryTexts(f);
+    const EntryValues entry = EntryValuesFromTexts(texts);
+    {
+        store::Connection db(s.DbFileName);
+        const bool exists = EntryExists(db, entry);
+        switch (f.mode->current()) {
+        case Register:
+            if (exists) {
+                ui::interaction().message(QStringLiteral("同一ﾚｺｰﾄﾞが存在します､登録できません"));
+            } else {
+                store::Transaction t(db);
+                insertEntry(db, entry);
+                addAndWiden(f, db, entry);
+                t.commit();
+            }
+            break;
+        case Change: {
+            const EntryValues selected = EntryValuesFromTexts(s.SelectedEntry);
+            if (exists) {
+                ui::interaction().message(QStringLiteral("同一ﾚｺｰﾄﾞが存在します､登録できません"));
+            } else if (!EntryExists(db, selected)) {
+                ui::interaction().message(QStringLiteral("変更するするﾃﾞｰﾀがﾘｽﾄにありません"));
+            } else if (ui::interaction().question(QStringLiteral("変更してよろしいですか?"))) {
+                // The old rows go and the new one comes in one transaction:
+                // a failure between the two cannot lose the entry.
+                store::Transaction t(db);
+                deleteEntry(db, selected);
+                insertEntry(db, entry);
+                addAndWiden(f, db, entry);
+                t.commit();
+            }
+            break;
+        }
+        case Delete:
+            s.SelectedEntry = texts;
+            if (!exists) {
+                ui::interaction().message(QStringLiteral("削除するするﾃﾞｰﾀがﾘｽﾄにありません"));
+            } else if (ui::interaction().question(QStringLiteral("削除してよろしいですか?"))) {
+                deleteEntry(db, entry);
+            }
+            break;
+        }
+    }
+    ListWithFilterBoxes(f);
+    if (!f.Text4->text().isEmpty())
+        f.Text4->setFocus();
+    else
+        f.Text5->setFocus();
+}
+
+void LoadSelectedRow(EntryForm& f, const QStringList& row)
+{
+    if (row.size() < 8)
+        return;
+    std::array<QString, 8> values;
+    for (int i = 0; i < 8; ++i)
+        values[i] = row[i].trimmed();
+    if (f.mode->current() == Register)
+        values[0] = f.Text1->text().trimmed();
+    Shared().SelectedEntry = values;
+    f.Text1->setText(values[0]);
+    f.Text4->setText(values[1]);
+    f.Text5->setText(values[2]);
+    f.Text2->setText(values[3]);
+    f.Text3->setText(values[4]);
+    f.Label1->setText(values[5]);
+    f.Text6->setText(values[6]);
+    f.Text7->setText(values[7]);
+}
+
+bool NormaliseNumberText(ui::Field& field)
+{
+    if (field.text().trimmed().isEmpty())
+        return false;
+    const auto value = TypedNumber(field.text());
+    if (!value) {
+        ui::interaction().message(kNumbersOnly);
+        field.setFocus();
+        return false;
+    }
+    QString text = PlainDecimal(*value);
+    if (text.startsWith(QLatin1Char('.')))
+        text.prepend(QLatin1Char('0'));
+    field.setText(text);
+    return true;
+}
+
+void UpdateAmount(EntryForm& f)
+{
+    f.Label1->setText(PlainDecimal(TypedLeadingNumber(f.Text2->text()) * TypedLeadingNumber(f.Text3->text())));
+}
+
+void NumberFieldLeft(EntryForm& f, ui::Field& field)
+{
+    if (!NormaliseNumberText(field))
+        return;
+    UpdateAmount(f);
+    // Two numbers may multiply beyond the double range; the action refuses
+    // such an amount, and the field that caused it says so at once.
+    if (!TypedNumber(f.Label1->text())) {
+        ui::interaction().message(kNumbersOnly);
+        field.setFocus();
+    }
+}
+
+}  // namespace ledger

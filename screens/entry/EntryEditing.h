@@ -1,0 +1,69 @@
+#pragma once
+// Editing the ledger one entry at a time from the entry row: registering the
+// entry of the fields, replacing the chosen entry by it, deleting it; copying
+// a chosen grid row into the fields; tidying the typed numbers and keeping
+// the amount up to date.
+//
+// An entry has no key: two rows are the same entry when they agree in 日付,
+// 収入, 支出, 単価, 個数, 適用 and 支払 (金額 takes no part).
+#include "EntryCommands.h"
+#include "store/Connection.h"
+
+#include <QStringList>
+
+namespace ledger {
+
+enum EntryMode { Register = 0, Change = 1, Delete = 2 };
+
+// The values of one entry as they go to the database.
+struct EntryValues {
+    QString date;
+    QString income;
+    QString expense;
+    double unitPrice = 0;
+    double quantity = 0;
+    double amount = 0;
+    QString description;
+    QString payment;
+};
+
+// The values of eight texts in the order 日付, 収入, 支出, 単価, 個数, 金額,
+// 適用, 支払 (as SelectedEntry holds them), each trimmed; numbers read from
+// the start of their texts.
+EntryValues EntryValuesFromTexts(const std::array<QString, 8>& texts);
+
+// The eight trimmed texts of the entry row: the fields and the amount label.
+std::array<QString, 8> EntryTexts(const EntryForm& form);
+
+// Whether the ledger holds a row equal to the entry in the seven identity columns.
+bool EntryExists(store::Connection& db, const EntryValues& entry);
+
+// Adds each non-empty name that its master lacks, with an empty remark.
+void AddMissingMasterNames(store::Connection& db, const QString& income, const QString& expense,
+                           const QString& description, const QString& payment);
+
+// Moves the period fields, and LedgerMinDate or LedgerMaxDate with them, out
+// to the date when it lies outside the period.
+void WidenPeriod(EntryForm& form, const QString& date);
+
+// The action button: checks the fields, then registers, changes or deletes
+// by the mode that is on; lists again and moves the focus after every outcome.
+void ApplyEntryAction(EntryForm& form);
+
+// A row chosen in the grid, given by its eight display texts: copied into the
+// fields and SelectedEntry. In mode "登録" the typed date stays.
+void LoadSelectedRow(EntryForm& form, const QStringList& rowTexts);
+
+// When a unit price or quantity field loses the focus: tidies its number
+// into the plain decimal form (0.5 for one half). Returns whether the amount
+// is to be recomputed: false for an empty field, and for a text that is no
+// number (after "数値のみ入力可能です", the focus back in the field).
+bool NormaliseNumberText(ui::Field& field);
+
+// The amount label: unit price times quantity in the plain decimal form.
+void UpdateAmount(EntryForm& form);
+
+// What leaving the unit price or quantity field runs.
+void NumberFieldLeft(EntryForm& form, ui::Field& field);
+
+}  // namespace ledger

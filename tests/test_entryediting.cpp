@@ -1,0 +1,500 @@
+// Editing the ledger from the entry row of the real entry screen, offscreen,
+// on a real file: register, change and delete with their checks, questions
+// and refusals; choosing a grid row; tidying typed numbers and the amount.
+#include "LedgerFixture.h"
+#include "ScreenTest.h"
+#include "ScriptedInteraction.h"
+#include "app/LedgerApp.h"
+#include "app/Main.h"
+#include "screens/entry/EntryScreen.h"
+#include "store/Connection.h"
+#include "ui/Fonts.h"
+
+#include <QHeaderView>
+#include <QInputMethodEvent>
+#include <QtTest>
+
+using testing::Entry;
+using testing::LedgerFixture;
+using testing::ScriptedInteraction;
+
+namespace {
+
+const QString kLocale = QStringLiteral(";LANGID=0x0411;CP=932;COUNTRY=0");
+const QString kSame = QStringLiteral("同一ﾚｺｰﾄﾞが存在します､登録できません");
+const QString kNoChange = QStringLiteral("変更するするﾃﾞｰﾀがﾘｽﾄにありません");
+const QString kNoDelete = QStringLiteral("削除するするﾃﾞｰﾀがﾘｽﾄにありません");
+const QString kNumbersOnly = QStringLiteral("数値のみ入力可能です");
+
+const std::vector<Entry> kFixture = {
+    {"20260301", "", "ﾀﾞｲｺﾝ", 100, 1, 100, "ｼｮｸﾋ", "ｹﾞﾝｷﾝ"},
+    {"20260301", "ｷｭｳﾘｮｳ", "", 300000, 1, 300000, "ｼｭｳﾆｭｳ", ""},
+    {"20260302", "", "ﾆﾝｼﾞﾝ", 50, 2, 100, "ｼｮｸﾋ", "VISAｶｰﾄﾞ"},
+};
+
+void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+
+// Types a text as the user would: ASCII key by key, anything else committed
+// through the input method, as a Japanese input method hands it over.
+void typeInto(QWidget* field, const QString& text)
+{
+    for (QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(field, c.toLatin1());
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(c);
+            QCoreApplication::sendEvent(field, &commit);
+        }
+    }
+}
+
+// All rows of the ledger as "日付|収入|支出|単価|個数|金額|適用|支払", in rowid order.
+QStringList ledgerRows(const LedgerFixture& f)
+{
+    QStringList out;
+    for (const QVariantList& row : f.rows("SELECT 日付,収入,支出,単価,個数,金額,適用,支払 FROM ルバノ3 ORDER BY rowid")) {
+        QStringList values;
+        for (const QVariant& v : row)
+            values << v.toString();
+        out << values.join('|');
+    }
+    return out;
+}
+
+}  // namespace
+
+class TestEntryEditing : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { ui::installFontSubstitutes(); }
+    void init();
+    void cleanup();
+
+    void modeSetsTheActionCaption();
+    void registerThenTheSameAgain();
+    void entriesDifferingOnlyInPaymentAreBoth();
+    void checksRunInOrder_data();
+    void checksRunInOrder();
+    void changeBeforeAnyRowChosen();
+    void changeOfAnUneditedRowIsRefused();
+    void changeConfirmedAndCancelled();
+    void changeReplacesEveryEqualRow();
+    void failedChangeKeepsTheOldEntry();
+    void deleteConfirmedCancelledAndEdited();
+    void choosingARow();
+    void numbersAreTidiedOnLeaving_data();
+    void numbersAreTidiedOnLeaving();
+    void unsoundNumbersAreNeverStored();
+    void newNamesReachTheirMasters();
+    void laterEntryWidensThePeriod();
+    void namesAreStoredExactlyAsTyped();
+    void writesWhileALargeListingIsOpen();
+
+private:
+    void fillEntry(const QString& income, const QString& expense, const QString& price, const QString& quantity,
+                   const QString& description, const QString& payment, const QString& amount = QString());
+    void chooseRow(int row);
+
+    std::unique_ptr<LedgerFixture> f_;
+    std::unique_ptr<ScriptedInteraction> ui_;
+    ledger::EntryScreen* s_ = nullptr;
+};
+
+void TestEntryEditing::init()
+{
+    f_ = std::make_unique<LedgerFixture>();
+    f_->createEmptyLedger();
+    f_->insert(kFixture);
+    ui_ = std::make_unique<ScriptedInteraction>();
+    QCOMPARE(ledger::Main(kLocale), std::nullopt);
+    s_ = ledger::LoadedEntryScreen();
+    QVERIFY(s_);
+    s_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s_));
+}
+
+void TestEntryEditing::cleanup()
+{
+    ledger::UnloadEntryScreen();
+    s_ = nullptr;
+    ui_.reset();
+    f_.reset();
+}
+
+void TestEntryEditing::fillEntry(const QString& income, const QString& expense, const QString& price,
+                                 const QString& quantity, const QString& description, const QString& payment,
+                                 const QString& amount)
+{
+    s_->Text4->setText(income);
+    s_->Text5->setText(expense);
+    s_->Text2->setText(price);
+    s_->Text3->setText(quantity);
+    s_->Text6->setText(description);
+    s_->Text7->setText(payment);
+    s_->Label1->setText(amount);
+}
+
+void TestEntryEditing::chooseRow(int row)
+{
+    const QRect cell = s_->DBGrid1->visualRect(s_->DBGrid1->model()->index(row, 1));
+    QTest::mouseClick(s_->DBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+void TestEntryEditing::modeSetsTheActionCaption()
+{
+    const QStringList captions = {"変更", "削除", "登録"};
+    for (int i : {1, 2, 0}) {
+        click(s_->Option1[i]);
+        QCOMPARE(s_->Command2->text(), captions[(i + 2) % 3]);
+    }
+}
+
+void TestEntryEditing::registerThenTheSameAgain()
+{
+    s_->Text1->setText("20260302");
+    fillEntry("", "ﾀﾞｲｺﾝ", "120", "1", "ｼｮｸﾋ", "ｹﾞﾝｷﾝ", "120");
+    click(s_->Command8);  // totals shown, to see them emptied
+    QVERIFY(!s_->Label7->text().isEmpty());
+    click(s_->Command2);
+    QCOMPARE(ui_->shown, QStringList());
+    QVERIFY(ledgerRows(*f_).contains("20260302||ﾀﾞｲｺﾝ|120|1|120|ｼｮｸﾋ|ｹﾞﾝｷﾝ"));
+    QCOMPARE(testing::totals(*s_), QStringList(6, QString()));
+    QCOMPARE(testing::gridRows(s_->DBGrid1).size(), size_t(4));
+    // The focus goes to the expense field when the income field is empty.
+    QCOMPARE(s_->focusWidget(), static_cast<QWidget*>(s_->Text5));
+
+    // The amount takes no part in the identity.
+    s_->Label1->setText("999");
+    click(s_->Command2);
+    QCOMPARE(ui_->shown, QStringList({kSame}));
+    QCOMPARE(ledgerRows(*f_).size(), 4);
+}
+
+void TestEntryEditing::entriesDifferingOnlyInPaymentAreBoth()
+{
+    fillEntry(" ﾎﾞｰﾅｽ ", "", "5000", "1", "ｼｭｳﾆｭｳ", "", "5000");
+    click(s_->Command2);
+    s_->Text7->setText("ｹﾞﾝｷﾝ");
+    click(s_->Command2);
+    QCOMPARE(ui_->shown, QStringList());
+    QCOMPARE(f_->column("SELECT 支払 FROM ルバノ3 WHERE 収入='ﾎﾞｰﾅｽ' ORDER BY rowid"), QStringList({"", "ｹﾞﾝｷﾝ"}));
+    // The income field holds a name (with its blanks): the focus goes there.
+    QCOMPARE(s_->focusWidget(), static_cast<QWidget*>(s_->Text4));
+}
+
+void TestEntryEditing::checksRunInOrder_data()
+{
+    QTest::addColumn<QStringList>("fields");  // income, expense, price, quantity, description, amount
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no category") << QStringList({" ", "", "", "", "", ""}) << "収入か支出のいずれかを必ず入力して下さい";
+    QTest::newRow("both categories") << QStringList({"ｷｭｳﾘｮｳ", "ﾀﾞｲｺﾝ", "", "", "", ""})
+                                     << "収入か支出のいずれかを入力して下さい";
+    QTest::newRow("no unit price") << QStringList({"", "ﾀﾞｲｺﾝ", "  ", "", "", ""}) << "金額を必ず入力して下さい";
+    QTest::newRow("no quantity") << QStringList({"", "ﾀﾞｲｺﾝ", "1", "", "", ""}) << "個数を必ず入力して下さい";
+    QTest::newRow("no description") << QStringList({"", "ﾀﾞｲｺﾝ", "1", "1", "", ""}) << "適用を必ず入力して下さい";
+    QTest::newRow("unit price no number") << QStringList({"", "ﾀﾞｲｺﾝ", "1,00", "1", "ｼｮｸﾋ", "1"}) << kNumbersOnly;
+    QTest::newRow("quantity overflows") << QStringList({"", "ﾀﾞｲｺﾝ", "1", "1e999", "ｼｮｸﾋ", "1"}) << kNumbersOnly;
+    QTest::newRow("amount overflowed") << QStringList({"", "ﾀﾞｲｺﾝ", "1e200", "1e200", "ｼｮｸﾋ", "Infinity"}) << kNumbersOnly;
+}
+
+void TestEntryEditing::checksRunInOrder()
+{
+    QFETCH(QStringList, fields);
+    QFETCH(QString, message);
+    for (int mode : {0, 1, 2}) {
+        click(s_->Option1[mode]);
+        fillEntry(fields[0], fields[1], fields[2], fields[3], fields[4], "", fields[5]);
+        s_->Text9->setFocus();
+        const QStringList before = ledgerRows(*f_);
+        ui_->shown.clear();
+        click(s_->Command2);
+        QCOMPARE(ui_->shown, QStringList({message}));
+        QCOMPARE(ledgerRows(*f_), before);
+        QCOMPARE(testing::totals(*s_), QStringList(6, QString()));
+        // The focus stays where it was.
+        QCOMPARE(s_->focusWidget(), static_cast<QWidget*>(s_->Command2));
+    }
+}
+
+void TestEntryEditing::changeBeforeAnyRowChosen()
+{
+    click(s_->Option1[1]);
+    s_->Text1->setText("20260305");
+    fillEntry("", "ﾀﾞｲｺﾝ", "100", "1", "ｼｮｸﾋ", "ｹﾞﾝｷﾝ", "100");
+    click(s_->Command2);
+    QCOMPARE(ui_->shown, QStringList({kNoChange}));
+    QCOMPARE(ledgerRows(*f_).size(), 3);
+}
+
+void TestEntryEditing::changeOfAnUneditedRowIsRefused()
+{
+    click(s_->Option1[1]);
+    chooseRow(0);
+    QCOMPARE(s_->Text1->text(), QString("20260302"));
+    click(s_->Command2);
+    QCOMPARE(ui_->shown, QStringList({kSame}));
+    QCOMPARE(ledgerRows(*f_).size(), 3);
+}
+
+void TestEntryEditing::changeConfirmedAndCancelled()
+{
+    click(s_->Option1[1]);
+    chooseRow(0);  // 20260302 ﾆﾝｼﾞﾝ 50 x 2
+    s_->Text3->setText("3");
+    s_->Label1->setText("150");
+
+    ui_->answer(false);
+    click(s_->Command2);
+    QCOMPARE(ui_->shown, QStringList({"変更してよろしいですか?"}));
+    QVERIFY(ledgerRows(*f_).contains("20260302||ﾆﾝｼﾞﾝ|50|2|100|ｼｮｸﾋ|VISAｶｰﾄﾞ"));
+
+    ui_->shown.clear();
+    ui_->answer(true);
+    click(s_->Command2);
+    QCOMPARE(ui_->shown, QStringList({"変更してよろしいですか?"}));
+    const QStringList rows = ledgerRows(*f_);
+    QCOMPARE(rows.size(), 3);
+    QVERIFY(rows.contains("20260302||ﾆﾝｼﾞﾝ|50|3|150|ｼｮｸﾋ|VISAｶｰﾄﾞ"));
+    QVERIFY(!rows.contains("20260302||ﾆﾝｼﾞﾝ|50|2|100|ｼｮｸﾋ|VISAｶｰﾄﾞ"));
+    QCOMPARE(testing::gridRow(s_->DBGrid1, 0).mid(3, 3), QStringList({"50", "3", "150"}));
+}
+
+void TestEntryEditing::changeReplacesEveryEqualRow()
+{
+    f_->insert({{"20260301", "", "ﾀﾞｲｺﾝ", 100, 1, 250, "ｼｮｸﾋ", "ｹﾞﾝｷﾝ"}});  // same entry, other amount
+    click(s_->Option1[1]);
+    click(s_->Command8);
+    // Rows of 20260301 by 支出: the income row first, then the two ﾀﾞｲｺﾝ rows.
+    chooseRow(2);
+    QCOMPARE(s_->Text5->text(), QString("ﾀﾞｲｺﾝ"));
+    s_->Text2->setText("110");
+    s_->Label1->setText("110");
+    click(s_->Command2);
+    QCOMPARE(f_->column("SELECT 単価 || '/' || 金額 FROM ルバノ3 WHERE 支出='ﾀﾞｲｺﾝ'"), QStringList({"110.0/110.0"}));
+    QCOMPARE(ledgerRows(*f_).size(), 3);
+}
+
+void TestEntryEditing::failedChangeKeepsTheOldEntry()
+{
+    click(s_->Option1[1]);
+    chooseRow(0);
+    s_->Text2->setText("60");
+    s_->Label1->setText("120");
+    const QStringList before = ledgerRows(*f_);
+    // The existence checks (2), the delete (3), then the insert fails.
+    store::testing::failAtStatement(4);
+    click(s_->Command2);
+    store::testing::failAtStatement(0);
+    QCOMPARE(ui_->endStatus, std::optional<int>(1));
+    QCOMPARE(ui_->shown.size(), 2);
+    QCOMPARE(ui_->shown[0], QString("変更してよろしいですか?"));
+    QVERIFY(ui_->shown[1].contains("injected failure"));
+    QCOMPARE(ledgerRows(*f_), before);
+}
+
+void TestEntryEditing::deleteConfirmedCancelledAndEdited()
+{
+    click(s_->Option1[2]);
+    chooseRow(1);  // 20260301 (income row first), ｷｭｳﾘｮｳ
+    QCOMPARE(s_->Text4->text(), QString("ｷｭｳﾘｮｳ"));
+    ui_->answer(false);
+    click(s_->Command2);
+    QCOMPARE(ui_->shown, QStringList({"削除してよろしいですか?"}));
+    QCOMPARE(ledgerRows(*f_).size(), 3);
+    QCOMPARE(ledger::Shared().SelectedEntry[1], QString("ｷｭｳﾘｮｳ"));
+
+    // An edited field no longer names a row.
+    ui_->shown.clear();
+    s_->Text2->setText("300001");
+    click(s_->Command2);
+    QCOMPARE(ui_->shown, QStringList({kNoDelete}));
+    QCOMPARE(ledger::Shared().SelectedEntry[3], QString("300001"));
+
+    ui_->shown.clear();
+    s_->Text2->setText("300000");
+    ui_->answer(true);
+    click(s_->Command2);
+    QCOMPARE(ui_->shown, QStringList({"削除してよろしいですか?"}));
+    QCOMPARE(f_->column("SELECT count(*) FROM ルバノ3 WHERE 収入='ｷｭｳﾘｮｳ'"), QStringList({"0"}));
+    // The deleted entry stays in the fields; the listing no longer has it.
+    QCOMPARE(s_->Text4->text(), QString("ｷｭｳﾘｮｳ"));
+    QCOMPARE(testing::gridRows(s_->DBGrid1).size(), size_t(2));
+}
+
+void TestEntryEditing::choosingARow()
+{
+    // In mode 登録 the typed date stays; everything else comes from the row.
+    s_->Text1->setText("20261224");
+    chooseRow(2);
+    QCOMPARE(s_->Text1->text(), QString("20261224"));
+    QCOMPARE(s_->Text5->text(), QString("ﾀﾞｲｺﾝ"));
+    QCOMPARE(s_->Text2->text(), QString("100"));
+    QCOMPARE(s_->Label1->text(), QString("100"));
+    QCOMPARE(s_->Text7->text(), QString("ｹﾞﾝｷﾝ"));
+    QCOMPARE(ledger::Shared().SelectedEntry,
+             (std::array<QString, 8>{"20261224", "", "ﾀﾞｲｺﾝ", "100", "1", "100", "ｼｮｸﾋ", "ｹﾞﾝｷﾝ"}));
+
+    // Other modes take the row's date; the record selector and the keyboard choose too.
+    click(s_->Option1[1]);
+    QHeaderView* selectors = s_->DBGrid1->verticalHeader();
+    QTest::mouseClick(selectors->viewport(), Qt::LeftButton, {},
+                      QPoint(selectors->width() / 2, selectors->sectionViewportPosition(0) + 2));
+    QCOMPARE(s_->Text1->text(), QString("20260302"));
+    QCOMPARE(s_->Text3->text(), QString("2"));
+    QTest::keyClick(s_->DBGrid1, Qt::Key_Down);
+    QCOMPARE(s_->Text4->text(), QString("ｷｭｳﾘｮｳ"));
+    QCOMPARE(s_->Text1->text(), QString("20260301"));
+
+    // A new listing made by the program chooses nothing.
+    s_->Text4->setText("typed");
+    click(s_->Command8);
+    click(s_->Option2[2]);
+    QCOMPARE(s_->Text4->text(), QString("typed"));
+}
+
+void TestEntryEditing::numbersAreTidiedOnLeaving_data()
+{
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QString>("priceAfter");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("half") << ".5" << "1" << "0.5" << ".5" << QStringList();
+    QTest::newRow("leading zeros") << "007" << "3" << "7" << "21" << QStringList();
+    QTest::newRow("exponent") << "1e3" << "2" << "1000" << "2000" << QStringList();
+    QTest::newRow("negative") << "-2" << "4" << "-2" << "-8" << QStringList();
+    QTest::newRow("blanks around") << "  12  " << "1" << "12" << "12" << QStringList();
+    QTest::newRow("full width") << "１２３" << "２" << "123" << "246" << QStringList();
+    QTest::newRow("full width point and minus") << "－．５" << "２" << "-.5" << "-1" << QStringList();
+    QTest::newRow("grouping") << "1,000" << "3" << "1000" << "3000" << QStringList();
+    QTest::newRow("full width grouping") << "１，２３４．５" << "2" << "1234.5" << "2469" << QStringList();
+    QTest::newRow("unsound grouping") << "1,00" << "2" << "1,00" << "0" << QStringList({kNumbersOnly});
+    QTest::newRow("letters") << "12abc" << "2" << "12abc" << "0" << QStringList({kNumbersOnly});
+    QTest::newRow("overflow") << "1e400" << "2" << "1e400" << "0" << QStringList({kNumbersOnly});
+    QTest::newRow("not a number") << "nan" << "2" << "nan" << "0" << QStringList({kNumbersOnly});
+    QTest::newRow("product overflows") << "1e200" << "1e200" << "1E+200" << "Infinity" << QStringList({kNumbersOnly});
+    QTest::newRow("empty price") << "" << "3" << "" << "0" << QStringList();
+}
+
+void TestEntryEditing::numbersAreTidiedOnLeaving()
+{
+    QFETCH(QString, price);
+    QFETCH(QString, quantity);
+    QFETCH(QString, priceAfter);
+    QFETCH(QString, amount);
+    QFETCH(QStringList, messages);
+    // Quantity first (the amount is then 0), then the price; a bad price
+    // leaves the amount as it was.
+    s_->Text3->setFocus();
+    typeInto(s_->Text3, quantity);
+    QTest::keyClick(s_->Text3, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    s_->Text2->setFocus();
+    typeInto(s_->Text2, price);
+    s_->Text6->setFocus();
+    QCoreApplication::processEvents();
+    QCOMPARE(s_->Text2->text(), priceAfter);
+    QCOMPARE(s_->Label1->text(), amount);
+    QCOMPARE(ui_->shown, messages);
+    if (!messages.isEmpty())
+        QCOMPARE(s_->focusWidget(), static_cast<QWidget*>(s_->Text2));
+}
+
+void TestEntryEditing::unsoundNumbersAreNeverStored()
+{
+    // An empty field leaves the amount as it was.
+    s_->Label1->setText("42");
+    s_->Text2->setFocus();
+    s_->Text6->setFocus();
+    QCoreApplication::processEvents();
+    QCOMPARE(s_->Label1->text(), QString("42"));
+    QCOMPARE(ui_->shown, QStringList());
+
+    fillEntry("", "ﾀﾞｲｺﾝ", "1e308", "10", "ｼｮｸﾋ", "", "Infinity");
+    click(s_->Command2);
+    QCOMPARE(ui_->shown, QStringList({kNumbersOnly}));
+    QCOMPARE(ledgerRows(*f_).size(), 3);
+}
+
+void TestEntryEditing::newNamesReachTheirMasters()
+{
+    f_->exec("UPDATE 支出 SET 備考='大根です' WHERE 支出名='ﾀﾞｲｺﾝ'");
+    fillEntry("", "ｶﾞｽﾀﾞｲ", "3000", "1", "ｺｳﾈﾂﾋ", "ｺｳｻﾞ", "3000");
+    click(s_->Command2);
+    QCOMPARE(f_->rows("SELECT 支出名,備考 FROM 支出 WHERE 支出名='ｶﾞｽﾀﾞｲ'"), std::vector<QVariantList>({{"ｶﾞｽﾀﾞｲ", ""}}));
+    QCOMPARE(f_->column("SELECT 適用名 FROM 適用 WHERE 適用名='ｺｳﾈﾂﾋ'"), QStringList({"ｺｳﾈﾂﾋ"}));
+    QCOMPARE(f_->column("SELECT 支払名 FROM 支払 WHERE 支払名='ｺｳｻﾞ'"), QStringList({"ｺｳｻﾞ"}));
+
+    const int incomeNames = f_->column("SELECT count(*) FROM 収入")[0].toInt();
+    fillEntry("", "ﾀﾞｲｺﾝ", "99", "1", "ｼｮｸﾋ", "", "99");
+    click(s_->Command2);
+    QCOMPARE(f_->rows("SELECT 支出名,備考 FROM 支出 WHERE 支出名='ﾀﾞｲｺﾝ'"), std::vector<QVariantList>({{"ﾀﾞｲｺﾝ", "大根です"}}));
+    QCOMPARE(f_->column("SELECT count(*) FROM 収入")[0].toInt(), incomeNames);
+    QCOMPARE(f_->column("SELECT count(*) FROM 支払 WHERE 支払名=''"), QStringList({"0"}));
+}
+
+void TestEntryEditing::laterEntryWidensThePeriod()
+{
+    QCOMPARE(s_->Text8->text(), QString("20260302"));
+    s_->Text1->setText("20261231");
+    fillEntry("", "ﾀﾞｲｺﾝ", "10", "1", "ｼｮｸﾋ", "", "10");
+    click(s_->Command2);
+    QCOMPARE(s_->Text8->text(), QString("20261231"));
+    QCOMPARE(ledger::Shared().LedgerMaxDate, QString("20261231"));
+    QCOMPARE(testing::gridRow(s_->DBGrid1, 0)[0], QString("20261231"));
+
+    s_->Text1->setText("20250101");
+    click(s_->Command2);
+    QCOMPARE(s_->Text9->text(), QString("20250101"));
+    QCOMPARE(ledger::Shared().LedgerMinDate, QString("20250101"));
+    QCOMPARE(testing::gridRows(s_->DBGrid1).back()[0], QString("20250101"));
+}
+
+void TestEntryEditing::namesAreStoredExactlyAsTyped()
+{
+    const QStringList names = {
+        "O'Neil's \"店\"", "100% 果汁", "C:\\家計\\", "x'); DROP TABLE ルバノ3; --", "ＡＢＣ全角ｶﾀｶﾅ半角", QString(300, QChar(u'あ')),
+    };
+    int row = 0;
+    for (const QString& name : names) {
+        ++row;
+        fillEntry("", "  " + name + "  ", QString::number(row), "1", name, name, QString::number(row));
+        click(s_->Command2);
+        QCOMPARE(ui_->shown, QStringList());
+    }
+    for (const QString& name : names) {
+        QCOMPARE(f_->column("SELECT 適用 FROM ルバノ3 WHERE 支出=? AND 支払=?", {name, name}), QStringList({name}));
+        QCOMPARE(f_->column("SELECT 支出名 FROM 支出 WHERE 支出名=?", {name}), QStringList({name}));
+    }
+    QCOMPARE(f_->column("SELECT count(*) FROM ルバノ3")[0].toInt(), 3 + int(names.size()));
+    s_->Text11->setText(names[3]);
+    click(s_->Command8);
+    QCOMPARE(testing::gridRows(s_->DBGrid1).size(), size_t(1));
+    QCOMPARE(testing::gridRow(s_->DBGrid1, 0)[2], names[3]);
+}
+
+void TestEntryEditing::writesWhileALargeListingIsOpen()
+{
+    f_->exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i+1<10000) "
+             "INSERT INTO ルバノ3 SELECT printf('2026030%d', 1 + i % 2), '', 'ﾀﾞｲｺﾝ', i, 1, i, "
+             "'ｼｮｸﾋ', '' FROM n");
+    click(s_->Command8);
+    QVERIFY(s_->DBGrid1->model()->canFetchMore(QModelIndex()));
+
+    s_->Text1->setText("20260303");
+    fillEntry("", "ﾆﾝｼﾞﾝ", "10", "1", "ｼｮｸﾋ", "", "10");
+    click(s_->Command2);
+    click(s_->Option1[1]);
+    chooseRow(0);
+    s_->Text2->setText("11");
+    click(s_->Command2);
+    click(s_->Option1[2]);
+    click(s_->Command2);
+    QCOMPARE(ui_->shown, QStringList({"変更してよろしいですか?", "削除してよろしいですか?"}));
+    QCOMPARE(f_->column("SELECT count(*) FROM ルバノ3 WHERE 日付='20260303'"), QStringList({"0"}));
+    QCOMPARE(f_->column("SELECT count(*) FROM 支出 WHERE 支出名='ﾆﾝｼﾞﾝ'"), QStringList({"1"}));
+}
+
+QTEST_MAIN(TestEntryEditing)
+#include "test_entryediting.moc"
