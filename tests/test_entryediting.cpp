@@ -20,7 +20,6 @@ using testing::ScriptedInteraction;
 
 namespace {
 
-const QString kLocale = QStringLiteral(";LANGID=0x0411;CP=932;COUNTRY=0");
 const QString kSame = QStringLiteral("同一ﾚｺｰﾄﾞが存在します､登録できません");
 const QString kNoChange = QStringLiteral("変更するするﾃﾞｰﾀがﾘｽﾄにありません");
 const QString kNoDelete = QStringLiteral("削除するするﾃﾞｰﾀがﾘｽﾄにありません");
@@ -107,7 +106,7 @@ void TestEntryEditing::init()
     f_->createEmptyLedger();
     f_->insert(kFixture);
     ui_ = std::make_unique<ScriptedInteraction>();
-    QCOMPARE(ledger::Main(kLocale), std::nullopt);
+    QCOMPARE(ledger::Main(testing::kLocale), std::nullopt);
     s_ = ledger::LoadedEntryScreen();
     QVERIFY(s_);
     s_->activateWindow();

@@ -20,7 +20,6 @@ using testing::ScriptedInteraction;
 
 namespace {
 
-const QString kLocale = QStringLiteral(";LANGID=0x0411;CP=932;COUNTRY=0");
 
 // A small ledger whose rows differ in every sort key.
 const std::vector<Entry> kFixture = {
@@ -66,7 +65,7 @@ private:
     ledger::EntryScreen* start(ScriptedInteraction& ui)
     {
         Q_UNUSED(ui);
-        if (ledger::Main(kLocale))
+        if (ledger::Main(testing::kLocale))
             return nullptr;
         return ledger::LoadedEntryScreen();
     }

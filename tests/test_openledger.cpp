@@ -19,10 +19,6 @@ namespace {
 
 const QString kQuestion = QStringLiteral("ルバノ.MDBが見つかりません､新規作成しますか?");
 
-QStringList filesIn(const QString& dir)
-{
-    return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-}
 
 // Old rows with blanks at both ends, apostrophes, numbers stored as text
 // and as numbers, and a null.
@@ -58,7 +54,7 @@ void TestOpenLedger::currentFileIsNotWritten()
     ledger::OpenLedgerDatabase();
     QCOMPARE(ui.shown, QStringList());
     QCOMPARE(f.fileBytes(), before);
-    QCOMPARE(filesIn(f.dir()), QStringList({"ルバノ.MDB"}));
+    QCOMPARE(f.fileNames(), QStringList({"ルバノ.MDB"}));
 }
 
 void TestOpenLedger::missingFileCreatedOnOk()
@@ -73,7 +69,7 @@ void TestOpenLedger::missingFileCreatedOnOk()
                       "(SELECT count(*) FROM 支払)"),
              QStringList({"2122"}));
     // Nothing is left open: only the file itself remains.
-    QCOMPARE(filesIn(f.dir()), QStringList({"ルバノ.MDB"}));
+    QCOMPARE(f.fileNames(), QStringList({"ルバノ.MDB"}));
 }
 
 void TestOpenLedger::cancelCreatesNothing()
@@ -83,7 +79,7 @@ void TestOpenLedger::cancelCreatesNothing()
     ui.answer(false);
     ledger::OpenLedgerDatabase();
     QCOMPARE(ui.shown, QStringList({kQuestion}));
-    QCOMPARE(filesIn(f.dir()), QStringList());
+    QCOMPARE(f.fileNames(), QStringList());
 }
 
 void TestOpenLedger::unusableFileIsNeverOverwritten_data()
@@ -107,7 +103,7 @@ void TestOpenLedger::unusableFileIsNeverOverwritten()
     QVERIFY_THROWS_EXCEPTION(store::DbError, ledger::OpenLedgerDatabase());
     QCOMPARE(ui.shown, QStringList({kQuestion}));
     QCOMPARE(f.fileBytes(), bytes);
-    QCOMPARE(filesIn(f.dir()), QStringList({"ルバノ.MDB"}));
+    QCOMPARE(f.fileNames(), QStringList({"ルバノ.MDB"}));
 }
 
 void TestOpenLedger::lockedFileIsNeverOverwritten()

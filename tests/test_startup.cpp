@@ -17,13 +17,8 @@ using testing::LedgerFixture;
 using testing::ScriptedInteraction;
 
 namespace {
-const QString kLocale = QStringLiteral(";LANGID=0x0411;CP=932;COUNTRY=0");
 const QString kQuestion = QStringLiteral("ルバノ.MDBが見つかりません､新規作成しますか?");
 
-QStringList filesIn(const QString& dir)
-{
-    return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-}
 }  // namespace
 
 class TestStartup : public QObject {
@@ -46,7 +41,7 @@ void TestStartup::setsTheSharedStartValues()
     f.createSampleFile();
     ledger::Shared().PickedName = "left over";
     ScriptedInteraction ui;
-    QCOMPARE(ledger::Main(kLocale), std::nullopt);
+    QCOMPARE(ledger::Main(testing::kLocale), std::nullopt);
     const ledger::LedgerApp& s = ledger::Shared();
     QCOMPARE(s.DbFileName, QString("ルバノ.MDB"));
     QCOMPARE(s.LedgerTable, QString("ルバノ3"));
@@ -67,12 +62,12 @@ void TestStartup::cancelEndsAfterTheMissingFileMessage()
     LedgerFixture f;
     ScriptedInteraction ui;
     ui.answer(false);
-    QCOMPARE(ledger::Main(kLocale), std::optional<int>(1));
+    QCOMPARE(ledger::Main(testing::kLocale), std::optional<int>(1));
     QCOMPARE(ui.questions, QStringList({kQuestion}));
     QCOMPARE(ui.shown.size(), 2);
     QVERIFY(ui.shown[1].contains("ルバノ.MDB"));
     QVERIFY(ui.shown[1].contains("unable to open database file"));
-    QCOMPARE(filesIn(f.dir()), QStringList());
+    QCOMPARE(f.fileNames(), QStringList());
     QCOMPARE(ledger::LoadedEntryScreen(), nullptr);
 }
 
@@ -81,7 +76,7 @@ void TestStartup::okCreatesTheFileAndShowsTheEntryScreen()
     LedgerFixture f;
     ScriptedInteraction ui;
     ui.answer(true);
-    QCOMPARE(ledger::Main(kLocale), std::nullopt);
+    QCOMPARE(ledger::Main(testing::kLocale), std::nullopt);
     QCOMPARE(ui.shown, QStringList({kQuestion}));
     ledger::EntryScreen* screen = ledger::LoadedEntryScreen();
     QVERIFY(screen);
@@ -101,12 +96,12 @@ void TestStartup::damagedFileEndsWithoutTouchingIt()
     }
     ScriptedInteraction ui;
     ui.answer(true);
-    QCOMPARE(ledger::Main(kLocale), std::optional<int>(1));
+    QCOMPARE(ledger::Main(testing::kLocale), std::optional<int>(1));
     QCOMPARE(ui.shown.size(), 2);
     QCOMPARE(ui.shown[0], kQuestion);
     QVERIFY(ui.shown[1].contains("作成できません"));
     QCOMPARE(f.fileBytes(), bytes);
-    QCOMPARE(filesIn(f.dir()), QStringList({"ルバノ.MDB"}));
+    QCOMPARE(f.fileNames(), QStringList({"ルバノ.MDB"}));
 }
 
 void TestStartup::settingsWithoutRowAreReportedAndStartUpGoesOn()
@@ -115,7 +110,7 @@ void TestStartup::settingsWithoutRowAreReportedAndStartUpGoesOn()
     f.createSampleFile();
     f.exec("DELETE FROM 設定");
     ScriptedInteraction ui;
-    QCOMPARE(ledger::Main(kLocale), std::nullopt);
+    QCOMPARE(ledger::Main(testing::kLocale), std::nullopt);
     QCOMPARE(ui.shown, QStringList({"設定ﾃｰﾌﾞﾙのﾚｺｰﾄﾞがありません"}));
     ledger::EntryScreen* screen = ledger::LoadedEntryScreen();
     QVERIFY(screen);
@@ -130,7 +125,7 @@ void TestStartup::previousVersionIsListedAfterConversion()
                                  {{"20240105", "ｷｭｳﾘｮｳ", "", 300000, 1, 300000, "ｷｭｳﾖ"},
                                   {"20240106", "", "ﾀﾞｲｺﾝ", 100, 2, 200, "ｼｮｸﾋ"}});
     ScriptedInteraction ui;
-    QCOMPARE(ledger::Main(kLocale), std::nullopt);
+    QCOMPARE(ledger::Main(testing::kLocale), std::nullopt);
     QCOMPARE(ui.shown, QStringList());
     ledger::EntryScreen* screen = ledger::LoadedEntryScreen();
     QVERIFY(screen);

@@ -13,10 +13,6 @@ using testing::LedgerFixture;
 
 namespace {
 
-QStringList filesIn(const QString& dir)
-{
-    return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-}
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -150,7 +146,7 @@ void TestStore::failedCreationLeavesNoFile()
     store::testing::failAtStatement(14);
     QVERIFY_THROWS_EXCEPTION(store::DbError, f.createSampleFile());
     store::testing::failAtStatement(0);
-    QCOMPARE(filesIn(f.dir()), QStringList());
+    QCOMPARE(f.fileNames(), QStringList());
     // The next attempt starts clean.
     f.createSampleFile();
     QCOMPARE(f.column("SELECT count(*) FROM ルバノ3"), QStringList({"3"}));
@@ -168,14 +164,14 @@ void TestStore::creationNeverOverwrites()
         QVERIFY(e.text().contains("ルバノ.MDB"));
     }
     QCOMPARE(f.fileBytes(), garbage);
-    QCOMPARE(filesIn(f.dir()), QStringList({"ルバノ.MDB"}));
+    QCOMPARE(f.fileNames(), QStringList({"ルバノ.MDB"}));
 }
 
 void TestStore::openingNeverCreatesAFile()
 {
     LedgerFixture f;
     QVERIFY_THROWS_EXCEPTION(store::DbError, store::Connection(ledger::Shared().DbFileName));
-    QCOMPARE(filesIn(f.dir()), QStringList());
+    QCOMPARE(f.fileNames(), QStringList());
 }
 
 void TestStore::damagedFilesDoNotOpenAndStayAsTheyWere_data()
@@ -198,7 +194,7 @@ void TestStore::damagedFilesDoNotOpenAndStayAsTheyWere()
     writeFile(f.filePath(), bytes);
     QVERIFY_THROWS_EXCEPTION(store::DbError, store::Connection(ledger::Shared().DbFileName));
     QCOMPARE(f.fileBytes(), bytes);
-    QCOMPARE(filesIn(f.dir()), QStringList({"ルバノ.MDB"}));
+    QCOMPARE(f.fileNames(), QStringList({"ルバノ.MDB"}));
 }
 
 void TestStore::namesSortInJapaneseOrder()

@@ -13,7 +13,7 @@ namespace testing {
 LedgerFixture::LedgerFixture() : previousDir_(QDir::currentPath())
 {
     QDir::setCurrent(dir_.path());
-    ledger::SetStartValues(QStringLiteral(";LANGID=0x0411;CP=932;COUNTRY=0"));
+    ledger::SetStartValues(kLocale);
     ledger::SetTodayForTesting(kSampleDay);
 }
 
@@ -73,6 +73,11 @@ QStringList LedgerFixture::column(const QString& sql, const QVariantList& values
     for (const QVariantList& row : rows(sql, values))
         out << row.value(0).toString();
     return out;
+}
+
+QStringList LedgerFixture::fileNames() const
+{
+    return QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 QByteArray LedgerFixture::fileBytes() const

@@ -1,6 +1,8 @@
 #pragma once
 // A ledger file in a temporary working directory, with the shared state set
 // as start-up sets it, and small helpers for filling and reading it.
+#include "screens/entry/EntryEditing.h"
+
 #include <QDate>
 #include <QString>
 #include <QTemporaryDir>
@@ -13,17 +15,11 @@ namespace testing {
 inline const QDate kSampleDay(2026, 12, 20);
 inline const QString kSampleDayText = QStringLiteral("20261220");
 
+// The locale text the 32-bit program gives a new file.
+inline const QString kLocale = QStringLiteral(";LANGID=0x0411;CP=932;COUNTRY=0");
+
 // One ledger entry, in column order.
-struct Entry {
-    QString date;
-    QString income;
-    QString expense;
-    double unitPrice = 0;
-    double quantity = 0;
-    double amount = 0;
-    QString description;
-    QString payment;
-};
+using Entry = ledger::EntryValues;
 
 class LedgerFixture {
 public:
@@ -47,6 +43,8 @@ public:
     // The first column of every row as text.
     QStringList column(const QString& sql, const QVariantList& values = {}) const;
     QByteArray fileBytes() const;
+    // Every file in the directory, hidden ones too, sorted by name.
+    QStringList fileNames() const;
 
 private:
     QString previousDir_;
