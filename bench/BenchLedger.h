@@ -1,0 +1,63 @@
+#pragma once
+// What the benchmark programs share: large ledgers built once per process,
+// and the entry screen's fields without widgets with the grid's data source.
+//
+// A ledger of `count` entries spreads them evenly over kFirstDay..kLastDay
+// in date order, as they would have been typed in: about 96 in 100 expenses
+// under some thirty expense names, twenty descriptions and five payment
+// methods, the rest income under five names. Every ledger is built in a
+// temporary directory of its own and kept until dropLedgers().
+#include "PlainFields.h"
+
+#include "screens/entry/EntryCommands.h"
+
+#include <QDate>
+#include <QString>
+
+#include <array>
+#include <chrono>
+
+namespace bench {
+
+inline const QDate kFirstDay(2000, 1, 1);
+inline const QDate kLastDay(2026, 12, 31);
+
+// Makes the ledger of `count` entries the current one, building it on first
+// use; the working directory (where the program finds its file) is moved
+// into its folder.
+void useLedger(int count);
+
+// Removes every ledger built so far; to be called while the application
+// object still exists.
+void dropLedgers();
+
+// The entry screen's fields without widgets, and its grid's data source.
+struct Form {
+    const ui::Field* focus = nullptr;
+    testing::PlainField Text1{&focus}, Text2{&focus}, Text3{&focus}, Text4{&focus}, Text5{&focus},
+        Text6{&focus}, Text7{&focus}, Text8{&focus}, Text9{&focus}, Text10{&focus}, Text11{&focus},
+        Text12{&focus}, Text13{&focus};
+    testing::PlainCaption Label1;
+    std::array<testing::PlainCaption, 6> totals;
+    testing::PlainChoice sortOrder;  // 日付順, as at every load
+    testing::PlainChoice mode;       // 登録, as at every load
+    ledger::LedgerGrid grid;
+    ledger::EntryForm form;
+
+    Form();
+    QString totalsText() const;
+};
+
+// The rows the grid shows on its first screen, more than fit its height.
+constexpr int kFirstScreenRows = 30;
+
+// Reads the first screen of the listing as the grid would paint it; returns
+// the number of rows the model has fetched so far.
+int readFirstScreen(ledger::LedgerGrid& grid);
+
+double secondsSince(std::chrono::steady_clock::time_point t0);
+
+// The entries of the current ledger dated start..end, both included.
+long long entriesBetween(const QString& start, const QString& end);
+
+}  // namespace bench

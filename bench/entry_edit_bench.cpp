@@ -1,0 +1,317 @@
+// Timings of the entry screen's action button (ApplyEntryAction) on large
+// ledgers, without widgets. Each timed region is the whole action as a click
+// on the button runs it — the checks of the fields, the existence query, the
+// write, the masters, the widening of the period and the new listing — and
+// then the first screen of the new listing read as the grid paints it:
+//
+//   Register/ThisMonth     "登録" of a new entry dated today, the period on
+//                          this month, as a user keeping this month's book
+//   Register/WholeRange    the same with the period on the whole ledger, as
+//                          the screen stands right after its load
+//   Change/ThisMonth       "変更" of a row of the listing: SelectedEntry holds
+//                          the row, the fields a changed unit price, and the
+//                          question "変更してよろしいですか?" is answered OK
+//   Change/WholeRange      the same with the period on the whole ledger
+//   .../ThisMonth/DescriptionFilter
+//                          either with the description filter box holding the
+//                          description of the entry, so that the new listing
+//                          goes by the period and that filter
+//
+// Before each benchmark the screen is loaded and "計算" lists its period and
+// filter; the form and its grid then stay for every iteration, as the screen
+// does.
+//
+// A register never meets an existing entry: every iteration types a unit
+// price of its own, one that the ledgers' generated prices (multiples of 10
+// yen) never take. A change alternates the row between its own unit price
+// and that price plus one yen, so every iteration really replaces a row.
+// Filling the fields and setting SelectedEntry stay outside the timed
+// region, and so does the check, after every iteration, that the action
+// showed nothing but what it should (no message for a register, the one
+// question for a change). The rows registered are deleted again and a
+// changed row is given its own values back when a benchmark ends, so that
+// every benchmark of a size sees the same ledger.
+//
+// Ledgers of 100,000 and 1,000,000 entries over 2000 to 2026 (BenchLedger.h),
+// each built once per process; today is 20261220, the tests' fixed day.
+#include "BenchLedger.h"
+#include "ScriptedInteraction.h"
+
+#include "app/Clock.h"
+#include "app/LedgerApp.h"
+#include "app/NumberText.h"
+#include "app/TypedNumber.h"
+#include "screens/entry/EntryCommands.h"
+#include "screens/entry/EntryEditing.h"
+#include "store/Connection.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <string>
+
+namespace {
+
+using bench::entriesBetween;
+using bench::Form;
+using bench::readFirstScreen;
+using bench::secondsSince;
+using bench::useLedger;
+using ledger::Shared;
+
+const QString kMonthStart = QStringLiteral("20261201");
+const QString kMonthEnd = QStringLiteral("20261231");
+const QString kChangeQuestion = QStringLiteral("変更してよろしいですか?");
+
+using EntryTexts = std::array<QString, ledger::kEntryValueCount>;
+
+// The screen the action runs on: the period on this month, or left on the
+// whole ledger as the load sets it; the description filter box empty, or
+// holding the description of the entries typed.
+enum class Screen { ThisMonth, WholeRange, ThisMonthDescriptionFilter };
+
+const QString kDescription = QStringLiteral("ｼｮｸﾋ");
+
+// The screen as it stands after its load and a "計算" over its period and
+// filter: the listing made, the totals shown.
+void loadForm(Form& f, Screen screen)
+{
+    ledger::LoadEntryFields(f.form);
+    if (screen != Screen::WholeRange) {
+        f.Text9.setText(kMonthStart);
+        f.Text8.setText(kMonthEnd);
+    }
+    if (screen == Screen::ThisMonthDescriptionFilter)
+        f.Text12.setText(kDescription);
+    ledger::ReListWithTotals(f.form);
+}
+
+// Puts an entry into the entry row as the user types it: the fields, then
+// the amount as leaving the unit price field computes it.
+void typeEntry(Form& f, const EntryTexts& t)
+{
+    f.Text1.setText(t[0]);
+    f.Text4.setText(t[1]);
+    f.Text5.setText(t[2]);
+    f.Text2.setText(t[3]);
+    f.Text3.setText(t[4]);
+    f.Text6.setText(t[6]);
+    f.Text7.setText(t[7]);
+    ledger::UpdateAmount(f.form);
+}
+
+long long ledgerRowid()
+{
+    store::Connection db(Shared().DbFileName);
+    return db.select(QStringLiteral("SELECT IFNULL(MAX(rowid),0) FROM ") + Shared().LedgerTable).value(0).toLongLong();
+}
+
+// The rows equal to an entry in the seven identity columns.
+long long equalRows(const EntryTexts& t)
+{
+    const ledger::EntryValues e = ledger::EntryValuesFromTexts(t);
+    store::Connection db(Shared().DbFileName);
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + Shared().LedgerTable +
+                        QStringLiteral(" WHERE 日付=? AND 収入=? AND 支出=? AND 単価=? AND 個数=? AND 適用=? AND 支払=?");
+    return db.select(sql, {e.date, e.income, e.expense, e.unitPrice, e.quantity, e.description, e.payment})
+        .value(0)
+        .toLongLong();
+}
+
+// The entries of the period as the benchmark starts ("listed") and the rows
+// the grid had fetched after the last action ("fetched").
+void setCounters(benchmark::State& state, long long listed, int fetched)
+{
+    state.counters["listed"] = static_cast<double>(listed);
+    state.counters["fetched"] = fetched;
+}
+
+// ---- 登録 ----------------------------------------------------------------
+
+// Unit prices of registered entries: never a multiple of 10, and never the
+// same twice in one process.
+int nextRegisterPrice()
+{
+    static int price = 2000;
+    if (++price % 10 == 0)
+        ++price;
+    return price;
+}
+
+void Register(benchmark::State& state, int count, Screen screen)
+{
+    useLedger(count);
+    testing::ScriptedInteraction ui;
+    const long long lastRowid = ledgerRowid();
+    int fetched = 0;
+    {
+        Form f;
+        loadForm(f, screen);
+        f.mode.value = ledger::Register;
+        const long long listed = entriesBetween(f.Text9.text(), f.Text8.text());
+        for (auto _ : state) {
+            const QString price = QString::number(nextRegisterPrice());
+            typeEntry(f, {ledger::TodayText(), QString(), QStringLiteral("米"), price, QStringLiteral("1"), QString(),
+                          kDescription, QStringLiteral("ｹﾞﾝｷﾝ")});
+            const auto t0 = std::chrono::steady_clock::now();
+            ledger::ApplyEntryAction(f.form);
+            fetched = readFirstScreen(f.grid);
+            state.SetIterationTime(secondsSince(t0));
+            if (!ui.shown.isEmpty()) {
+                const std::string shown = ui.shown.join(QLatin1Char('/')).toStdString();
+                state.SkipWithError(("the register showed " + shown).c_str());
+                break;
+            }
+        }
+        state.counters["written"] = static_cast<double>(ledgerRowid() - lastRowid);
+        setCounters(state, listed, fetched);
+    }
+    store::Connection db(Shared().DbFileName);
+    db.exec(QStringLiteral("DELETE FROM ") + Shared().LedgerTable + QStringLiteral(" WHERE rowid>?"), {lastRowid});
+}
+
+// ---- 変更 ----------------------------------------------------------------
+
+// The first row of the listing that no other row equals, as the grid shows
+// it: the row the user chooses to change.
+EntryTexts chooseRow(Form& f)
+{
+    ledger::LedgerGridModel* model = f.grid.model();
+    for (int r = 0; r < model->rowCount(); ++r) {
+        EntryTexts row;
+        for (int c = 0; c < ledger::kEntryValueCount; ++c)
+            row[static_cast<size_t>(c)] = model->displayText(r, c).trimmed();
+        if (equalRows(row) == 1)
+            return row;
+    }
+    return {};
+}
+
+// The entry with its unit price one yen higher and the amount to match.
+EntryTexts withHigherPrice(EntryTexts t)
+{
+    const double price = ledger::TypedLeadingNumber(t[3]) + 1;
+    t[3] = ledger::PlainDecimal(price);
+    t[5] = ledger::PlainDecimal(price * ledger::TypedLeadingNumber(t[4]));
+    return t;
+}
+
+void Change(benchmark::State& state, int count, Screen screen)
+{
+    useLedger(count);
+    testing::ScriptedInteraction ui;  // OK to every question
+    Form f;
+    loadForm(f, screen);
+    f.mode.value = ledger::Change;
+    const std::array<EntryTexts, 2> versions = [&] {
+        const EntryTexts row = chooseRow(f);
+        return std::array<EntryTexts, 2>{row, withHigherPrice(row)};
+    }();
+    if (versions[0][0].isEmpty() || equalRows(versions[1]) != 0) {
+        state.SkipWithError("no row of the listing to change");
+        for (auto _ : state) {
+        }
+        return;
+    }
+
+    const long long listed = entriesBetween(f.Text9.text(), f.Text8.text());
+    int stored = 0;  // which version the ledger holds
+    int fetched = 0;
+    auto change = [&] {
+        Shared().SelectedEntry = versions[static_cast<size_t>(stored)];
+        typeEntry(f, versions[static_cast<size_t>(1 - stored)]);
+    };
+    for (auto _ : state) {
+        change();
+        const auto t0 = std::chrono::steady_clock::now();
+        ledger::ApplyEntryAction(f.form);
+        fetched = readFirstScreen(f.grid);
+        state.SetIterationTime(secondsSince(t0));
+        if (ui.shown != QStringList{kChangeQuestion}) {
+            const std::string shown = ui.shown.join(QLatin1Char('/')).toStdString();
+            state.SkipWithError(("the change showed " + shown).c_str());
+            break;
+        }
+        ui.shown.clear();
+        stored = 1 - stored;
+    }
+    if (equalRows(versions[static_cast<size_t>(stored)]) != 1 ||
+        equalRows(versions[static_cast<size_t>(1 - stored)]) != 0)
+        state.SkipWithError("the changed row is not in the ledger once");
+    setCounters(state, listed, fetched);
+    QStringList row(versions[0].begin(), versions[0].end());
+    state.SetLabel((row.join(QLatin1Char('|')) + QStringLiteral(" / ") + versions[1][3]).toStdString());
+    if (stored != 0) {
+        change();
+        ledger::ApplyEntryAction(f.form);
+    }
+}
+
+// ---- Registration --------------------------------------------------------
+
+struct Size {
+    int entries;
+    int monthIterations;
+    int wholeIterations;
+    int filterIterations;
+};
+
+constexpr Size kSizes[] = {
+    {100'000, 100, 50, 20},
+    {1'000'000, 100, 50, 10},
+};
+
+benchmark::internal::Benchmark* timed(benchmark::internal::Benchmark* b, int iterations)
+{
+    return b->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(iterations);
+}
+
+void registerBenchmarks()
+{
+    using Action = void (*)(benchmark::State&, int, Screen);
+    const std::pair<const char*, Action> actions[] = {{"Register", &Register}, {"Change", &Change}};
+    for (const Size& s : kSizes) {
+        const std::pair<Screen, std::pair<const char*, int>> screens[] = {
+            {Screen::ThisMonth, {"ThisMonth", s.monthIterations}},
+            {Screen::WholeRange, {"WholeRange", s.wholeIterations}},
+            {Screen::ThisMonthDescriptionFilter, {"ThisMonth/DescriptionFilter", s.filterIterations}},
+        };
+        for (const auto& [name, action] : actions) {
+            for (const auto& [screen, named] : screens) {
+                const Action run = action;
+                const int entries = s.entries;
+                const Screen on = screen;
+                const std::string full = std::string(name) + "/" + named.first + "/" + std::to_string(entries);
+                timed(benchmark::RegisterBenchmark(full.c_str(),
+                                                   [=](benchmark::State& st) { run(st, entries, on); }),
+                      named.second);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // The database layer needs an application object; it gets arguments of
+    // its own so that the benchmark flags stay with the benchmark library.
+    int appArgc = 1;
+    char* appArgv[] = {argv[0], nullptr};
+    QCoreApplication app(appArgc, appArgv);
+
+    registerBenchmarks();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    // The temporary ledgers go while the application object still exists.
+    bench::dropLedgers();
+    return 0;
+}
