@@ -11,7 +11,17 @@ namespace {
 const QString kNumbersOnly = QStringLiteral("数値のみ入力可能です");
 
 // The identity of an entry as conditions and their bound values.
-const QString kIdentity = QStringLiteral("日付=? AND 収入=? AND 支出=? AND 単価=? AND 個数=? AND 適用=? AND 支払=?");
+//
+// The rows of one entry are looked up through the index on 日付: a day holds
+// a handful of entries. The file keeps no statistics, so the engine rates an
+// equality on every indexed column alike and would otherwise take the last
+// such index, 支払, which leads it through a third of the ledger for a
+// common payment method. The unary + keeps the category columns' indexes out
+// of the plan and changes nothing else: the column's collation still applies,
+// and the bound values are texts, which the column's text affinity would
+// leave as they are anyway.
+const QString kIdentity =
+    QStringLiteral("日付=? AND +収入=? AND +支出=? AND 単価=? AND 個数=? AND +適用=? AND +支払=?");
 const QString kIdentityColumns = QStringLiteral("日付,収入,支出,単価,個数,適用,支払");
 
 QVariantList identityValues(const EntryValues& e)
