@@ -267,6 +267,12 @@ void useWriteAheadLog(Connection& connection)
     query.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
 }
 
+void emptyWriteAheadLog(Connection& connection)
+{
+    QSqlQuery query(connection.database());
+    query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+}
+
 namespace testing {
 void failAtStatement(int n) { faultCountdown = n; }
 }  // namespace testing

@@ -99,6 +99,13 @@ QString creationLocale(Connection& connection);
 // file stays usable in its old mode.
 void useWriteAheadLog(Connection& connection);
 
+// Copies the write-ahead log back into the file and empties it. A
+// connection that always holds a query open (the listing grid) calls it
+// between two listings, when no query of this process reads the log, or the
+// log would grow for as long as the screen stays loaded. A failure (another
+// program reading) is ignored: the log is emptied another time.
+void emptyWriteAheadLog(Connection& connection);
+
 namespace testing {
 // Makes the n-th statement or query from now (1 = the next one) fail with a
 // DbError, to show what a failure in the middle of a group leaves behind.

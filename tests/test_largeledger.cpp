@@ -7,6 +7,7 @@
 #include "screens/entry/LedgerListing.h"
 #include "store/Connection.h"
 
+#include <QFileInfo>
 #include <QtTest>
 
 using testing::LedgerFixture;
@@ -71,9 +72,13 @@ void TestLargeLedger::othersWriteWhileTheListingIsOpen()
     writer.exec("UPDATE 設定 SET 画面背景='255'");
     QCOMPARE(fixture_->column("SELECT 金額 FROM ルバノ3 WHERE 日付='20301231'"), QStringList({"160"}));
 
-    // The listing made afresh shows the new entry first.
+    QVERIFY(QFileInfo(fixture_->filePath() + "-wal").size() > 0);
+
+    // The listing made afresh shows the new entry first, and the log of the
+    // writes has gone back into the file instead of growing on.
     ledger::RefreshLedgerList(grid, ledger::ByDate, "00000000", "99999999", "", "", "", "");
     QCOMPARE(grid.model()->index(0, 5).data().toString(), QString("160"));
+    QCOMPARE(QFileInfo(fixture_->filePath() + "-wal").size(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestLargeLedger)

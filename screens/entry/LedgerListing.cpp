@@ -49,8 +49,10 @@ void LedgerGrid::refresh(const ListingQuery& query)
     if (connection_) {
         // The unfinished query of the last listing keeps its connection
         // reading the file as it was then; end it first, so the new listing
-        // sees every write made since.
+        // sees every write made since. With no query of ours reading, the
+        // log of those writes can go back into the file.
         model_.setQuery(QSqlQuery());
+        store::emptyWriteAheadLog(*connection_);
     } else {
         connection_ = std::make_unique<store::Connection>(Shared().DbFileName);
     }
