@@ -250,4 +250,20 @@ long long entriesBetween(const QString& start, const QString& end)
     return q.value(0).toLongLong();
 }
 
+int runBenchmarks(int argc, char** argv, void (*registerBenchmarks)())
+{
+    int appArgc = 1;
+    char* appArgv[] = {argv[0], nullptr};
+    QCoreApplication app(appArgc, appArgv);
+
+    registerBenchmarks();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    dropLedgers();
+    return 0;
+}
+
 }  // namespace bench

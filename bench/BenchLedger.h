@@ -31,6 +31,12 @@ void useLedger(int count);
 // object still exists.
 void dropLedgers();
 
+// The main of a benchmark program: an application object for the database
+// layer (with arguments of its own, so that the benchmark flags stay with the
+// benchmark library), the benchmarks registered and run, the ledgers dropped
+// while the application object still exists.
+int runBenchmarks(int argc, char** argv, void (*registerBenchmarks)());
+
 // The entry screen's fields without widgets, and its grid's data source.
 struct Form {
     const ui::Field* focus = nullptr;

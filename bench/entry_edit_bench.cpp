@@ -296,22 +296,4 @@ void registerBenchmarks()
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    // The database layer needs an application object; it gets arguments of
-    // its own so that the benchmark flags stay with the benchmark library.
-    int appArgc = 1;
-    char* appArgv[] = {argv[0], nullptr};
-    QCoreApplication app(appArgc, appArgv);
-
-    registerBenchmarks();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    // The temporary ledgers go while the application object still exists.
-    bench::dropLedgers();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::runBenchmarks(argc, argv, registerBenchmarks); }
