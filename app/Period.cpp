@@ -3,6 +3,7 @@
 #include "DateText.h"
 #include "LedgerApp.h"
 #include "NumberText.h"
+#include "PeriodQuery.h"
 #include "TextBytes.h"
 #include "store/Connection.h"
 #include "ui/Interaction.h"
@@ -51,44 +52,26 @@ PeriodTotals ComputePeriodTotals(const QString& start, const QString& end, const
 {
     const LedgerApp& s = Shared();
     PeriodTotals totals;
-    const QVariantList period = {start.trimmed(), end.trimmed()};
-
     store::Connection db(s.DbFileName);
     {
-        QString sql = QStringLiteral("SELECT SUM(個数) AS KOSU,SUM(金額) AS KINGAKU FROM ") + s.LedgerTable +
-                      QStringLiteral(" WHERE 日付>=? AND 日付<=?");
-        QVariantList values = period;
-        const std::pair<const char*, QString> conditions[] = {
-            {" AND 適用=?", filters.description.trimmed()},
-            {" AND 支出=?", filters.expense.trimmed()},
-            {" AND 支払=?", filters.payment.trimmed()}};
-        for (const auto& [condition, value] : conditions) {
-            if (!value.isEmpty()) {
-                sql += QString::fromUtf8(condition);
-                values << value;
-            }
-        }
-        sql += QStringLiteral(" AND 支出<>'' ;");
-        store::Query q = db.select(sql, values);
-        const QVariant kosu = q.value(QStringLiteral("KOSU"));
-        const QVariant kingaku = q.value(QStringLiteral("KINGAKU"));
+        PeriodQuery q = BuildPeriodQuery(
+            QStringLiteral("SELECT SUM(個数) AS KOSU,SUM(金額) AS KINGAKU FROM ") + s.LedgerTable, start, end,
+            {{QStringLiteral("適用"), filters.description},
+             {QStringLiteral("支出"), filters.expense},
+             {QStringLiteral("支払"), filters.payment}});
+        store::Query rows = db.select(q.sql + QStringLiteral(" AND 支出<>'' ;"), q.values);
+        const QVariant kosu = rows.value(QStringLiteral("KOSU"));
+        const QVariant kingaku = rows.value(QStringLiteral("KINGAKU"));
         if (!kosu.isNull() && !kingaku.isNull()) {
             totals.expenseQuantity = kosu.toDouble();
             totals.expenseAmount = kingaku.toDouble();
         }
     }
     {
-        QString sql = QStringLiteral("SELECT SUM(金額) AS KINGAKU FROM ") + s.LedgerTable +
-                      QStringLiteral(" WHERE 日付>=? AND 日付<=?");
-        QVariantList values = period;
-        const QString income = filters.income.trimmed();
-        if (!income.isEmpty()) {
-            sql += QStringLiteral(" AND 収入=?");
-            values << income;
-        }
-        sql += QStringLiteral(" AND 収入<>'' ;");
-        store::Query q = db.select(sql, values);
-        const QVariant kingaku = q.value(QStringLiteral("KINGAKU"));
+        PeriodQuery q = BuildPeriodQuery(QStringLiteral("SELECT SUM(金額) AS KINGAKU FROM ") + s.LedgerTable, start,
+                                         end, {{QStringLiteral("収入"), filters.income}});
+        store::Query rows = db.select(q.sql + QStringLiteral(" AND 収入<>'' ;"), q.values);
+        const QVariant kingaku = rows.value(QStringLiteral("KINGAKU"));
         if (!kingaku.isNull())
             totals.incomeAmount = kingaku.toDouble();
     }

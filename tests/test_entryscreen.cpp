@@ -6,6 +6,7 @@
 #include "ScriptedInteraction.h"
 #include "app/LedgerApp.h"
 #include "app/Main.h"
+#include "app/PeriodQuery.h"
 #include "screens/entry/EntryScreen.h"
 #include "ui/Fonts.h"
 #include "ui/Screen.h"
@@ -55,6 +56,7 @@ private slots:
     void eachSortOrderListsInItsOrder_data();
     void eachSortOrderListsInItsOrder();
     void filtersMatchWholeNamesAndBlanksDoNotFilter();
+    void filtersOverANarrowPeriod();
     void refusedPeriodKeepsTheListing();
     void sameCategoryUsesOnlyTheEntrysName();
     void sameCategoryWithoutANameSaysSo_data();
@@ -267,6 +269,37 @@ void TestEntryScreen::filtersMatchWholeNamesAndBlanksDoNotFilter()
     s->Text11->setText("ﾀﾞｲｺﾝ");
     click(s->Command8);
     QCOMPARE(datesAndNames(s->DBGrid1), QStringList({"20260303//ﾀﾞｲｺﾝ/VISAｶｰﾄﾞ"}));
+}
+
+void TestEntryScreen::filtersOverANarrowPeriod()
+{
+    // One old entry makes the four days of March a narrow part of the ledger:
+    // the filters are then read through the date index, with the same result.
+    LedgerFixture f;
+    f.createEmptyLedger();
+    f.insert(kFixture);
+    f.insert({{"19900101", "", "ﾀﾞｲｺﾝ", 1, 1, 1, "ｼｮｸﾋ", "VISAｶｰﾄﾞ"}});
+    ScriptedInteraction ui;
+    ledger::EntryScreen* s = start(ui);
+    QVERIFY(s);
+    s->Text9->setText("20260301");
+    s->Text11->setText("ﾀﾞｲｺﾝ");
+    s->Text13->setText("VISAｶｰﾄﾞ");
+    QVERIFY(ledger::IsNarrowPeriod(s->Text9->text(), s->Text8->text()));
+    click(s->Command8);
+    QCOMPARE(datesAndNames(s->DBGrid1), QStringList({"20260303//ﾀﾞｲｺﾝ/VISAｶｰﾄﾞ"}));
+    QCOMPARE(testing::totals(*s), QStringList({".25", "30", "1", "120", "300001.5", "299881.5"}));
+
+    const ledger::ListingQuery q = ledger::BuildListingQuery("20260301", "20260304", {"ｼｮｸﾋ", "", "", ""}, 0);
+    QString plan;
+    for (const QVariantList& row : f.rows("EXPLAIN QUERY PLAN " + q.sql, q.values))
+        plan += row.last().toString();
+    QVERIFY2(plan.contains("ルバノ3_日付"), qPrintable(plan));
+
+    // Over the whole ledger the filters read the category names again.
+    s->Text9->setText("19900101");
+    click(s->Command8);
+    QCOMPARE(datesAndNames(s->DBGrid1), QStringList({"20260303//ﾀﾞｲｺﾝ/VISAｶｰﾄﾞ", "19900101//ﾀﾞｲｺﾝ/VISAｶｰﾄﾞ"}));
 }
 
 void TestEntryScreen::refusedPeriodKeepsTheListing()

@@ -22,20 +22,12 @@ QString OrderClause(int sortOrder)
 ListingQuery BuildListingQuery(const QString& start, const QString& end, const ListingFilters& filters,
                                int sortOrder)
 {
-    ListingQuery q;
-    q.sql = QStringLiteral("SELECT 日付,収入,支出,単価,個数,金額,適用,支払 FROM ") + Shared().LedgerTable +
-            QStringLiteral(" WHERE 日付>=? AND 日付<=?");
-    q.values = {start.trimmed(), end.trimmed()};
-    const std::pair<const char*, QString> conditions[] = {{" AND 適用=?", filters.description.trimmed()},
-                                                          {" AND 支出=?", filters.expense.trimmed()},
-                                                          {" AND 収入=?", filters.income.trimmed()},
-                                                          {" AND 支払=?", filters.payment.trimmed()}};
-    for (const auto& [condition, value] : conditions) {
-        if (!value.isEmpty()) {
-            q.sql += QString::fromUtf8(condition);
-            q.values << value;
-        }
-    }
+    ListingQuery q = BuildPeriodQuery(
+        QStringLiteral("SELECT 日付,収入,支出,単価,個数,金額,適用,支払 FROM ") + Shared().LedgerTable, start, end,
+        {{QStringLiteral("適用"), filters.description},
+         {QStringLiteral("支出"), filters.expense},
+         {QStringLiteral("収入"), filters.income},
+         {QStringLiteral("支払"), filters.payment}});
     q.sql += QLatin1Char(' ') + OrderClause(sortOrder);
     return q;
 }

@@ -3,6 +3,7 @@
 // sort orders, and the grid's data source, which reads the file through a
 // connection of its own that stays open while the screen is loaded.
 #include "LedgerGridModel.h"
+#include "app/PeriodQuery.h"
 #include "store/Connection.h"
 
 #include <QString>
@@ -25,10 +26,7 @@ struct ListingFilters {
     QString payment;      // 支払
 };
 
-struct ListingQuery {
-    QString sql;
-    QVariantList values;
-};
+using ListingQuery = PeriodQuery;
 
 // The query of one listing: the period (both ends included, compared as
 // texts) and each filter that is set (not blank), every value bound.

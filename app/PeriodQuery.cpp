@@ -1,0 +1,30 @@
+#include "PeriodQuery.h"
+
+#include "DateText.h"
+#include "LedgerApp.h"
+
+namespace ledger {
+
+bool IsNarrowPeriod(const QString& start, const QString& end)
+{
+    const auto period = DayCount(start.trimmed(), end.trimmed());
+    const auto span = DayCount(Shared().LedgerMinDate, Shared().LedgerMaxDate);
+    return period && span && *period * 20 <= *span;
+}
+
+PeriodQuery BuildPeriodQuery(const QString& head, const QString& start, const QString& end,
+                             const std::vector<std::pair<QString, QString>>& filters)
+{
+    PeriodQuery q{head + QStringLiteral(" WHERE 日付>=? AND 日付<=?"), {start.trimmed(), end.trimmed()}};
+    const QString prefix = IsNarrowPeriod(start, end) ? QStringLiteral(" AND +") : QStringLiteral(" AND ");
+    for (const auto& [column, value] : filters) {
+        const QString trimmed = value.trimmed();
+        if (trimmed.isEmpty())
+            continue;
+        q.sql += prefix + column + QStringLiteral("=?");
+        q.values << trimmed;
+    }
+    return q;
+}
+
+}  // namespace ledger
