@@ -295,6 +295,13 @@ void TestEntryScreen::filtersOverANarrowPeriod()
     for (const QVariantList& row : f.rows("EXPLAIN QUERY PLAN " + q.sql, q.values))
         plan += row.last().toString();
     QVERIFY2(plan.contains("ルバノ3_日付"), qPrintable(plan));
+    // A wide period in an order that begins with a category reads that
+    // category's index in order.
+    const ledger::ListingQuery wide = ledger::BuildListingQuery("19900101", "20260304", {}, ledger::ByPayment);
+    plan.clear();
+    for (const QVariantList& row : f.rows("EXPLAIN QUERY PLAN " + wide.sql, wide.values))
+        plan += row.last().toString();
+    QVERIFY2(plan.contains("ルバノ3_支払"), qPrintable(plan));
 
     // Over the whole ledger the filters read the category names again.
     s->Text9->setText("19900101");
