@@ -13,10 +13,13 @@ bool IsNarrowPeriod(const QString& start, const QString& end)
 }
 
 PeriodQuery BuildPeriodQuery(const QString& head, const QString& start, const QString& end,
-                             const std::vector<std::pair<QString, QString>>& filters)
+                             const std::vector<std::pair<QString, QString>>& filters, bool categoryOrder)
 {
-    PeriodQuery q{head + QStringLiteral(" WHERE 日付>=? AND 日付<=?"), {start.trimmed(), end.trimmed()}};
-    const QString prefix = IsNarrowPeriod(start, end) ? QStringLiteral(" AND +") : QStringLiteral(" AND ");
+    const bool narrow = IsNarrowPeriod(start, end);
+    const QString bounds = categoryOrder && !narrow ? QStringLiteral(" WHERE +日付>=? AND +日付<=?")
+                                                    : QStringLiteral(" WHERE 日付>=? AND 日付<=?");
+    PeriodQuery q{head + bounds, {start.trimmed(), end.trimmed()}};
+    const QString prefix = narrow ? QStringLiteral(" AND +") : QStringLiteral(" AND ");
     for (const auto& [column, value] : filters) {
         const QString trimmed = value.trimmed();
         if (trimmed.isEmpty())

@@ -27,13 +27,8 @@ ListingQuery BuildListingQuery(const QString& start, const QString& end, const L
         {{QStringLiteral("適用"), filters.description},
          {QStringLiteral("支出"), filters.expense},
          {QStringLiteral("収入"), filters.income},
-         {QStringLiteral("支払"), filters.payment}});
-    // Over a wide period, the orders that begin with a category column read
-    // that column's index in order, so the first screen of rows comes after
-    // sorting the first names only, not the whole ledger; the date bounds are
-    // then written +日付 to leave the date index aside.
-    if (sortOrder != ByDate && !IsNarrowPeriod(start, end))
-        q.sql.replace(QStringLiteral(" WHERE 日付>=? AND 日付<=?"), QStringLiteral(" WHERE +日付>=? AND +日付<=?"));
+         {QStringLiteral("支払"), filters.payment}},
+        sortOrder != ByDate);
     q.sql += QLatin1Char(' ') + OrderClause(sortOrder);
     return q;
 }
