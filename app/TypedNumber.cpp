@@ -37,8 +37,8 @@ std::optional<QString> withoutGrouping(const QString& text)
     return m.captured(1) + digits + m.captured(3);
 }
 
-}  // namespace
-
+// The text with full-width digits, signs, point, comma and exponent letters
+// turned into their ASCII forms and blanks at both ends removed.
 QString AsciiNumberText(const QString& text)
 {
     QString out;
@@ -47,6 +47,8 @@ QString AsciiNumberText(const QString& text)
         out += asciiOf(c);
     return out.trimmed();
 }
+
+}  // namespace
 
 std::optional<double> TypedNumber(const QString& text)
 {

@@ -11,10 +11,6 @@
 
 namespace ledger {
 
-// The text with full-width digits, signs, point, comma and exponent letters
-// turned into their ASCII forms and blanks at both ends removed.
-QString AsciiNumberText(const QString& text);
-
 // The finite number a whole typed text spells, or nothing: an empty text, a
 // text with anything besides the number, unsound grouping, a magnitude
 // beyond the double range.

@@ -27,7 +27,6 @@ public:
     QVariant value(const QString& column) const;
     QVariant value(int column) const;
     int columnCount() const;
-    static bool isNull(const QVariant& v) { return v.isNull(); }
 
 private:
     friend class Connection;

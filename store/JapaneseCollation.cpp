@@ -64,13 +64,4 @@ bool registerJapaneseCollation(sqlite3* handle)
     return true;
 }
 
-int compareJapanese(const QString& a, const QString& b)
-{
-    thread_local UCollator* collator = openCollator();
-    const QByteArray ua = a.toUtf8();
-    const QByteArray ub = b.toUtf8();
-    return compareUtf8(collator, ua.constData(), static_cast<int>(ua.size()), ub.constData(),
-                       static_cast<int>(ub.size()));
-}
-
 }  // namespace store

@@ -4,8 +4,6 @@
 // compare equal only when they are the same text. Equality tests and the
 // unique indexes of the masters therefore stay exact while ORDER BY follows
 // the Japanese order.
-#include <QString>
-
 struct sqlite3;
 
 namespace store {
@@ -17,8 +15,5 @@ inline constexpr const char* kJapaneseCollation = "JA";
 // Registers the order on one open engine handle. Every connection that
 // opens the ledger file needs it, since the schema names it.
 bool registerJapaneseCollation(sqlite3* handle);
-
-// The same comparison, for code that sorts outside the engine.
-int compareJapanese(const QString& a, const QString& b);
 
 }  // namespace store
