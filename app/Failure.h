@@ -1,9 +1,15 @@
 #pragma once
 // The one policy for database failures that no operation catches: the
 // engine's message is shown and the program ends with a non-zero status.
+// Every handler of every screen is connected through OnEvent, so it runs
+// under this policy and no exception ever crosses the toolkit's event loop.
 #include "store/DbError.h"
 
+#include <QObject>
+
 #include <functional>
+#include <type_traits>
+#include <utility>
 
 namespace ledger {
 
@@ -12,15 +18,23 @@ inline constexpr int kFailureStatus = 1;
 // Shows the failure's text and ends the program.
 void ReportFatal(const store::DbError& error);
 
-// Runs one event handler under that policy. Every handler of every screen
-// goes through here, so no exception ever crosses the toolkit's event loop.
+// Runs one event handler under that policy.
 void RunHandler(const std::function<void()>& handler);
 
-// Wraps a handler for connecting to a signal.
-template <class F>
-auto Guarded(F handler)
+// Connects `handler` to `signal` of `sender` for as long as `context`
+// lives, run under the failure policy. The handler takes the signal's
+// arguments or none.
+template <class Sender, class Signal, class Handler>
+QMetaObject::Connection OnEvent(Sender* sender, Signal signal, const QObject* context, Handler handler)
 {
-    return [handler](auto&&... args) { RunHandler([&] { handler(args...); }); };
+    return QObject::connect(sender, signal, context, [handler = std::move(handler)](auto&&... args) {
+        RunHandler([&] {
+            if constexpr (std::is_invocable_v<const Handler&, decltype(args)...>)
+                handler(std::forward<decltype(args)>(args)...);
+            else
+                handler();
+        });
+    });
 }
 
 }  // namespace ledger

@@ -1,16 +1,14 @@
 #pragma once
 // The state that every screen shares. It lives from start-up to the end of
 // the process; no screen resets it when it unloads or reloads.
+#include "Categories.h"
+
 #include <QString>
 
 #include <array>
 #include <optional>
 
 namespace ledger {
-
-// Index of a category master; it also numbers the button arrays and is a
-// list request modulo 10.
-enum MasterKind { Description = 0, Income = 1, Expense = 2, Payment = 3 };
 
 // Request codes: base + MasterKind. Below 10 asks for maintenance of a name,
 // every other code for a name picked into a field.
@@ -40,8 +38,8 @@ struct LedgerApp {
 // The one instance of the shared state.
 LedgerApp& Shared();
 
-// Step 1 of start-up: the file and table names and the centring offsets.
-// Everything else starts empty.
+// The start values: the file and table names and the centring offsets;
+// everything else empty.
 void SetStartValues(const QString& creationLocale);
 
 }  // namespace ledger

@@ -9,6 +9,8 @@
 
 namespace ledger {
 
+store::LedgerTables LedgerTableNames() { return {Shared().LedgerTable, Shared().OldLedgerTable}; }
+
 void OpenLedgerDatabase()
 {
     const LedgerApp& s = Shared();
@@ -19,15 +21,15 @@ void OpenLedgerDatabase()
         // Noted only: the question below follows.
     }
     if (db) {
-        std::optional<store::Query> oldRows = store::OpenOldLedger(*db);
+        std::optional<store::Query> oldRows = store::OpenOldLedger(*db, LedgerTableNames());
         if (oldRows)
-            store::UpgradeLedger(*db, oldRows);
+            store::UpgradeLedger(*db, oldRows, LedgerTableNames());
         store::useWriteAheadLog(*db);
         return;
     }
     if (!ui::interaction().question(s.DbFileName + QStringLiteral("が見つかりません､新規作成しますか?")))
         return;
-    store::CreateLedgerFile(s.DbFileName, s.CreationLocale, TodayText());
+    store::CreateLedgerFile(s.DbFileName, s.CreationLocale, TodayText(), LedgerTableNames());
 }
 
 }  // namespace ledger

@@ -1,5 +1,10 @@
 #pragma once
+#include "store/Schema.h"
+
 namespace ledger {
+
+// The ledger table names of the shared state, as the store takes them.
+store::LedgerTables LedgerTableNames();
 
 // Makes sure the ledger file exists in the current format before any screen
 // touches it: a file that opens is converted when it still holds the

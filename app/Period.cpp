@@ -48,7 +48,9 @@ std::array<QString, 6> PeriodTotals::texts() const
             PlainDecimal(expenseAmount),  PlainDecimal(incomeAmount), PlainDecimal(incomeAmount - expenseAmount)};
 }
 
-PeriodTotals ComputePeriodTotals(const QString& start, const QString& end, const TotalsFilters& filters)
+DateRange SharedLedgerRange() { return {Shared().LedgerMinDate, Shared().LedgerMaxDate}; }
+
+PeriodTotals ComputePeriodTotals(const QString& start, const QString& end, const CategoryNames& filters)
 {
     const LedgerApp& s = Shared();
     PeriodTotals totals;
@@ -58,7 +60,8 @@ PeriodTotals ComputePeriodTotals(const QString& start, const QString& end, const
             QStringLiteral("SELECT SUM(個数) AS KOSU,SUM(金額) AS KINGAKU FROM ") + s.LedgerTable, start, end,
             {{QStringLiteral("適用"), filters.description},
              {QStringLiteral("支出"), filters.expense},
-             {QStringLiteral("支払"), filters.payment}});
+             {QStringLiteral("支払"), filters.payment}},
+            SharedLedgerRange());
         store::Query rows = db.select(q.sql + QStringLiteral(" AND 支出<>'' ;"), q.values);
         const QVariant kosu = rows.value(QStringLiteral("KOSU"));
         const QVariant kingaku = rows.value(QStringLiteral("KINGAKU"));
@@ -69,7 +72,7 @@ PeriodTotals ComputePeriodTotals(const QString& start, const QString& end, const
     }
     {
         PeriodQuery q = BuildPeriodQuery(QStringLiteral("SELECT SUM(金額) AS KINGAKU FROM ") + s.LedgerTable, start,
-                                         end, {{QStringLiteral("収入"), filters.income}});
+                                         end, {{QStringLiteral("収入"), filters.income}}, SharedLedgerRange());
         store::Query rows = db.select(q.sql + QStringLiteral(" AND 収入<>'' ;"), q.values);
         const QVariant kingaku = rows.value(QStringLiteral("KINGAKU"));
         if (!kingaku.isNull())
@@ -79,12 +82,11 @@ PeriodTotals ComputePeriodTotals(const QString& start, const QString& end, const
     return totals;
 }
 
-void ShowPeriodTotals(const QString& start, const QString& end, const QString& income,
-                      const QString& description, const QString& expense, const QString& payment,
+void ShowPeriodTotals(const QString& start, const QString& end, const CategoryNames& filters,
                       const std::array<ui::Caption*, 6>& labels)
 {
     ui::BusyPointer busy;
-    const PeriodTotals totals = ComputePeriodTotals(start, end, {income, description, expense, payment});
+    const PeriodTotals totals = ComputePeriodTotals(start, end, filters);
     const auto texts = totals.texts();
     for (size_t i = 0; i < labels.size(); ++i)
         labels[i]->setText(texts[i]);

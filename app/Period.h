@@ -1,6 +1,8 @@
 #pragma once
 // The period of the entry and analysis screens: completing and checking its
 // two date fields, and the six totals over it.
+#include "Categories.h"
+#include "PeriodQuery.h"
 #include "ui/Fields.h"
 
 #include <QString>
@@ -16,13 +18,9 @@ namespace ledger {
 // the field of the last failing check) and the caller stops.
 int CheckPeriod(ui::Field& start, ui::Field& end);
 
-// The filters of the totals; an empty (or blank) filter does not filter.
-struct TotalsFilters {
-    QString income;
-    QString description;
-    QString expense;
-    QString payment;
-};
+// The ledger's date range as the shared state holds it (LedgerMinDate,
+// LedgerMaxDate).
+DateRange SharedLedgerRange();
 
 struct PeriodTotals {
     double expenseQuantity = 0;  // Q: sum of 個数 over the expense rows
@@ -38,13 +36,14 @@ struct PeriodTotals {
 };
 
 // Sums the period's rows; start and end compare as texts, the day count is
-// taken from the texts as given (untrimmed).
-PeriodTotals ComputePeriodTotals(const QString& start, const QString& end, const TotalsFilters& filters);
+// taken from the texts as given (untrimmed). The expense sums follow the
+// description, expense and payment filters, the income sum the income
+// filter alone; an empty or blank filter does not filter.
+PeriodTotals ComputePeriodTotals(const QString& start, const QString& end, const CategoryNames& filters);
 
 // Computes the totals under the busy pointer and writes them into the six
 // labels in the order of PeriodTotals::texts().
-void ShowPeriodTotals(const QString& start, const QString& end, const QString& income,
-                      const QString& description, const QString& expense, const QString& payment,
+void ShowPeriodTotals(const QString& start, const QString& end, const CategoryNames& filters,
                       const std::array<ui::Caption*, 6>& labels);
 
 // Selects the whole text of a field, as every date and name field does when

@@ -1,21 +1,21 @@
 #include "PeriodQuery.h"
 
 #include "DateText.h"
-#include "LedgerApp.h"
 
 namespace ledger {
 
-bool IsNarrowPeriod(const QString& start, const QString& end)
+bool IsNarrowPeriod(const QString& start, const QString& end, const DateRange& ledgerRange)
 {
     const auto period = DayCount(start.trimmed(), end.trimmed());
-    const auto span = DayCount(Shared().LedgerMinDate, Shared().LedgerMaxDate);
+    const auto span = DayCount(ledgerRange.first, ledgerRange.last);
     return period && span && *period * 20 <= *span;
 }
 
 PeriodQuery BuildPeriodQuery(const QString& head, const QString& start, const QString& end,
-                             const std::vector<std::pair<QString, QString>>& filters, bool categoryOrder)
+                             const std::vector<std::pair<QString, QString>>& filters, const DateRange& ledgerRange,
+                             bool categoryOrder)
 {
-    const bool narrow = IsNarrowPeriod(start, end);
+    const bool narrow = IsNarrowPeriod(start, end, ledgerRange);
     const QString bounds = categoryOrder && !narrow ? QStringLiteral(" WHERE +日付>=? AND +日付<=?")
                                                     : QStringLiteral(" WHERE 日付>=? AND 日付<=?");
     PeriodQuery q{head + bounds, {start.trimmed(), end.trimmed()}};

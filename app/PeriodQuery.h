@@ -15,23 +15,32 @@ struct PeriodQuery {
     QVariantList values;
 };
 
+// The smallest and largest 日付 of the ledger, as 8-digit texts (empty for
+// an empty ledger).
+struct DateRange {
+    QString first;
+    QString last;
+};
+
 // `head` (a SELECT ... FROM the ledger) followed by " WHERE 日付>=? AND
 // 日付<=?" and " AND <column>=?" for each filter whose trimmed value is not
 // empty, in the order given. The caller appends the rest of the statement.
 //
 // The engine keeps no statistics, so the text also tells it which index to
-// read, without changing the result: over a narrow period (below) the date
-// index, the filter columns written +column; rows wanted in the order of a
-// category column (`categoryOrder`) over a wider period come through that
-// column's index in order, the date bounds written +日付, so that the first
-// rows follow a sort of the first names only, not of the whole period.
-// A column written +column keeps its collation.
+// read, without changing the result: over a period that is narrow within
+// the ledger's range (below) the date index, the filter columns written
+// +column; rows wanted in the order of a category column (`categoryOrder`)
+// over a wider period come through that column's index in order, the date
+// bounds written +日付, so that the first rows follow a sort of the first
+// names only, not of the whole period. A column written +column keeps its
+// collation.
 PeriodQuery BuildPeriodQuery(const QString& head, const QString& start, const QString& end,
-                             const std::vector<std::pair<QString, QString>>& filters, bool categoryOrder = false);
+                             const std::vector<std::pair<QString, QString>>& filters, const DateRange& ledgerRange,
+                             bool categoryOrder = false);
 
-// Whether the period covers at most a twentieth of the ledger's date range
-// (LedgerMinDate to LedgerMaxDate): reading it through the date index then
-// visits fewer rows than reading all rows of any but a rare category name.
-bool IsNarrowPeriod(const QString& start, const QString& end);
+// Whether the period covers at most a twentieth of the ledger's date range:
+// reading it through the date index then visits fewer rows than reading all
+// rows of any but a rare category name.
+bool IsNarrowPeriod(const QString& start, const QString& end, const DateRange& ledgerRange);
 
 }  // namespace ledger

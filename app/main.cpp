@@ -1,6 +1,6 @@
 // ルバノ: a household account book. The program takes no arguments; its
 // data is the file ルバノ.MDB in the working directory.
-#include "Main.h"
+#include "Startup.h"
 #include "ui/Fonts.h"
 #include "ui/WidgetInteraction.h"
 

@@ -212,10 +212,20 @@ void dropLedgers()
 
 Form::Form()
 {
-    form = ledger::EntryForm{&Text1,  &Text2,  &Text3,  &Text4,  &Text5,  &Text6,  &Text7,
-                             &Text8,  &Text9,  &Text10, &Text11, &Text12, &Text13, &Label1,
-                             {&totals[0], &totals[1], &totals[2], &totals[3], &totals[4], &totals[5]},
-                             &sortOrder, &grid, &mode};
+    form = ledger::EntryForm{
+        .Text1 = &Text1,
+        .Text2 = &Text2,
+        .Text3 = &Text3,
+        .names = {.description = &Text6, .income = &Text4, .expense = &Text5, .payment = &Text7},
+        .Label1 = &Label1,
+        .Text9 = &Text9,
+        .Text8 = &Text8,
+        .filters = {.description = &Text12, .income = &Text10, .expense = &Text11, .payment = &Text13},
+        .totals = {&totals[0], &totals[1], &totals[2], &totals[3], &totals[4], &totals[5]},
+        .sortOrder = &sortOrder,
+        .mode = &mode,
+        .grid = &grid,
+    };
 }
 
 QString Form::totalsText() const

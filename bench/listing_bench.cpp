@@ -107,11 +107,11 @@ void LoadStep(benchmark::State& state, int count, int step)
             ledger::LoadLedgerDateRange();
             break;
         case 1:
-            ledger::RefreshLedgerList(f.grid, ledger::ByDate, start, end, {}, {}, {}, {});
+            ledger::RefreshLedgerList(f.grid, ledger::ByDate, start, end, {});
             readFirstScreen(f.grid);
             break;
         case 2:
-            ledger::ShowPeriodTotals(start, end, {}, {}, {}, {}, f.form.totals);
+            ledger::ShowPeriodTotals(start, end, {}, f.form.totals);
             break;
         }
         state.SetIterationTime(secondsSince(t0));

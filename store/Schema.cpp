@@ -1,13 +1,9 @@
 #include "Schema.h"
 
 #include "JapaneseCollation.h"
-#include "app/LedgerApp.h"
-#include "app/NumberText.h"
 
 namespace store {
 namespace {
-
-using ledger::Shared;
 
 const QString kJa = QStringLiteral(" COLLATE ") + QLatin1String(kJapaneseCollation);
 
@@ -31,10 +27,10 @@ QString createIndexSql(const QString& table, const QString& column, bool unique 
            QStringLiteral(" ON ") + table + QStringLiteral(" ( ") + column + QStringLiteral(" ) ;");
 }
 
-void createLedgerIndexes(Connection& c)
+void createLedgerIndexes(Connection& c, const QString& ledgerTable)
 {
-    for (const char* column : {"日付", "収入", "支出", "適用", "支払", "金額"})
-        c.exec(createIndexSql(Shared().LedgerTable, QString::fromUtf8(column)));
+    for (const char16_t* column : {u"日付", u"収入", u"支出", u"適用", u"支払", u"金額"})
+        c.exec(createIndexSql(ledgerTable, QString::fromUtf16(column)));
 }
 
 // A master: its table, unique name index and rows, each row "'name','remark'".
@@ -62,7 +58,7 @@ void createWorkTable(Connection& c, const QString& table)
     c.exec(createIndexSql(table, QStringLiteral("適用")));
 }
 
-void fillNewFile(Connection& c, const QString& today)
+void fillNewFile(Connection& c, const QString& today, const QString& ledgerTable)
 {
     // 設定 with its one row of default colours.
     QList<Column> settings;
@@ -72,14 +68,14 @@ void fillNewFile(Connection& c, const QString& today)
     c.exec(QStringLiteral("INSERT INTO 設定 ( ") + SettingsColumns().join(QLatin1Char(',')) +
            QStringLiteral(" ) VALUES ( '0','65535','0','16776960','0','16777215','0','16777215','65280','255' );"));
 
-    c.exec(BuildLedgerTableSql());
-    createLedgerIndexes(c);
-    const QString insert = QStringLiteral("INSERT INTO ") + Shared().LedgerTable +
+    c.exec(BuildLedgerTableSql(ledgerTable));
+    createLedgerIndexes(c, ledgerTable);
+    const QString insert = QStringLiteral("INSERT INTO ") + ledgerTable +
                            QStringLiteral(" ( 日付,収入,支出,単価,個数,金額,適用,支払 ) VALUES ( '") + today +
                            QStringLiteral("',");
-    for (const char* values : {"'ｷｭｳﾘｮｳ','',300000,1,300000,'ｼｭｳﾆｭｳ',''", "'','ﾀﾞｲｺﾝ',100,2,200,'ｼｮｸﾋ','ｹﾞﾝｷﾝ'",
-                               "'','ﾆﾝｼﾞﾝ',150,1,200,'ｼｮｸﾋ','VISAｶｰﾄﾞ'"})
-        c.exec(insert + QString::fromUtf8(values) + QStringLiteral(" );"));
+    for (const char16_t* values : {u"'ｷｭｳﾘｮｳ','',300000,1,300000,'ｼｭｳﾆｭｳ',''", u"'','ﾀﾞｲｺﾝ',100,2,200,'ｼｮｸﾋ','ｹﾞﾝｷﾝ'",
+                                   u"'','ﾆﾝｼﾞﾝ',150,1,200,'ｼｮｸﾋ','VISAｶｰﾄﾞ'"})
+        c.exec(insert + QString::fromUtf16(values) + QStringLiteral(" );"));
 
     createWorkTable(c, QStringLiteral("計算"));
     createWorkTable(c, QStringLiteral("計算_2"));
@@ -91,27 +87,30 @@ void fillNewFile(Connection& c, const QString& today)
 
 QString oldText(const QVariant& v) { return v.isNull() ? QStringLiteral("") : v.toString().trimmed(); }
 
-double oldNumber(const QVariant& v)
+// An old number column's value as it goes into the insert: a stored number
+// as it is, anything else as its trimmed text, which the insert's
+// CAST(? AS REAL) reads as the number at its start (0 when none).
+QVariant oldNumber(const QVariant& v)
 {
     if (v.isNull())
-        return 0;
+        return 0.0;
     switch (v.typeId()) {
     case QMetaType::Double:
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
     case QMetaType::ULongLong:
-        return v.toDouble();  // a stored number, taken as it is
+        return v.toDouble();
     default:
-        return ledger::LeadingNumber(v.toString().trimmed());
+        return v.toString().trimmed();
     }
 }
 
 }  // namespace
 
-QString BuildLedgerTableSql()
+QString BuildLedgerTableSql(const QString& ledgerTable)
 {
-    return QStringLiteral("CREATE TABLE ") + Shared().LedgerTable + QStringLiteral(" ( ") +
+    return QStringLiteral("CREATE TABLE ") + ledgerTable + QStringLiteral(" ( ") +
            QStringLiteral("日付 TEXT,") + QStringLiteral("収入 TEXT") + kJa + QLatin1Char(',') +
            QStringLiteral("支出 TEXT") + kJa + QLatin1Char(',') + QStringLiteral("単価 DOUBLE,") +
            QStringLiteral("個数 DOUBLE,") + QStringLiteral("金額 DOUBLE,") + QStringLiteral("適用 TEXT") + kJa +
@@ -130,28 +129,30 @@ const QStringList& SettingsColumns()
     return columns;
 }
 
-void CreateLedgerFile(const QString& fileName, const QString& locale, const QString& today)
+void CreateLedgerFile(const QString& fileName, const QString& locale, const QString& today,
+                      const LedgerTables& tables)
 {
-    createDatabase(fileName, locale, [&](Connection& c) { fillNewFile(c, today); });
+    createDatabase(fileName, locale, [&](Connection& c) { fillNewFile(c, today, tables.ledger); });
 }
 
-std::optional<Query> OpenOldLedger(Connection& connection)
+std::optional<Query> OpenOldLedger(Connection& connection, const LedgerTables& tables)
 {
     try {
         return connection.select(QStringLiteral("SELECT 日付,収入,支出,単価,個数,金額,適用 FROM ") +
-                                 Shared().OldLedgerTable + QStringLiteral(" ;"));
+                                 tables.oldLedger + QStringLiteral(" ;"));
     } catch (const DbError&) {
         return std::nullopt;
     }
 }
 
-void UpgradeLedger(Connection& c, std::optional<Query>& oldRows)
+void UpgradeLedger(Connection& c, std::optional<Query>& oldRows, const LedgerTables& tables)
 {
     Transaction transaction(c);
-    c.exec(BuildLedgerTableSql());
-    createLedgerIndexes(c);
-    const QString insert = QStringLiteral("INSERT INTO ") + Shared().LedgerTable +
-                           QStringLiteral(" ( 日付,収入,支出,単価,個数,金額,適用,支払 ) VALUES ( ?,?,?,?,?,?,?,? );");
+    c.exec(BuildLedgerTableSql(tables.ledger));
+    createLedgerIndexes(c, tables.ledger);
+    const QString insert = QStringLiteral("INSERT INTO ") + tables.ledger +
+                           QStringLiteral(" ( 日付,収入,支出,単価,個数,金額,適用,支払 ) VALUES "
+                                          "( ?,?,?,CAST(? AS REAL),CAST(? AS REAL),CAST(? AS REAL),?,? );");
     for (Query& rows = *oldRows; !rows.atEnd(); rows.next()) {
         c.exec(insert, {oldText(rows.value(0)), oldText(rows.value(1)), oldText(rows.value(2)),
                         oldNumber(rows.value(3)), oldNumber(rows.value(4)), oldNumber(rows.value(5)),
@@ -159,7 +160,7 @@ void UpgradeLedger(Connection& c, std::optional<Query>& oldRows)
     }
     oldRows.reset();
     // Dropping the old ledger drops its indexes with it, whatever they are named.
-    c.exec(QStringLiteral("DROP TABLE ") + Shared().OldLedgerTable + QStringLiteral(" ;"));
+    c.exec(QStringLiteral("DROP TABLE ") + tables.oldLedger + QStringLiteral(" ;"));
     createPaymentMaster(c);
     c.exec(QStringLiteral("DELETE FROM 計算 ;"));
     transaction.commit();

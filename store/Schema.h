@@ -14,9 +14,16 @@
 
 namespace store {
 
-// "CREATE TABLE <LedgerTable> ( 日付 TEXT,収入 TEXT ..., 支払 TEXT ) ;", the
+// The names of the ledger tables: the current one and the previous
+// version's, which only a file still to be converted holds.
+struct LedgerTables {
+    QString ledger;
+    QString oldLedger;
+};
+
+// "CREATE TABLE <ledgerTable> ( 日付 TEXT,収入 TEXT ..., 支払 TEXT ) ;", the
 // category columns in the Japanese collating order.
-QString BuildLedgerTableSql();
+QString BuildLedgerTableSql(const QString& ledgerTable);
 
 // The index of one column of one table.
 QString IndexName(const QString& table, const QString& column);
@@ -26,16 +33,17 @@ const QStringList& SettingsColumns();
 
 // Creates a new ledger file with every table, index and sample row, the
 // sample entries dated `today`; all or nothing (see createDatabase).
-void CreateLedgerFile(const QString& fileName, const QString& locale, const QString& today);
+void CreateLedgerFile(const QString& fileName, const QString& locale, const QString& today,
+                      const LedgerTables& tables);
 
 // The rows of the previous-version ledger, or nothing when the file holds
 // none (the query fails, as a rule because the table does not exist).
-std::optional<Query> OpenOldLedger(Connection& connection);
+std::optional<Query> OpenOldLedger(Connection& connection, const LedgerTables& tables);
 
 // Converts a previous-version file whose old ledger `oldRows` was opened on
 // `connection`: the current ledger with every old row and an empty 支払,
 // the old ledger gone, the master 支払 with its two rows, 計算 emptied. One
 // transaction: a failure leaves the file exactly as it was.
-void UpgradeLedger(Connection& connection, std::optional<Query>& oldRows);
+void UpgradeLedger(Connection& connection, std::optional<Query>& oldRows, const LedgerTables& tables);
 
 }  // namespace store

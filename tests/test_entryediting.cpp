@@ -5,7 +5,7 @@
 #include "ScreenTest.h"
 #include "ScriptedInteraction.h"
 #include "app/LedgerApp.h"
-#include "app/Main.h"
+#include "app/Startup.h"
 #include "screens/entry/EntryScreen.h"
 #include "store/Connection.h"
 #include "ui/Fonts.h"
@@ -107,7 +107,7 @@ void TestEntryEditing::init()
     f_->insert(kFixture);
     ui_ = std::make_unique<ScriptedInteraction>();
     QCOMPARE(ledger::Main(testing::kLocale), std::nullopt);
-    s_ = ledger::LoadedEntryScreen();
+    s_ = ui::LoadedScreen<ledger::EntryScreen>();
     QVERIFY(s_);
     s_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(s_));
@@ -115,7 +115,7 @@ void TestEntryEditing::init()
 
 void TestEntryEditing::cleanup()
 {
-    ledger::UnloadEntryScreen();
+    ui::UnloadScreen<ledger::EntryScreen>();
     s_ = nullptr;
     ui_.reset();
     f_.reset();

@@ -5,7 +5,8 @@
 #include "ScreenTest.h"
 #include "ScriptedInteraction.h"
 #include "app/LedgerApp.h"
-#include "app/Main.h"
+#include "app/Startup.h"
+#include "app/Period.h"
 #include "app/PeriodQuery.h"
 #include "screens/entry/EntryScreen.h"
 #include "ui/Fonts.h"
@@ -47,7 +48,7 @@ class TestEntryScreen : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { ui::installFontSubstitutes(); }
-    void cleanup() { ledger::UnloadEntryScreen(); }
+    void cleanup() { ui::UnloadScreen<ledger::EntryScreen>(); }
 
     void afterStartUpOnTheSampleFile();
     void controlsHaveTheirCaptionsFacesAndColours();
@@ -69,7 +70,7 @@ private:
         Q_UNUSED(ui);
         if (ledger::Main(testing::kLocale))
             return nullptr;
-        return ledger::LoadedEntryScreen();
+        return ui::LoadedScreen<ledger::EntryScreen>();
     }
 };
 
@@ -285,19 +286,21 @@ void TestEntryScreen::filtersOverANarrowPeriod()
     s->Text9->setText("20260301");
     s->Text11->setText("ﾀﾞｲｺﾝ");
     s->Text13->setText("VISAｶｰﾄﾞ");
-    QVERIFY(ledger::IsNarrowPeriod(s->Text9->text(), s->Text8->text()));
+    QVERIFY(ledger::IsNarrowPeriod(s->Text9->text(), s->Text8->text(), ledger::SharedLedgerRange()));
     click(s->Command8);
     QCOMPARE(datesAndNames(s->DBGrid1), QStringList({"20260303//ﾀﾞｲｺﾝ/VISAｶｰﾄﾞ"}));
     QCOMPARE(testing::totals(*s), QStringList({".25", "30", "1", "120", "300001.5", "299881.5"}));
 
-    const ledger::ListingQuery q = ledger::BuildListingQuery("20260301", "20260304", {"ｼｮｸﾋ", "", "", ""}, 0);
+    const ledger::ListingQuery q = ledger::BuildListingQuery("20260301", "20260304", {.description = "ｼｮｸﾋ"}, 0,
+                                                             ledger::SharedLedgerRange());
     QString plan;
     for (const QVariantList& row : f.rows("EXPLAIN QUERY PLAN " + q.sql, q.values))
         plan += row.last().toString();
     QVERIFY2(plan.contains("ルバノ3_日付"), qPrintable(plan));
     // A wide period in an order that begins with a category reads that
     // category's index in order.
-    const ledger::ListingQuery wide = ledger::BuildListingQuery("19900101", "20260304", {}, ledger::ByPayment);
+    const ledger::ListingQuery wide =
+        ledger::BuildListingQuery("19900101", "20260304", {}, ledger::ByPayment, ledger::SharedLedgerRange());
     plan.clear();
     for (const QVariantList& row : f.rows("EXPLAIN QUERY PLAN " + wide.sql, wide.values))
         plan += row.last().toString();

@@ -42,7 +42,7 @@ void TestLargeLedger::initTestCase()
 void TestLargeLedger::gridReadsOnlyWhatItShows()
 {
     ledger::LedgerGrid grid;
-    ledger::RefreshLedgerList(grid, ledger::ByDate, "00000000", "99999999", "", "", "", "");
+    ledger::RefreshLedgerList(grid, ledger::ByDate, "00000000", "99999999", {});
     QSqlQueryModel* model = grid.model();
     QVERIFY(model->rowCount() > 0);
     QVERIFY(model->rowCount() < 10000);
@@ -57,7 +57,7 @@ void TestLargeLedger::gridReadsOnlyWhatItShows()
 void TestLargeLedger::othersWriteWhileTheListingIsOpen()
 {
     ledger::LedgerGrid grid;
-    ledger::RefreshLedgerList(grid, ledger::ByDate, "00000000", "99999999", "", "", "", "");
+    ledger::RefreshLedgerList(grid, ledger::ByDate, "00000000", "99999999", {});
     QVERIFY(grid.model()->canFetchMore());
 
     // A register, a change (delete and insert in one transaction) and a delete.
@@ -76,7 +76,7 @@ void TestLargeLedger::othersWriteWhileTheListingIsOpen()
 
     // The listing made afresh shows the new entry first, and the log of the
     // writes has gone back into the file instead of growing on.
-    ledger::RefreshLedgerList(grid, ledger::ByDate, "00000000", "99999999", "", "", "", "");
+    ledger::RefreshLedgerList(grid, ledger::ByDate, "00000000", "99999999", {});
     QCOMPARE(grid.model()->index(0, 5).data().toString(), QString("160"));
     QCOMPARE(QFileInfo(fixture_->filePath() + "-wal").size(), 0);
 }

@@ -179,7 +179,8 @@ void TestPeriod::sampleTotals()
     f.createSampleFile();
     testing::ScriptedInteraction ui;
     std::array<testing::PlainCaption, 6> captions;
-    ledger::ShowPeriodTotals(start, end, income, description, expense, payment,
+    ledger::ShowPeriodTotals(start, end,
+                             {.description = description, .income = income, .expense = expense, .payment = payment},
                              {&captions[0], &captions[1], &captions[2], &captions[3], &captions[4], &captions[5]});
 
     QCOMPARE(captionTexts(captions), labels);

@@ -5,7 +5,7 @@
 #include "OldLedgerFile.h"
 #include "ScriptedInteraction.h"
 #include "app/LedgerApp.h"
-#include "app/Main.h"
+#include "app/Startup.h"
 #include "screens/entry/EntryScreen.h"
 #include "ui/Fonts.h"
 
@@ -25,7 +25,7 @@ class TestStartup : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { ui::installFontSubstitutes(); }
-    void cleanup() { ledger::UnloadEntryScreen(); }
+    void cleanup() { ui::UnloadScreen<ledger::EntryScreen>(); }
 
     void setsTheSharedStartValues();
     void cancelEndsAfterTheMissingFileMessage();
@@ -68,7 +68,7 @@ void TestStartup::cancelEndsAfterTheMissingFileMessage()
     QVERIFY(ui.shown[1].contains("ルバノ.MDB"));
     QVERIFY(ui.shown[1].contains("unable to open database file"));
     QCOMPARE(f.fileNames(), QStringList());
-    QCOMPARE(ledger::LoadedEntryScreen(), nullptr);
+    QCOMPARE(ui::LoadedScreen<ledger::EntryScreen>(), nullptr);
 }
 
 void TestStartup::okCreatesTheFileAndShowsTheEntryScreen()
@@ -78,7 +78,7 @@ void TestStartup::okCreatesTheFileAndShowsTheEntryScreen()
     ui.answer(true);
     QCOMPARE(ledger::Main(testing::kLocale), std::nullopt);
     QCOMPARE(ui.shown, QStringList({kQuestion}));
-    ledger::EntryScreen* screen = ledger::LoadedEntryScreen();
+    ledger::EntryScreen* screen = ui::LoadedScreen<ledger::EntryScreen>();
     QVERIFY(screen);
     QVERIFY(screen->isVisible());
     QCOMPARE(screen->windowTitle(), QString("ルバノ入力"));
@@ -112,7 +112,7 @@ void TestStartup::settingsWithoutRowAreReportedAndStartUpGoesOn()
     ScriptedInteraction ui;
     QCOMPARE(ledger::Main(testing::kLocale), std::nullopt);
     QCOMPARE(ui.shown, QStringList({"設定ﾃｰﾌﾞﾙのﾚｺｰﾄﾞがありません"}));
-    ledger::EntryScreen* screen = ledger::LoadedEntryScreen();
+    ledger::EntryScreen* screen = ui::LoadedScreen<ledger::EntryScreen>();
     QVERIFY(screen);
     // Every role converts to 0: the headings are drawn in black.
     QCOMPARE(screen->Label3->palette().color(QPalette::WindowText), QColor(Qt::black));
@@ -127,7 +127,7 @@ void TestStartup::previousVersionIsListedAfterConversion()
     ScriptedInteraction ui;
     QCOMPARE(ledger::Main(testing::kLocale), std::nullopt);
     QCOMPARE(ui.shown, QStringList());
-    ledger::EntryScreen* screen = ledger::LoadedEntryScreen();
+    ledger::EntryScreen* screen = ui::LoadedScreen<ledger::EntryScreen>();
     QVERIFY(screen);
     QCOMPARE(screen->Text9->text(), QString("20240105"));
     QCOMPARE(screen->Text8->text(), QString("20240106"));

@@ -2,6 +2,7 @@
 // connection that never creates a file, and the Japanese order.
 #include "LedgerFixture.h"
 #include "app/LedgerApp.h"
+#include "app/OpenLedger.h"
 #include "store/Connection.h"
 #include "store/Schema.h"
 
@@ -134,7 +135,7 @@ void TestStore::newFileKeepsItsCreationLocale()
 {
     QFETCH(QString, locale);
     LedgerFixture f;
-    store::CreateLedgerFile(ledger::Shared().DbFileName, locale, testing::kSampleDayText);
+    store::CreateLedgerFile(ledger::Shared().DbFileName, locale, testing::kSampleDayText, ledger::LedgerTableNames());
     store::Connection db(ledger::Shared().DbFileName);
     QCOMPARE(store::creationLocale(db), locale);
 }

@@ -1,11 +1,11 @@
 #include "Screen.h"
 
 #include "WidgetInteraction.h"
-#include "app/LedgerApp.h"
 
-#include <QCloseEvent>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QScreen>
+#include <QTimer>
 
 #include <cmath>
 
@@ -36,8 +36,9 @@ double screenWidthTwips() { return toTwips(displaySize().width()); }
 
 double screenHeightTwips() { return toTwips(displaySize().height()); }
 
-Screen::Screen(const QString& name, const QString& caption)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
+Screen::Screen(const QString& name, const QString& caption, CentreOffsets offsets)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
+      offsets_(offsets)
 {
     setObjectName(name);
     setWindowTitle(caption);
@@ -58,7 +59,9 @@ void Screen::showScreen()
         load();
         centrePanel();
     }
-    showMaximized();
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+    show();
+    raise();
     activateWindow();
 }
 
@@ -66,21 +69,22 @@ void Screen::unloadScreen()
 {
     unloading_ = true;
     close();
+    unload();
     loaded_ = false;
     unloading_ = false;
 }
 
-double Screen::panelLeftTwips()
+double Screen::panelLeftTwips(CentreOffsets offsets)
 {
-    return screenWidthTwips() / 2 - kPanelWidth / 2.0 + ledger::Shared().CentreOffsetX;
+    return screenWidthTwips() / 2 - kPanelWidth / 2.0 + offsets.x;
 }
 
-double Screen::panelTopTwips()
+double Screen::panelTopTwips(CentreOffsets offsets)
 {
-    return screenHeightTwips() / 2 - kPanelHeight / 2.0 + ledger::Shared().CentreOffsetY;
+    return screenHeightTwips() / 2 - kPanelHeight / 2.0 + offsets.y;
 }
 
-void Screen::centrePanel() { Picture1->move(toPixels(panelLeftTwips()), toPixels(panelTopTwips())); }
+void Screen::centrePanel() { Picture1->move(toPixels(panelLeftTwips(offsets_)), toPixels(panelTopTwips(offsets_))); }
 
 void Screen::place(QWidget* control, int left, int top, int width, int height)
 {
@@ -95,12 +99,19 @@ void Screen::resizeEvent(QResizeEvent* event)
 
 void Screen::closeEvent(QCloseEvent* event)
 {
-    // No screen has a close box: it closes only when unloaded or when the
-    // program ends.
-    if (unloading_ || WidgetInteraction::ending())
+    // A screen closes only when it is unloaded or the program ends. A close
+    // asked for by the window manager is refused here and handed to the
+    // screen once the event is over, so that what it does (end the program,
+    // go back) never runs inside the close of this window.
+    if (unloading_ || WidgetInteraction::ending()) {
         event->accept();
-    else
-        event->ignore();
+        return;
+    }
+    event->ignore();
+    QTimer::singleShot(0, this, [this] {
+        if (loaded_)
+            emit closeRequested();
+    });
 }
 
 }  // namespace ui

@@ -1,9 +1,9 @@
 #pragma once
 // A screen: a maximised window without close, minimise or maximise box,
 // whose controls all lie on one borderless panel Picture1 of 9615 by 6975
-// twips, centred on the whole display (shifted by the shared offsets) at
-// load and on every resize. Places and sizes are given in twips, 1440 to
-// the logical inch.
+// twips, centred on the whole display (shifted by the centring offsets the
+// screen is made with) at load and on every resize. Places and sizes are
+// given in twips, 1440 to the logical inch.
 #include <QFrame>
 #include <QWidget>
 
@@ -17,31 +17,46 @@ double toTwips(int pixels);
 double screenWidthTwips();
 double screenHeightTwips();
 
+// How far the centred panel is moved right and down, in twips.
+struct CentreOffsets {
+    double x = 0;
+    double y = 0;
+};
+
 class Screen : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kPanelWidth = 9615;
     static constexpr int kPanelHeight = 6975;
 
-    Screen(const QString& name, const QString& caption);
+    Screen(const QString& name, const QString& caption, CentreOffsets offsets);
 
     // Shows the screen maximised over the current one; a screen not yet
-    // loaded runs its load handler first. A loaded one only comes forward.
+    // loaded runs its load handler first. A loaded one only comes forward,
+    // out of the task bar if it was minimised.
     void showScreen();
-    // Closes the screen; the one below becomes active without a new load.
-    // The caller drops the screen afterwards (deleteLater).
+    // Closes the screen and drops what its controls hold; the one below
+    // becomes active without a new load.
     void unloadScreen();
     bool isLoaded() const { return loaded_; }
 
     QFrame* Picture1;
 
     // Left and top of Picture1 in twips by the centring rule.
-    static double panelLeftTwips();
-    static double panelTopTwips();
+    static double panelLeftTwips(CentreOffsets offsets);
+    static double panelTopTwips(CentreOffsets offsets);
+
+signals:
+    // The window manager's close (Alt+F4, a close button it draws anyway).
+    // The screen stays; what it means is the screen's own affair, reported
+    // after the close event has been refused.
+    void closeRequested();
 
 protected:
     // The screen's load handler.
     virtual void load() = 0;
+    // Lets go of what the controls hold (a grid's query) when unloaded.
+    virtual void unload() {}
     // Places Picture1 by the centring rule.
     void centrePanel();
     // Places a control at left, top, width and height in twips within its parent.
@@ -51,6 +66,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    CentreOffsets offsets_;
     bool loaded_ = false;
     bool unloading_ = false;
 };

@@ -11,29 +11,36 @@ namespace {
 
 void showTotals(EntryForm& f)
 {
-    ShowPeriodTotals(f.Text9->text().trimmed(), f.Text8->text().trimmed(), f.Text10->text().trimmed(),
-                     f.Text12->text().trimmed(), f.Text11->text().trimmed(), f.Text13->text().trimmed(),
-                     f.totals);
+    ShowPeriodTotals(f.Text9->text().trimmed(), f.Text8->text().trimmed(), TextsOf(f.filters, true), f.totals);
 }
 
 }  // namespace
 
+CategoryNames TextsOf(const ByCategory<ui::Field*>& fields, bool trimmed)
+{
+    CategoryNames out;
+    for (MasterKind kind : kMasterKinds)
+        out[kind] = trimmed ? fields[kind]->text().trimmed() : fields[kind]->text();
+    return out;
+}
+
 void ListWithFilterBoxes(EntryForm& f)
 {
-    RefreshLedgerList(*f.grid, f.sortOrder->current(), f.Text9->text(), f.Text8->text(), f.Text12->text(),
-                      f.Text11->text(), f.Text10->text(), f.Text13->text());
+    RefreshLedgerList(*f.grid, f.sortOrder->current(), f.Text9->text(), f.Text8->text(), TextsOf(f.filters, false));
 }
 
 void LoadEntryFields(EntryForm& f)
 {
     LoadLedgerDateRange();
     f.Text1->setText(TodayText());
-    for (ui::Field* field : {f.Text2, f.Text3, f.Text4, f.Text5, f.Text6, f.Text7})
+    for (ui::Field* field : {f.Text2, f.Text3})
         field->setText(QString());
+    for (MasterKind kind : kMasterKinds) {
+        f.names[kind]->setText(QString());
+        f.filters[kind]->setText(QString());
+    }
     f.Text9->setText(Shared().LedgerMinDate);
     f.Text8->setText(Shared().LedgerMaxDate);
-    for (ui::Field* field : {f.Text10, f.Text11, f.Text12, f.Text13})
-        field->setText(QString());
     f.Label1->setText(QString());
     ListWithFilterBoxes(f);
     showTotals(f);
@@ -53,31 +60,26 @@ void ListSameCategory(EntryForm& f, int index)
         label->setText(QString());
     if (CheckPeriod(*f.Text9, *f.Text8) != 0)
         return;
+    // The buttons run income, expense, description, payment method.
     struct Source {
-        ui::Field* field;
+        MasterKind kind;
         const char16_t* message;
     };
-    const Source sources[] = {{f.Text4, u"収入が設定されていません"},
-                              {f.Text5, u"支出が設定されていません"},
-                              {f.Text6, u"適用が設定されていません"},
-                              {f.Text7, u"支払が設定されていません"}};
+    static constexpr Source sources[] = {{Income, u"収入が設定されていません"},
+                                         {Expense, u"支出が設定されていません"},
+                                         {Description, u"適用が設定されていません"},
+                                         {Payment, u"支払が設定されていません"}};
     if (index < 0 || index > 3)
         return;
     const Source& source = sources[index];
-    const QString name = source.field->text();
+    const QString name = f.names[source.kind]->text();
     if (name.trimmed().isEmpty()) {
         ui::interaction().message(QString::fromUtf16(source.message));
         return;
     }
-    ListingFilters filters;
-    switch (index) {
-    case 0: filters.income = name; break;
-    case 1: filters.expense = name; break;
-    case 2: filters.description = name; break;
-    case 3: filters.payment = name; break;
-    }
-    RefreshLedgerList(*f.grid, f.sortOrder->current(), f.Text9->text(), f.Text8->text(), filters.description,
-                      filters.expense, filters.income, filters.payment);
+    CategoryNames filters;
+    filters[source.kind] = name;
+    RefreshLedgerList(*f.grid, f.sortOrder->current(), f.Text9->text(), f.Text8->text(), filters);
 }
 
 }  // namespace ledger

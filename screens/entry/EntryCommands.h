@@ -2,37 +2,40 @@
 // What the entry screen's load and listing buttons do, on the screen's
 // fields as the logic sees them, so that each can run without the screen.
 #include "LedgerListing.h"
+#include "app/Categories.h"
 #include "ui/Fields.h"
 
 #include <array>
 
 namespace ledger {
 
-// The controls of the entry screen that the commands read and write.
+// The controls of the entry screen that the commands read and write. The
+// screen fills it with designated initialisers.
 struct EntryForm {
-    ui::Field* Text1 = nullptr;   // entry date
-    ui::Field* Text2 = nullptr;   // unit price
-    ui::Field* Text3 = nullptr;   // quantity
-    ui::Field* Text4 = nullptr;   // income category
-    ui::Field* Text5 = nullptr;   // expense category
-    ui::Field* Text6 = nullptr;   // description
-    ui::Field* Text7 = nullptr;   // payment method
-    ui::Field* Text8 = nullptr;   // period end
-    ui::Field* Text9 = nullptr;   // period start
-    ui::Field* Text10 = nullptr;  // income filter
-    ui::Field* Text11 = nullptr;  // expense filter
-    ui::Field* Text12 = nullptr;  // description filter
-    ui::Field* Text13 = nullptr;  // payment filter
+    // The entry row.
+    ui::Field* Text1 = nullptr;  // date
+    ui::Field* Text2 = nullptr;  // unit price
+    ui::Field* Text3 = nullptr;  // quantity
+    // Text6, Text4, Text5, Text7: the entry's description, income, expense
+    // and payment method.
+    ByCategory<ui::Field*> names{};
     ui::Caption* Label1 = nullptr;  // amount
+    // The period and the filter boxes Text12, Text10, Text11, Text13.
+    ui::Field* Text9 = nullptr;  // period start
+    ui::Field* Text8 = nullptr;  // period end
+    ByCategory<ui::Field*> filters{};
     // The six totals, left to right: Label10, Label9, Label8, Label11, Label6, Label7.
     std::array<ui::Caption*, 6> totals{};
     const ui::OptionGroup* sortOrder = nullptr;  // Option2
-    LedgerGrid* grid = nullptr;                  // Data1 behind DBGrid1
     const ui::OptionGroup* mode = nullptr;       // Option1: 登録, 変更, 削除
+    LedgerGrid* grid = nullptr;                  // Data1 behind DBGrid1
 };
 
-// Steps 3 and 5 to 7 of the screen's load: the ledger's date range, the
-// fields at their start values, the listing and the totals.
+// The texts of four category fields, trimmed or as they stand.
+CategoryNames TextsOf(const ByCategory<ui::Field*>& fields, bool trimmed);
+
+// What the screen's load fills in: the ledger's date range, the fields at
+// their start values, the listing and the totals.
 void LoadEntryFields(EntryForm& form);
 
 // The listing with the period and the four filter boxes as they stand.

@@ -46,8 +46,8 @@ void deleteEntry(store::Connection& db, const EntryValues& e)
 // The first check of the entry row that fails, as its message.
 std::optional<QString> failedCheck(const EntryForm& f)
 {
-    const QString income = f.Text4->text().trimmed();
-    const QString expense = f.Text5->text().trimmed();
+    const QString income = f.names.income->text().trimmed();
+    const QString expense = f.names.expense->text().trimmed();
     if (income.isEmpty() && expense.isEmpty())
         return QStringLiteral("収入か支出のいずれかを必ず入力して下さい");
     if (!income.isEmpty() && !expense.isEmpty())
@@ -56,7 +56,7 @@ std::optional<QString> failedCheck(const EntryForm& f)
         return QStringLiteral("金額を必ず入力して下さい");
     if (f.Text3->text().trimmed().isEmpty())
         return QStringLiteral("個数を必ず入力して下さい");
-    if (f.Text6->text().trimmed().isEmpty())
+    if (f.names.description->text().trimmed().isEmpty())
         return QStringLiteral("適用を必ず入力して下さい");
     // Nothing but a finite number is ever stored: a unit price or quantity
     // that is no number (typed and the button pressed at once), or an amount
@@ -70,7 +70,8 @@ std::optional<QString> failedCheck(const EntryForm& f)
 
 void addAndWiden(EntryForm& f, store::Connection& db, const EntryValues& e)
 {
-    AddMissingMasterNames(db, e.income, e.expense, e.description, e.payment);
+    AddMissingMasterNames(
+        db, {.description = e.description, .income = e.income, .expense = e.expense, .payment = e.payment});
     WidenPeriod(f, e.date);
 }
 
@@ -92,9 +93,9 @@ EntryValues EntryValuesFromTexts(const std::array<QString, 8>& t)
 
 std::array<QString, 8> EntryTexts(const EntryForm& f)
 {
-    return {f.Text1->text().trimmed(), f.Text4->text().trimmed(), f.Text5->text().trimmed(),
-            f.Text2->text().trimmed(), f.Text3->text().trimmed(), f.Label1->text().trimmed(),
-            f.Text6->text().trimmed(), f.Text7->text().trimmed()};
+    return {f.Text1->text().trimmed(),        f.names.income->text().trimmed(), f.names.expense->text().trimmed(),
+            f.Text2->text().trimmed(),        f.Text3->text().trimmed(),        f.Label1->text().trimmed(),
+            f.names.description->text().trimmed(), f.names.payment->text().trimmed()};
 }
 
 bool EntryExists(store::Connection& db, const EntryValues& e)
@@ -107,16 +108,14 @@ bool EntryExists(store::Connection& db, const EntryValues& e)
     return !q.atEnd();
 }
 
-void AddMissingMasterNames(store::Connection& db, const QString& income, const QString& expense,
-                           const QString& description, const QString& payment)
+void AddMissingMasterNames(store::Connection& db, const CategoryNames& names)
 {
-    const std::pair<const char16_t*, QString> names[] = {
-        {u"収入", income}, {u"支出", expense}, {u"適用", description}, {u"支払", payment}};
-    for (const auto& [masterName, value] : names) {
+    for (MasterKind kind : {Income, Expense, Description, Payment}) {
+        const QString& value = names[kind];
         if (value.isEmpty())
             continue;
-        const QString master = QString::fromUtf16(masterName);
-        const QString nameColumn = master + QStringLiteral("名");
+        const QString master = MasterTable(kind);
+        const QString nameColumn = MasterNameColumn(kind);
         const bool present = !db.select(QStringLiteral("SELECT ") + nameColumn + QStringLiteral(" FROM ") + master +
                                             QStringLiteral(" WHERE ") + nameColumn + QStringLiteral("=? ;"),
                                         {value})
@@ -194,10 +193,10 @@ void ApplyEntryAction(EntryForm& f)
         }
     }
     ListWithFilterBoxes(f);
-    if (!f.Text4->text().isEmpty())
-        f.Text4->setFocus();
+    if (!f.names.income->text().isEmpty())
+        f.names.income->setFocus();
     else
-        f.Text5->setFocus();
+        f.names.expense->setFocus();
 }
 
 void LoadSelectedRow(EntryForm& f, const QStringList& row)
@@ -211,13 +210,13 @@ void LoadSelectedRow(EntryForm& f, const QStringList& row)
         values[0] = f.Text1->text().trimmed();
     Shared().SelectedEntry = values;
     f.Text1->setText(values[0]);
-    f.Text4->setText(values[1]);
-    f.Text5->setText(values[2]);
+    f.names.income->setText(values[1]);
+    f.names.expense->setText(values[2]);
     f.Text2->setText(values[3]);
     f.Text3->setText(values[4]);
     f.Label1->setText(values[5]);
-    f.Text6->setText(values[6]);
-    f.Text7->setText(values[7]);
+    f.names.description->setText(values[6]);
+    f.names.payment->setText(values[7]);
 }
 
 bool NormaliseNumberText(ui::Field& field)

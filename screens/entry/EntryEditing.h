@@ -39,8 +39,7 @@ std::array<QString, 8> EntryTexts(const EntryForm& form);
 bool EntryExists(store::Connection& db, const EntryValues& entry);
 
 // Adds each non-empty name that its master lacks, with an empty remark.
-void AddMissingMasterNames(store::Connection& db, const QString& income, const QString& expense,
-                           const QString& description, const QString& payment);
+void AddMissingMasterNames(store::Connection& db, const CategoryNames& names);
 
 // Moves the period fields, and LedgerMinDate or LedgerMaxDate with them, out
 // to the date when it lies outside the period.

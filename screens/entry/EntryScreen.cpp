@@ -1,7 +1,8 @@
 #include "EntryScreen.h"
 
-#include "app/Failure.h"
 #include "EntryEditing.h"
+#include "app/Failure.h"
+#include "app/LedgerApp.h"
 #include "app/Period.h"
 #include "screens/colours/ColourScheme.h"
 #include "ui/Colours.h"
@@ -9,7 +10,6 @@
 #include "ui/Interaction.h"
 
 #include <QHeaderView>
-#include <QPointer>
 
 namespace ledger {
 namespace {
@@ -51,23 +51,36 @@ QRadioButton* option(QWidget* parent, const QString& caption)
 
 }  // namespace
 
-EntryScreen::EntryScreen() : ui::Screen(QStringLiteral("RBN_ENTR"), QStringLiteral("ルバノ入力"))
+EntryScreen::EntryScreen()
+    : ui::Screen(QStringLiteral("RBN_ENTR"), QStringLiteral("ルバノ入力"),
+                 {Shared().CentreOffsetX, Shared().CentreOffsetY})
 {
     buildEntryRow();
     buildPeriodRow();
     buildListing();
 
-    form_ = EntryForm{Text1,  Text2,  Text3,  Text4,  Text5,  Text6,  Text7,
-                      Text8,  Text9,  Text10, Text11, Text12, Text13, Label1,
-                      {Label10, Label9, Label8, Label11, Label6, Label7},
-                      &sortChoice_, &Data1, &modeChoice_};
+    form_ = EntryForm{
+        .Text1 = Text1,
+        .Text2 = Text2,
+        .Text3 = Text3,
+        .names = {.description = Text6, .income = Text4, .expense = Text5, .payment = Text7},
+        .Label1 = Label1,
+        .Text9 = Text9,
+        .Text8 = Text8,
+        .filters = {.description = Text12, .income = Text10, .expense = Text11, .payment = Text13},
+        .totals = {Label10, Label9, Label8, Label11, Label6, Label7},
+        .sortOrder = &sortChoice_,
+        .mode = &modeChoice_,
+        .grid = &Data1,
+    };
     connectHandlers();
 }
 
-EntryScreen::~EntryScreen()
+EntryScreen::~EntryScreen() { unload(); }
+
+void EntryScreen::unload()
 {
-    // The grid's view lets go of the model before its connection closes.
-    DBGrid1->setModel(nullptr);
+    // The grid's view lets go of the model's rows before its connection closes.
     Data1.close();
 }
 
@@ -90,7 +103,7 @@ void EntryScreen::buildEntryRow()
     Text3 = textBox(p, "Text3", QStringLiteral("個数"), entryFont);
     place(Text3, 4920, 240, 615, 375);
     Label1 = label(p, "Label1", QString(), true);
-    Label1->setAccessibleName(QStringLiteral("金額"));
+    Label1->setAccessibleDescription(QStringLiteral("金額"));
     place(Label1, 5520, 240, 1215, 375);
     Text6 = textBox(p, "Text6", QStringLiteral("適用"), entryFont);
     place(Text6, 6720, 240, 1215, 375);
@@ -236,7 +249,7 @@ void EntryScreen::buildListing()
                             {&Label7, "Label7", u"収入-支出", 7680, 1575}};
     for (const Total& t : totals) {
         *t.label = label(p, t.name, QString(), true);
-        (*t.label)->setAccessibleName(QString::fromUtf16(t.word));
+        (*t.label)->setAccessibleDescription(QString::fromUtf16(t.word));
         place(*t.label, t.left, 6600, t.width, 360);
     }
 }
@@ -284,27 +297,29 @@ void EntryScreen::applyColumnWidths()
 void EntryScreen::connectHandlers()
 {
     // The grid takes its columns afresh from every listing; the widths follow.
-    connect(Data1.model(), &QAbstractItemModel::modelReset, this, [this] { applyColumnWidths(); });
+    OnEvent(Data1.model(), &QAbstractItemModel::modelReset, this, [this] { applyColumnWidths(); });
 
     for (ui::TextBox* t : {Text1, Text2, Text3, Text4, Text5, Text6, Text7, Text8, Text9, Text10, Text11, Text12,
                            Text13})
-        connect(t, &ui::TextBox::gotFocus, this, [t] { SelectAllText(*t); });
+        OnEvent(t, &ui::TextBox::gotFocus, this, [t] { SelectAllText(*t); });
 
-    connect(modeGroup_, &QButtonGroup::idClicked, this,
+    OnEvent(modeGroup_, &QButtonGroup::idClicked, this,
             [this](int i) { Command2->setText(QString::fromUtf16(kModeCaptions[i])); });
-    connect(sortGroup_, &QButtonGroup::idClicked, this, Guarded([this](int) { ReListWithTotals(form_); }));
-    connect(Command8, &QPushButton::clicked, this, Guarded([this](bool) { ReListWithTotals(form_); }));
+    OnEvent(sortGroup_, &QButtonGroup::idClicked, this, [this] { ReListWithTotals(form_); });
+    OnEvent(Command8, &QPushButton::clicked, this, [this] { ReListWithTotals(form_); });
     for (int i = 0; i < 4; ++i)
-        connect(Command9[i], &QPushButton::clicked, this, Guarded([this, i](bool) { ListSameCategory(form_, i); }));
-    connect(Command1, &QPushButton::clicked, this, [](bool) { ui::interaction().endProgram(0); });
+        OnEvent(Command9[i], &QPushButton::clicked, this, [this, i] { ListSameCategory(form_, i); });
+    OnEvent(Command1, &QPushButton::clicked, this, [] { ui::interaction().endProgram(0); });
+    // The window manager's close ends the program as "終了" does.
+    OnEvent(this, &ui::Screen::closeRequested, this, [] { ui::interaction().endProgram(0); });
 
     // Editing. A number field's leaving runs after the focus has moved, so
     // that putting the focus back after a bad number sticks.
     for (ui::TextBox* t : {Text2, Text3})
-        connect(t, &ui::TextBox::lostFocus, this, Guarded([this, t] { NumberFieldLeft(form_, *t); }),
-                Qt::QueuedConnection);
-    connect(Command2, &QPushButton::clicked, this, Guarded([this](bool) { ApplyEntryAction(form_); }));
-    connect(DBGrid1, &ui::RecordGrid::rowChosen, this, [this](int row) {
+        QObject::connect(t, &ui::TextBox::lostFocus, this, [this, t] { RunHandler([&] { NumberFieldLeft(form_, *t); }); },
+                         Qt::QueuedConnection);
+    OnEvent(Command2, &QPushButton::clicked, this, [this] { ApplyEntryAction(form_); });
+    OnEvent(DBGrid1, &ui::RecordGrid::rowChosen, this, [this](int row) {
         QStringList texts;
         for (int c = 0; c < 8; ++c)
             texts << Data1.model()->displayText(row, c);
@@ -318,27 +333,5 @@ void EntryScreen::load()
     Command2->setText(modeGroup_->checkedButton()->text());
     LoadEntryFields(form_);
 }
-
-namespace {
-QPointer<EntryScreen> entryScreen;
-}
-
-EntryScreen& ShowEntryScreen()
-{
-    if (!entryScreen)
-        entryScreen = new EntryScreen();
-    entryScreen->showScreen();
-    return *entryScreen;
-}
-
-void UnloadEntryScreen()
-{
-    if (!entryScreen)
-        return;
-    entryScreen->unloadScreen();
-    delete entryScreen.data();
-}
-
-EntryScreen* LoadedEntryScreen() { return entryScreen.data(); }
 
 }  // namespace ledger

@@ -6,6 +6,7 @@
 #include "LedgerListing.h"
 #include "ui/RecordGrid.h"
 #include "ui/Screen.h"
+#include "ui/ScreenSlot.h"
 #include "ui/WidgetFields.h"
 
 #include <QButtonGroup>
@@ -52,6 +53,7 @@ public:
 
 protected:
     void load() override;
+    void unload() override;
 
 private:
     class GroupChoice : public ui::OptionGroup {
@@ -73,11 +75,5 @@ private:
     GroupChoice modeChoice_;
     EntryForm form_;
 };
-
-// The one entry screen of the process: shown (and loaded when it is not),
-// unloaded, or looked up while it is loaded.
-EntryScreen& ShowEntryScreen();
-void UnloadEntryScreen();
-EntryScreen* LoadedEntryScreen();
 
 }  // namespace ledger

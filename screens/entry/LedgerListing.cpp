@@ -1,6 +1,7 @@
 #include "LedgerListing.h"
 
 #include "app/LedgerApp.h"
+#include "app/Period.h"
 
 namespace ledger {
 
@@ -19,8 +20,8 @@ QString OrderClause(int sortOrder)
     }
 }
 
-ListingQuery BuildListingQuery(const QString& start, const QString& end, const ListingFilters& filters,
-                               int sortOrder)
+ListingQuery BuildListingQuery(const QString& start, const QString& end, const CategoryNames& filters,
+                               int sortOrder, const DateRange& ledgerRange)
 {
     ListingQuery q = BuildPeriodQuery(
         QStringLiteral("SELECT 日付,収入,支出,単価,個数,金額,適用,支払 FROM ") + Shared().LedgerTable, start, end,
@@ -28,7 +29,7 @@ ListingQuery BuildListingQuery(const QString& start, const QString& end, const L
          {QStringLiteral("支出"), filters.expense},
          {QStringLiteral("収入"), filters.income},
          {QStringLiteral("支払"), filters.payment}},
-        sortOrder != ByDate);
+        ledgerRange, sortOrder != ByDate);
     q.sql += QLatin1Char(' ') + OrderClause(sortOrder);
     return q;
 }
@@ -37,7 +38,7 @@ LedgerGrid::LedgerGrid() = default;
 
 LedgerGrid::~LedgerGrid() { close(); }
 
-void LedgerGrid::refresh(const ListingQuery& query)
+void LedgerGrid::refresh(const QString& fileName, const ListingQuery& query)
 {
     if (connection_) {
         // The unfinished query of the last listing keeps its connection
@@ -47,7 +48,7 @@ void LedgerGrid::refresh(const ListingQuery& query)
         model_.setQuery(QSqlQuery());
         store::emptyWriteAheadLog(*connection_);
     } else {
-        connection_ = std::make_unique<store::Connection>(Shared().DbFileName);
+        connection_ = std::make_unique<store::Connection>(fileName);
     }
     model_.setQuery(connection_->execute(query.sql, query.values, false));
 }
@@ -63,10 +64,9 @@ void LedgerGrid::close()
 }
 
 void RefreshLedgerList(LedgerGrid& grid, int sortOrder, const QString& start, const QString& end,
-                       const QString& description, const QString& expense, const QString& income,
-                       const QString& payment)
+                       const CategoryNames& filters)
 {
-    grid.refresh(BuildListingQuery(start, end, {description, expense, income, payment}, sortOrder));
+    grid.refresh(Shared().DbFileName, BuildListingQuery(start, end, filters, sortOrder, SharedLedgerRange()));
 }
 
 }  // namespace ledger

@@ -3,6 +3,7 @@
 // sort orders, and the grid's data source, which reads the file through a
 // connection of its own that stays open while the screen is loaded.
 #include "LedgerGridModel.h"
+#include "app/Categories.h"
 #include "app/PeriodQuery.h"
 #include "store/Connection.h"
 
@@ -19,19 +20,13 @@ enum SortOrder { ByDate = 0, ByDescription = 1, ByExpense = 2, ByPayment = 3 };
 // The order clause appended to the listing query for a sort order.
 QString OrderClause(int sortOrder);
 
-struct ListingFilters {
-    QString description;  // 適用
-    QString expense;      // 支出
-    QString income;       // 収入
-    QString payment;      // 支払
-};
-
 using ListingQuery = PeriodQuery;
 
 // The query of one listing: the period (both ends included, compared as
-// texts) and each filter that is set (not blank), every value bound.
-ListingQuery BuildListingQuery(const QString& start, const QString& end, const ListingFilters& filters,
-                               int sortOrder);
+// texts) and each filter that is set (not blank), every value bound. The
+// ledger's date range tells the engine which index to read.
+ListingQuery BuildListingQuery(const QString& start, const QString& end, const CategoryNames& filters,
+                               int sortOrder, const DateRange& ledgerRange);
 
 // The grid's columns and their widths in twips, in the order listed.
 struct GridColumn {
@@ -53,9 +48,9 @@ public:
     LedgerGrid();
     ~LedgerGrid();
     LedgerGridModel* model() { return &model_; }
-    // Gives the model a new query and reads it afresh; the first rows are
-    // fetched as the grid shows them.
-    void refresh(const ListingQuery& query);
+    // Gives the model a new query on the file and reads it afresh; the
+    // first rows are fetched as the grid shows them.
+    void refresh(const QString& fileName, const ListingQuery& query);
     // Drops the listing and the connection.
     void close();
 
@@ -67,7 +62,6 @@ private:
 // Lists the ledger in the grid in the given sort order. Validates nothing and
 // leaves the totals alone.
 void RefreshLedgerList(LedgerGrid& grid, int sortOrder, const QString& start, const QString& end,
-                       const QString& description, const QString& expense, const QString& income,
-                       const QString& payment);
+                       const CategoryNames& filters);
 
 }  // namespace ledger

@@ -2,6 +2,7 @@
 
 #include "app/Clock.h"
 #include "app/LedgerApp.h"
+#include "app/OpenLedger.h"
 #include "store/Connection.h"
 #include "store/Schema.h"
 
@@ -27,7 +28,8 @@ QString LedgerFixture::filePath() const { return QDir(dir_.path()).filePath(ledg
 
 void LedgerFixture::createSampleFile()
 {
-    store::CreateLedgerFile(ledger::Shared().DbFileName, ledger::Shared().CreationLocale, kSampleDayText);
+    store::CreateLedgerFile(ledger::Shared().DbFileName, ledger::Shared().CreationLocale, kSampleDayText,
+                            ledger::LedgerTableNames());
 }
 
 void LedgerFixture::createEmptyLedger()

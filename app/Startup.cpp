@@ -1,4 +1,4 @@
-#include "Main.h"
+#include "Startup.h"
 
 #include "Failure.h"
 #include "LedgerApp.h"
@@ -17,7 +17,7 @@ std::optional<int> Main(const QString& creationLocale)
         // The colours must be in place before the first screen loads: every
         // screen takes them in its load only.
         LoadColourScheme();
-        ShowEntryScreen();
+        ui::ShowScreen<EntryScreen>();
     } catch (const store::DbError& error) {
         ui::interaction().message(error.text());
         return kFailureStatus;
