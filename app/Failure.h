@@ -37,4 +37,16 @@ QMetaObject::Connection OnEvent(Sender* sender, Signal signal, const QObject* co
     });
 }
 
+// A handler that answers whether the user's step may go on (a field that
+// may be left), run under the same policy; a failure answers no.
+template <class Handler>
+std::function<bool()> GuardedCheck(Handler handler)
+{
+    return [handler = std::move(handler)] {
+        bool mayGoOn = false;
+        RunHandler([&] { mayGoOn = handler(); });
+        return mayGoOn;
+    };
+}
+
 }  // namespace ledger

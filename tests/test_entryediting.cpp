@@ -33,21 +33,6 @@ const std::vector<Entry> kFixture = {
 
 void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
 
-// Types a text as the user would: ASCII key by key, anything else committed
-// through the input method, as a Japanese input method hands it over.
-void typeInto(QWidget* field, const QString& text)
-{
-    for (QChar c : text) {
-        if (c.unicode() < 0x80) {
-            QTest::keyClick(field, c.toLatin1());
-        } else {
-            QInputMethodEvent commit;
-            commit.setCommitString(c);
-            QCoreApplication::sendEvent(field, &commit);
-        }
-    }
-}
-
 // All rows of the ledger as "日付|収入|支出|単価|個数|金額|適用|支払", in rowid order.
 QStringList ledgerRows(const LedgerFixture& f)
 {
@@ -386,11 +371,11 @@ void TestEntryEditing::numbersAreTidiedOnLeaving()
     // Quantity first (the amount is then 0), then the price; a bad price
     // leaves the amount as it was.
     s_->Text3->setFocus();
-    typeInto(s_->Text3, quantity);
+    testing::typeInto(s_->Text3, quantity);
     QTest::keyClick(s_->Text3, Qt::Key_Tab);
     QCoreApplication::processEvents();
     s_->Text2->setFocus();
-    typeInto(s_->Text2, price);
+    testing::typeInto(s_->Text2, price);
     s_->Text6->setFocus();
     QCoreApplication::processEvents();
     QCOMPARE(s_->Text2->text(), priceAfter);

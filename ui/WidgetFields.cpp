@@ -1,11 +1,63 @@
 #include "WidgetFields.h"
 
+#include <QApplication>
 #include <QFocusEvent>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QTimer>
 
 namespace ui {
+namespace {
 
-TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {}
+// Whether a focus change of this reason moves the focus between controls,
+// rather than to another window or a popup and back.
+bool isMoveBetweenControls(Qt::FocusReason reason)
+{
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+// Set when a press moved the focus out of a text box that may not be left:
+// the handler has put the focus back, and the press itself must not reach
+// the control it was meant for.
+bool dropThisPress = false;
+
+// The toolkit moves the focus for a press before the press is delivered;
+// this filter, which sees the press between the two, drops it after a
+// refused leave. One filter for the whole application.
+class DropRefusedPress : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
+            return false;
+        if (!dropThisPress)
+            return false;
+        dropThisPress = false;
+        return true;
+    }
+};
+
+void installDropRefusedPress()
+{
+    static DropRefusedPress* filter = [] {
+        auto* f = new DropRefusedPress;
+        f->setParent(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(f);
+        return f;
+    }();
+    Q_UNUSED(filter);
+}
+
+}  // namespace
+
+TextBox::TextBox(QWidget* parent) : QLineEdit(parent)
+{
+    installDropRefusedPress();
+    // The border is drawn by paintEvent, in the same shades whatever the
+    // colours of the box and the screen.
+    setFrame(false);
+    setTextMargins(3, 2, 3, 2);
+}
 
 void TextBox::select(int start, int length)
 {
@@ -15,9 +67,20 @@ void TextBox::select(int start, int length)
     setSelection(start, length);
 }
 
+bool TextBox::leave()
+{
+    if (left_ || !leaveHandler_)
+        return true;
+    left_ = leaveHandler_();
+    return left_;
+}
+
 void TextBox::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
+    if (!isMoveBetweenControls(event->reason()))
+        return;
+    left_ = false;
     if (event->reason() == Qt::MouseFocusReason) {
         // The press that gave the focus places the cursor after this event;
         // let it, then run the focus handling.
@@ -33,7 +96,42 @@ void TextBox::focusInEvent(QFocusEvent* event)
 void TextBox::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
-    emit lostFocus();
+    const QWidget* next = QApplication::focusWidget();
+    if (!isMoveBetweenControls(event->reason()) || (next && next->window() != window()))
+        return;
+    // The focus has gone to another control, which has not acted yet: a
+    // press that moved it is delivered after this. The handler runs now and
+    // puts the focus back if the box may not be left.
+    if (!leave() && event->reason() == Qt::MouseFocusReason)
+        dropThisPress = true;
+}
+
+bool TextBox::focusNextPrevChild(bool next)
+{
+    if (!leave())
+        return true;
+    return QLineEdit::focusNextPrevChild(next);
+}
+
+void TextBox::paintEvent(QPaintEvent* event)
+{
+    QLineEdit::paintEvent(event);
+    // A sunken border two pixels wide: grey and black above and to the
+    // left, white and light grey below and to the right, so that a box
+    // shows where it is on any background.
+    QPainter p(this);
+    const QRect r = rect().adjusted(0, 0, -1, -1);
+    const QColor outerDark(128, 128, 128), innerDark(0, 0, 0), outerLight(255, 255, 255), innerLight(192, 192, 192);
+    auto frame = [&p](const QRect& box, const QColor& topLeft, const QColor& bottomRight) {
+        p.setPen(topLeft);
+        p.drawLine(box.topLeft(), box.topRight());
+        p.drawLine(box.topLeft(), box.bottomLeft());
+        p.setPen(bottomRight);
+        p.drawLine(box.bottomLeft(), box.bottomRight());
+        p.drawLine(box.topRight(), box.bottomRight());
+    };
+    frame(r, outerDark, outerLight);
+    frame(r.adjusted(1, 1, -1, -1), innerDark, innerLight);
 }
 
 Label::Label(QWidget* parent, bool bordered) : QLabel(parent)

@@ -1,10 +1,21 @@
 #pragma once
 // The toolkit's own text boxes and labels, seen by the logic as ui::Field
-// and ui::Caption. A text box reports when it gets and loses the focus.
+// and ui::Caption.
+//
+// A text box reports when it gets the focus, and may have a handler for
+// being left that runs before the control taking the focus acts: before
+// the press on a button or a grid row that took the focus is delivered,
+// before Tab moves on. The handler answers whether the box may be left;
+// when it may not (it has said why and put the focus back), the press or
+// key is dropped. Only a real move to another control of the same window
+// counts as leaving: a message box opening, another window activated or a
+// popup menu does not.
 #include "Fields.h"
 
 #include <QLabel>
 #include <QLineEdit>
+
+#include <functional>
 
 namespace ui {
 
@@ -17,13 +28,23 @@ public:
     void setFocus() override { QLineEdit::setFocus(Qt::OtherFocusReason); }
     void select(int start, int length) override;
 
+    // The handler run when the box is left; true lets the focus go.
+    void setLeaveHandler(std::function<bool()> handler) { leaveHandler_ = std::move(handler); }
+    // Runs the leave handler unless it has already let this focus go.
+    bool leave();
+
 signals:
     void gotFocus();
-    void lostFocus();
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::function<bool()> leaveHandler_;
+    bool left_ = false;  // the handler has let the current focus go
 };
 
 class Label : public QLabel, public Caption {

@@ -241,17 +241,21 @@ void UpdateAmount(EntryForm& f)
     f.Label1->setText(PlainDecimal(TypedLeadingNumber(f.Text2->text()) * TypedLeadingNumber(f.Text3->text())));
 }
 
-void NumberFieldLeft(EntryForm& f, ui::Field& field)
+bool NumberFieldLeft(EntryForm& f, ui::Field& field)
 {
+    if (field.text().trimmed().isEmpty())
+        return true;
     if (!NormaliseNumberText(field))
-        return;
+        return false;
     UpdateAmount(f);
     // Two numbers may multiply beyond the double range; the action refuses
     // such an amount, and the field that caused it says so at once.
     if (!TypedNumber(f.Label1->text())) {
         ui::interaction().message(kNumbersOnly);
         field.setFocus();
+        return false;
     }
+    return true;
 }
 
 }  // namespace ledger

@@ -62,7 +62,9 @@ bool NormaliseNumberText(ui::Field& field);
 // The amount label: unit price times quantity in the plain decimal form.
 void UpdateAmount(EntryForm& form);
 
-// What leaving the unit price or quantity field runs.
-void NumberFieldLeft(EntryForm& form, ui::Field& field);
+// What leaving the unit price or quantity field runs: the number tidied
+// and the amount recomputed. Returns whether the field may be left: false
+// after "数値のみ入力可能です", with the focus put back into the field.
+bool NumberFieldLeft(EntryForm& form, ui::Field& field);
 
 }  // namespace ledger

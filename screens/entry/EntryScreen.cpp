@@ -313,11 +313,11 @@ void EntryScreen::connectHandlers()
     // The window manager's close ends the program as "終了" does.
     OnEvent(this, &ui::Screen::closeRequested, this, [] { ui::interaction().endProgram(0); });
 
-    // Editing. A number field's leaving runs after the focus has moved, so
-    // that putting the focus back after a bad number sticks.
+    // Editing. Leaving a number field tidies it and recomputes the amount
+    // before the control taking the focus acts, so a click on the action
+    // button right after typing stores the amount shown.
     for (ui::TextBox* t : {Text2, Text3})
-        QObject::connect(t, &ui::TextBox::lostFocus, this, [this, t] { RunHandler([&] { NumberFieldLeft(form_, *t); }); },
-                         Qt::QueuedConnection);
+        t->setLeaveHandler(GuardedCheck([this, t] { return NumberFieldLeft(form_, *t); }));
     OnEvent(Command2, &QPushButton::clicked, this, [this] { ApplyEntryAction(form_); });
     OnEvent(DBGrid1, &ui::RecordGrid::rowChosen, this, [this](int row) {
         QStringList texts;

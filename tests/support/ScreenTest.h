@@ -3,10 +3,28 @@
 #include "screens/entry/EntryScreen.h"
 
 #include <QAbstractItemModel>
+#include <QCoreApplication>
+#include <QInputMethodEvent>
 #include <QStringList>
 #include <QTableView>
+#include <QtTest>
 
 namespace testing {
+
+// Types a text as the user would: ASCII key by key, anything else committed
+// through the input method, as a Japanese input method hands it over.
+inline void typeInto(QWidget* field, const QString& text)
+{
+    for (QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(field, c.toLatin1());
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(c);
+            QCoreApplication::sendEvent(field, &commit);
+        }
+    }
+}
 
 // The display texts of one grid row.
 inline QStringList gridRow(const QTableView* grid, int row)
