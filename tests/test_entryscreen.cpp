@@ -12,7 +12,9 @@
 #include "ui/Fonts.h"
 #include "ui/Screen.h"
 
+#include <QAccessible>
 #include <QFontInfo>
+#include <QWindow>
 #include <QHeaderView>
 #include <QtTest>
 
@@ -63,6 +65,11 @@ private slots:
     void sameCategoryWithoutANameSaysSo_data();
     void sameCategoryWithoutANameSaysSo();
     void endButtonEndsTheProgram();
+    void windowManagerCloseEndsTheProgram();
+    void minimisedScreenComesBack();
+    void textBoxesAndTheChosenOptionShow_data();
+    void textBoxesAndTheChosenOptionShow();
+    void screenReaderHearsTheComputedValues();
 
 private:
     ledger::EntryScreen* start(ScriptedInteraction& ui)
@@ -414,6 +421,119 @@ void TestEntryScreen::endButtonEndsTheProgram()
     click(s->Command1);
     QCOMPARE(ui.endStatus, std::optional<int>(0));
     QCOMPARE(ui.shown, QStringList());
+}
+
+void TestEntryScreen::windowManagerCloseEndsTheProgram()
+{
+    LedgerFixture f;
+    f.createSampleFile();
+    ScriptedInteraction ui;
+    ledger::EntryScreen* s = start(ui);
+    QVERIFY(s);
+    QVERIFY(QTest::qWaitForWindowExposed(s));
+    // The close the window manager asks for (Alt+F4, its close button).
+    s->windowHandle()->close();
+    QTRY_COMPARE(ui.endStatus, std::optional<int>(0));
+    QCOMPARE(ui.shown, QStringList());
+    // Until the program ends the screen stays as it was.
+    QVERIFY(s->isVisible());
+}
+
+void TestEntryScreen::minimisedScreenComesBack()
+{
+    LedgerFixture f;
+    f.createSampleFile();
+    ScriptedInteraction ui;
+    ledger::EntryScreen* s = start(ui);
+    QVERIFY(s);
+    s->setWindowState(Qt::WindowMinimized);
+    QVERIFY(s->isMinimized());
+    ui::ShowScreen<ledger::EntryScreen>();
+    QCOMPARE(ui::LoadedScreen<ledger::EntryScreen>(), s);
+    QVERIFY(!s->isMinimized());
+    QVERIFY(s->windowState() & Qt::WindowMaximized);
+    QVERIFY(s->isVisible());
+}
+
+void TestEntryScreen::textBoxesAndTheChosenOptionShow_data()
+{
+    QTest::addColumn<QString>("screen");  // 画面背景
+    QTest::addColumn<QString>("input");   // 入力背景
+    QTest::addColumn<QString>("option");  // ｵﾌﾟｼｮﾝ背景
+    QTest::addColumn<QString>("optionText");
+    QTest::newRow("default: all black") << "0" << "0" << "0" << "16777215";
+    QTest::newRow("all white") << "16777215" << "16777215" << "16777215" << "0";
+    QTest::newRow("all grey") << "8421504" << "8421504" << "8421504" << "8421504";
+}
+
+void TestEntryScreen::textBoxesAndTheChosenOptionShow()
+{
+    QFETCH(QString, screen);
+    QFETCH(QString, input);
+    QFETCH(QString, option);
+    QFETCH(QString, optionText);
+    LedgerFixture f;
+    f.createSampleFile();
+    f.exec("UPDATE 設定 SET 画面背景=?, 入力背景=?, ｵﾌﾟｼｮﾝ背景=?, ｵﾌﾟｼｮﾝ文字=?", {screen, input, option, optionText});
+    ScriptedInteraction ui;
+    ledger::EntryScreen* s = start(ui);
+    QVERIFY(s);
+
+    // An empty text box without the focus: its edge stands out from its
+    // inside, which is the colour of the screen around it here.
+    const QImage box = s->Text10->grab().toImage();
+    const QColor inside = box.pixelColor(box.width() / 2, box.height() / 2);
+    int edgePixelsApart = 0;
+    for (int x = 0; x < box.width(); ++x)
+        for (int y : {0, 1, box.height() - 2, box.height() - 1})
+            if (qAbs(box.pixelColor(x, y).lightness() - inside.lightness()) > 60)
+                ++edgePixelsApart;
+    QVERIFY2(edgePixelsApart >= box.width(), qPrintable(QString::number(edgePixelsApart)));
+
+    // The chosen option's indicator differs plainly from an unchosen one's.
+    const int side = s->Option2[0]->height();
+    const QImage chosen = s->Option2[0]->grab(QRect(0, 0, side, side)).toImage();
+    const QImage other = s->Option2[1]->grab(QRect(0, 0, side, side)).toImage();
+    int differing = 0;
+    for (int x = 0; x < side; ++x)
+        for (int y = 0; y < side; ++y)
+            if (qAbs(chosen.pixelColor(x, y).lightness() - other.pixelColor(x, y).lightness()) > 100)
+                ++differing;
+    QVERIFY2(differing >= 9, qPrintable(QString::number(differing)));
+    if (qEnvironmentVariableIsSet("LEDGER_SHOTS"))
+        s->grab().save(QString("%1/entry-%2.png").arg(qEnvironmentVariable("LEDGER_SHOTS"), QTest::currentDataTag()));
+}
+
+void TestEntryScreen::screenReaderHearsTheComputedValues()
+{
+    LedgerFixture f;
+    f.createSampleFile();
+    ScriptedInteraction ui;
+    ledger::EntryScreen* s = start(ui);
+    QVERIFY(s);
+    const QRect cell = s->DBGrid1->visualRect(s->DBGrid1->model()->index(1, 1));
+    QTest::mouseClick(s->DBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(s->Label1->text(), QString("200"));
+
+    struct Heard {
+        QWidget* label;
+        QString value;
+        QString caption;
+    };
+    const Heard heard[] = {{s->Label1, "200", "金額"},           {s->Label10, "3", "支出個数日平均"},
+                           {s->Label9, "400", "支出金額日平均"}, {s->Label8, "3", "支出個数集計"},
+                           {s->Label11, "400", "支出金額集計"},  {s->Label6, "300000", "収入金額集計"},
+                           {s->Label7, "299600", "収入-支出"}};
+    for (const Heard& h : heard) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(h.label);
+        QVERIFY(a);
+        QCOMPARE(a->text(QAccessible::Name), h.value);
+        QCOMPARE(a->text(QAccessible::Description), h.caption);
+    }
+    // Text boxes are named by their heading word and read their value.
+    QAccessibleInterface* date = QAccessible::queryAccessibleInterface(s->Text1);
+    QCOMPARE(date->text(QAccessible::Name), QString("日付"));
+    QCOMPARE(date->text(QAccessible::Value), testing::kSampleDayText);
 }
 
 QTEST_MAIN(TestEntryScreen)

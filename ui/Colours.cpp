@@ -33,8 +33,13 @@ void setBackground(QWidget* widget, const QColor& colour)
 void setTextColour(QWidget* widget, const QColor& colour)
 {
     QPalette p = widget->palette();
-    for (QPalette::ColorRole role : {widget->foregroundRole(), QPalette::WindowText, QPalette::Text})
-        p.setColor(role, colour);
+    // An option button's caption is its window text; its indicator keeps
+    // the toolkit's Base and Text, so the chosen one shows plainly whatever
+    // the caption's colour.
+    p.setColor(widget->foregroundRole(), colour);
+    p.setColor(QPalette::WindowText, colour);
+    if (drawsOnBase(widget))
+        p.setColor(QPalette::Text, colour);
     widget->setPalette(p);
 }
 
