@@ -7,6 +7,7 @@
 #include "app/LedgerApp.h"
 #include "app/Startup.h"
 #include "app/Period.h"
+#include "app/PickTargets.h"
 #include "app/PeriodQuery.h"
 #include "screens/entry/EntryScreen.h"
 #include "ui/Fonts.h"
@@ -70,6 +71,7 @@ private slots:
     void textBoxesAndTheChosenOptionShow_data();
     void textBoxesAndTheChosenOptionShow();
     void screenReaderHearsTheComputedValues();
+    void pickedNamesFindTheirFieldsByRequestCode();
 
 private:
     ledger::EntryScreen* start(ScriptedInteraction& ui)
@@ -534,6 +536,36 @@ void TestEntryScreen::screenReaderHearsTheComputedValues()
     QAccessibleInterface* date = QAccessible::queryAccessibleInterface(s->Text1);
     QCOMPARE(date->text(QAccessible::Name), QString("日付"));
     QCOMPARE(date->text(QAccessible::Value), testing::kSampleDayText);
+}
+
+void TestEntryScreen::pickedNamesFindTheirFieldsByRequestCode()
+{
+    LedgerFixture f;
+    f.createSampleFile();
+    ScriptedInteraction ui;
+    ledger::EntryScreen* s = start(ui);
+    QVERIFY(s);
+    const std::pair<int, ui::TextBox*> targets[] = {{10, s->Text6},  {11, s->Text4},  {12, s->Text5},  {13, s->Text7},
+                                                    {100, s->Text12}, {101, s->Text10}, {102, s->Text11}, {103, s->Text13}};
+    for (const auto& [code, box] : targets) {
+        ui::Field* field = ledger::PickTarget(code);
+        QVERIFY2(field, qPrintable(QString::number(code)));
+        field->setText(QString("picked %1").arg(code));
+        QCOMPARE(box->text(), QString("picked %1").arg(code));
+    }
+    // Maintenance codes and the analysis screen's are not the entry screen's.
+    for (int code : {0, 3, 200, 14})
+        QCOMPARE(ledger::PickTarget(code), nullptr);
+    ui::UnloadScreen<ledger::EntryScreen>();
+    QCOMPARE(ledger::PickTarget(12), nullptr);
+    // A reload (unload, show) registers the new screen's fields, and the
+    // old screen going away later takes nothing with it.
+    ledger::EntryScreen& again = ui::ShowScreen<ledger::EntryScreen>();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ui::Field* expense = ledger::PickTarget(12);
+    QVERIFY(expense);
+    expense->setText("ﾀﾞｲｺﾝ");
+    QCOMPARE(again.Text5->text(), QString("ﾀﾞｲｺﾝ"));
 }
 
 QTEST_MAIN(TestEntryScreen)

@@ -4,6 +4,7 @@
 #include "app/Failure.h"
 #include "app/LedgerApp.h"
 #include "app/Period.h"
+#include "app/PickTargets.h"
 #include "screens/colours/ColourScheme.h"
 #include "ui/Colours.h"
 #include "ui/Fonts.h"
@@ -76,10 +77,18 @@ EntryScreen::EntryScreen()
     connectHandlers();
 }
 
-EntryScreen::~EntryScreen() { unload(); }
+EntryScreen::~EntryScreen()
+{
+    if (isLoaded())
+        unload();
+    // The grid's view lets go of the model's rows before its connection closes.
+    Data1.close();
+}
 
 void EntryScreen::unload()
 {
+    UnregisterPickTargets(PickIntoEntry);
+    UnregisterPickTargets(PickIntoEntryFilter);
     // The grid's view lets go of the model's rows before its connection closes.
     Data1.close();
 }
@@ -329,6 +338,9 @@ void EntryScreen::connectHandlers()
 
 void EntryScreen::load()
 {
+    // The pick lists write picked names into the entry and filter fields.
+    RegisterPickTargets(PickIntoEntry, form_.names);
+    RegisterPickTargets(PickIntoEntryFilter, form_.filters);
     applyColours();
     Command2->setText(modeGroup_->checkedButton()->text());
     LoadEntryFields(form_);
