@@ -214,6 +214,11 @@ void TestEntryFocus::secondClickOnTheChosenRowKeepsWhatWasTyped()
 
 void TestEntryFocus::messageBoxOrAnotherWindowIsNoLeaving()
 {
+    // The first focus of the screen that opens is a focus like any other:
+    // the date field's text is selected.
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s_->Text1));
+    QTRY_COMPARE(s_->Text1->selectedText(), s_->Text1->text());
+
     // A bad number while the user switches to another window and back.
     clickAndType(s_->Text2, "abc");
     QWidget other;

@@ -78,7 +78,11 @@ bool TextBox::leave()
 void TextBox::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
-    if (!isMoveBetweenControls(event->reason()))
+    // Coming back from another window or a popup is no new focus; the
+    // first focus of a window that opens is.
+    const bool comingBack = !isMoveBetweenControls(event->reason()) && setAside_;
+    setAside_ = false;
+    if (comingBack)
         return;
     left_ = false;
     if (event->reason() == Qt::MouseFocusReason) {
@@ -97,8 +101,10 @@ void TextBox::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
     const QWidget* next = QApplication::focusWidget();
-    if (!isMoveBetweenControls(event->reason()) || (next && next->window() != window()))
+    if (!isMoveBetweenControls(event->reason()) || (next && next->window() != window())) {
+        setAside_ = true;
         return;
+    }
     // The focus has gone to another control, which has not acted yet: a
     // press that moved it is delivered after this. The handler runs now and
     // puts the focus back if the box may not be left.

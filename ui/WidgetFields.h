@@ -44,7 +44,8 @@ protected:
 
 private:
     std::function<bool()> leaveHandler_;
-    bool left_ = false;  // the handler has let the current focus go
+    bool left_ = false;       // the handler has let the current focus go
+    bool setAside_ = false;   // the focus went to another window or a popup
 };
 
 class Label : public QLabel, public Caption {
