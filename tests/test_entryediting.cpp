@@ -88,14 +88,9 @@ private:
 void TestEntryEditing::init()
 {
     f_ = std::make_unique<LedgerFixture>();
-    f_->createEmptyLedger();
-    f_->insert(kFixture);
     ui_ = std::make_unique<ScriptedInteraction>();
-    QCOMPARE(ledger::Main(testing::kLocale), std::nullopt);
-    s_ = ui::LoadedScreen<ledger::EntryScreen>();
+    s_ = testing::startOnLedger(*f_, kFixture);
     QVERIFY(s_);
-    s_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(s_));
 }
 
 void TestEntryEditing::cleanup()
@@ -119,11 +114,7 @@ void TestEntryEditing::fillEntry(const QString& income, const QString& expense, 
     s_->Label1->setText(amount);
 }
 
-void TestEntryEditing::chooseRow(int row)
-{
-    const QRect cell = s_->DBGrid1->visualRect(s_->DBGrid1->model()->index(row, 1));
-    QTest::mouseClick(s_->DBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
-}
+void TestEntryEditing::chooseRow(int row) { testing::chooseRow(s_->DBGrid1, row); }
 
 void TestEntryEditing::modeSetsTheActionCaption()
 {

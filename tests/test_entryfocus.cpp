@@ -72,14 +72,9 @@ private:
 void TestEntryFocus::init()
 {
     f_ = std::make_unique<LedgerFixture>();
-    f_->createEmptyLedger();
-    f_->insert(kFixture);
     ui_ = std::make_unique<ScriptedInteraction>();
-    QCOMPARE(ledger::Main(testing::kLocale), std::nullopt);
-    s_ = ui::LoadedScreen<ledger::EntryScreen>();
+    s_ = testing::startOnLedger(*f_, kFixture);
     QVERIFY(s_);
-    s_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(s_));
 }
 
 void TestEntryFocus::cleanup()
@@ -90,11 +85,7 @@ void TestEntryFocus::cleanup()
     f_.reset();
 }
 
-void TestEntryFocus::chooseRow(int row)
-{
-    const QRect cell = s_->DBGrid1->visualRect(s_->DBGrid1->model()->index(row, 1));
-    QTest::mouseClick(s_->DBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
-}
+void TestEntryFocus::chooseRow(int row) { testing::chooseRow(s_->DBGrid1, row); }
 
 QStringList TestEntryFocus::ledgerRows() const
 {

@@ -1,5 +1,7 @@
 #pragma once
 // Helpers for driving the real screens offscreen.
+#include "LedgerFixture.h"
+#include "app/Startup.h"
 #include "screens/entry/EntryScreen.h"
 
 #include <QAbstractItemModel>
@@ -46,6 +48,29 @@ inline std::vector<QStringList> gridRows(QTableView* grid)
     for (int r = 0; r < m->rowCount(); ++r)
         out.push_back(gridRow(grid, r));
     return out;
+}
+
+// Makes the ledger hold just `entries`, starts the program on it (an
+// interaction must be installed) and waits until the entry screen is the
+// active window; nullptr when start-up stopped.
+inline ledger::EntryScreen* startOnLedger(LedgerFixture& f, const std::vector<Entry>& entries)
+{
+    f.createEmptyLedger();
+    f.insert(entries);
+    if (ledger::Main(kLocale))
+        return nullptr;
+    ledger::EntryScreen* s = ui::LoadedScreen<ledger::EntryScreen>();
+    if (!s)
+        return nullptr;
+    s->activateWindow();
+    return QTest::qWaitForWindowActive(s) ? s : nullptr;
+}
+
+// Clicks a row of the grid as the user does, in its second column.
+inline void chooseRow(QTableView* grid, int row)
+{
+    const QRect cell = grid->visualRect(grid->model()->index(row, 1));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
 }
 
 inline QStringList totals(const ledger::EntryScreen& s)
