@@ -59,9 +59,11 @@ void Screen::showScreen()
         load();
         centrePanel();
     }
+    const bool comingForward = isVisible();
     setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
     show();
-    raise();
+    if (comingForward)
+        raise();
     activateWindow();
 }
 
