@@ -101,7 +101,7 @@ void TextBox::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
     const QWidget* next = QApplication::focusWidget();
-    if (!isMoveBetweenControls(event->reason()) || (next && next->window() != window())) {
+    if (!isMoveBetweenControls(event->reason()) || !next || next->window() != window()) {
         setAside_ = true;
         return;
     }
