@@ -1,6 +1,7 @@
 #pragma once
 // The one policy for database failures that no operation catches: the
-// engine's message is shown and the program ends with a non-zero status.
+// failure's message is shown; a file in use or a full disk abandons the
+// action only, every other failure ends the program with a non-zero status.
 #include "store/DbError.h"
 
 #include <functional>
