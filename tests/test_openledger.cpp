@@ -182,8 +182,9 @@ void TestOpenLedger::failedUpgradeLeavesTheFileAndConvertsNextTime()
     const QString before = testing::dumpFile(ledger::Shared().DbFileName);
     const QByteArray beforeBytes = f.fileBytes();
 
-    // Fail after the new ledger, its indexes and two copied rows.
-    store::testing::failAtStatement(1 + 1 + 6 + 2 + 1);
+    // Fail after the old ledger is looked for (before the conversion and in
+    // it), the new ledger, its indexes and two copied rows.
+    store::testing::failAtStatement(1 + 1 + 1 + 6 + 2 + 1);
     QVERIFY_THROWS_EXCEPTION(store::DbError, ledger::OpenLedgerDatabase());
     store::testing::failAtStatement(0);
     QCOMPARE(testing::dumpFile(ledger::Shared().DbFileName), before);
