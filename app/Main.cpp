@@ -13,7 +13,8 @@ std::optional<int> Main(const QString& creationLocale)
 {
     SetStartValues(creationLocale);
     try {
-        OpenLedgerDatabase();
+        if (!OpenLedgerDatabase())
+            return kFailureStatus;
         // The colours must be in place before the first screen loads: every
         // screen takes them in its load only.
         LoadColourScheme();
