@@ -2,17 +2,52 @@
 
 #include "Clock.h"
 #include "LedgerApp.h"
+#include "store/FileAccess.h"
 #include "store/LedgerTables.h"
 #include "store/Schema.h"
 #include "ui/Interaction.h"
 
+#include <QFileInfo>
+
 #include <memory>
 
 namespace ledger {
+namespace {
+
+// The file is there but cannot be used for writing: the user learns it
+// before typing any entry, and nothing is made beside the file.
+bool refusedForWriting(const QString& fileName)
+{
+    switch (store::writeAccess(fileName)) {
+    case store::WriteAccess::Writable:
+        return false;
+    case store::WriteAccess::FileNotWritable:
+        ui::interaction().message(
+            QStringLiteral("%1 に書き込めません。ファイルが読み取り専用になっているか、このユーザーに読み書きの権限がありません。"
+                           "ファイルの読み取り専用を外すか、書き込みできるフォルダーにコピーしてから起動し直してください。")
+                .arg(fileName));
+        return true;
+    case store::WriteAccess::FolderNotWritable:
+        ui::interaction().message(
+            QStringLiteral("%1 のあるフォルダーに書き込めません。このプログラムは家計簿ファイルと同じフォルダーに"
+                           "作業用のファイルを作ります。フォルダーに書き込みできるようにするか、"
+                           "書き込みできるフォルダーにファイルをコピーしてから起動し直してください。")
+                .arg(fileName));
+        return true;
+    }
+    return true;
+}
+
+}  // namespace
 
 bool OpenLedgerDatabase()
 {
     const LedgerApp& s = Shared();
+    if (QFileInfo::exists(s.DbFileName)) {
+        if (refusedForWriting(s.DbFileName))
+            return false;
+        store::removeStaleLogFiles(s.DbFileName);
+    }
     std::unique_ptr<store::Connection> db;
     try {
         db = std::make_unique<store::Connection>(s.DbFileName);
