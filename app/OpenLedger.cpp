@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "LedgerApp.h"
+#include "store/CreationFile.h"
 #include "store/FileAccess.h"
 #include "store/LedgerTables.h"
 #include "store/Schema.h"
@@ -43,6 +44,7 @@ bool refusedForWriting(const QString& fileName)
 bool OpenLedgerDatabase()
 {
     const LedgerApp& s = Shared();
+    store::removeInterruptedCreations(s.DbFileName);
     if (QFileInfo::exists(s.DbFileName)) {
         if (refusedForWriting(s.DbFileName))
             return false;

@@ -1,11 +1,11 @@
 #include "Connection.h"
 
+#include "CreationFile.h"
 #include "JapaneseCollation.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QSqlDriver>
 #include <QSqlRecord>
 #include <QUrl>
@@ -248,11 +248,12 @@ void createDatabase(const QString& fileName, const QString& locale,
     if (target.exists() || target.isSymLink())
         raise(what, QStringLiteral("同じ名前のファイルが既にあります (file exists)"));
 
-    const QString temp = target.absoluteDir().filePath(
-        QStringLiteral(".%1.%2.new").arg(target.fileName()).arg(QRandomGenerator::global()->generate64(), 0, 16));
+    // Locked until the end of the creation: it is closed only after the
+    // connection, which must not lose its own locks on the file.
+    const CreationFile temp(fileName);
     try {
         {
-            Connection connection(temp, Connection::CreateNew{});
+            Connection connection(temp.path(), Connection::CreateNew{});
             Transaction transaction(connection);
             connection.exec(QStringLiteral("CREATE TABLE db_locale ( locale TEXT ) ;"));
             connection.exec(QStringLiteral("INSERT INTO db_locale ( locale ) VALUES ( ? );"), {locale});
@@ -261,10 +262,10 @@ void createDatabase(const QString& fileName, const QString& locale,
             useWriteAheadLog(connection);
         }
         QString error;
-        if (!placeWithoutOverwrite(temp, target.absoluteFilePath(), &error))
+        if (!placeWithoutOverwrite(temp.path(), target.absoluteFilePath(), &error))
             raise(what, error);
     } catch (...) {
-        removeWithSideFiles(temp);
+        removeWithSideFiles(temp.path());
         throw;
     }
 }
