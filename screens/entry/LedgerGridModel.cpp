@@ -1,6 +1,10 @@
 #include "LedgerGridModel.h"
 
+#include "app/Failure.h"
 #include "app/NumberText.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
 
 namespace ledger {
 namespace {
@@ -37,6 +41,19 @@ QVariant LedgerGridModel::headerData(int section, Qt::Orientation orientation, i
 Qt::ItemFlags LedgerGridModel::flags(const QModelIndex& index) const
 {
     return QSqlQueryModel::flags(index) & ~Qt::ItemIsEditable;
+}
+
+void LedgerGridModel::fetchMore(const QModelIndex& parent)
+{
+    // The model takes a failed read for the end of the rows and keeps the
+    // error in its query only; it is reported once, by the fetch that met it.
+    const bool more = canFetchMore(parent);
+    QSqlQueryModel::fetchMore(parent);
+    if (!more)
+        return;
+    const QSqlError error = query().lastError();
+    if (error.isValid())
+        RunHandler([&] { store::raise(QStringLiteral("一覧の行を読めません"), error); });
 }
 
 QString LedgerGridModel::displayText(int row, int column) const
