@@ -53,12 +53,35 @@ sqlite3* handleOf(const QSqlDatabase& db)
     return *static_cast<sqlite3* const*>(v.constData());
 }
 
-// The engine binds a null QString as NULL; the ledger stores empty text.
+// The text with every unpaired surrogate (half of a pair, as a paste can
+// bring) replaced by U+FFFD. The engine's conversion to its own encoding
+// would otherwise store such a text altered (a high half swallows the next
+// character) or in a form that reads back as U+FFFD, and a lookup bound with
+// the text as read back would no longer find the row.
+QString wellFormed(const QString& text)
+{
+    QString out = text;
+    const qsizetype n = out.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = out.at(i);
+        if (c.isHighSurrogate() && i + 1 < n && out.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            out[i] = QChar::ReplacementCharacter;
+    }
+    return out;
+}
+
+// Every value bound to a statement goes through here. The engine binds a
+// null QString as NULL; the ledger stores empty text.
 QVariant boundValue(const QVariant& v)
 {
-    if (v.typeId() == QMetaType::QString && v.toString().isNull())
+    if (v.typeId() != QMetaType::QString)
+        return v;
+    const QString text = v.toString();
+    if (text.isNull())
         return QVariant(QStringLiteral(""));
-    return v;
+    return QVariant(wellFormed(text));
 }
 
 // Begins or ends a transaction. These statements are not counted by the
