@@ -10,6 +10,7 @@
 #include "ScriptedInteraction.h"
 #include "app/LedgerApp.h"
 #include "app/Main.h"
+#include "app/OpenLedger.h"
 #include "screens/entry/EntryScreen.h"
 #include "screens/entry/LedgerListing.h"
 #include "store/Connection.h"
@@ -65,6 +66,7 @@ private slots:
     void heldFileAbandonsTheActionOnly();
     void racingConversionsConvertOnce_data();
     void racingConversionsConvertOnce();
+    void busySwitchToTheLogWaitsForTheNextStart();
 };
 
 void TestTwoInstances::listingsDoNotWaitForAnotherReader_data()
@@ -211,6 +213,26 @@ void TestTwoInstances::racingConversionsConvertOnce()
         QCOMPARE(f.column("SELECT count(*) FROM 支払"), QStringList({"2"}));
         QCOMPARE(f.column("PRAGMA journal_mode"), QStringList({"wal"}));
     }
+}
+
+void TestTwoInstances::busySwitchToTheLogWaitsForTheNextStart()
+{
+    LedgerFixture f;
+    f.createSampleFile();
+    f.exec("PRAGMA journal_mode=DELETE");
+    {
+        // Another program reads the file in its old mode: the switch cannot
+        // have the file to itself, and start-up goes on without it.
+        Peer reader(f.dir(), {"read"});
+        QVERIFY(reader.waitReady());
+        testing::ScriptedInteraction ui;
+        QVERIFY(ledger::OpenLedgerDatabase());
+        QCOMPARE(ui.shown, QStringList());
+        QCOMPARE(f.column("PRAGMA journal_mode"), QStringList({"delete"}));
+        QCOMPARE(reader.finish(), 0);
+    }
+    QVERIFY(ledger::OpenLedgerDatabase());
+    QCOMPARE(f.column("PRAGMA journal_mode"), QStringList({"wal"}));
 }
 
 QTEST_MAIN(TestTwoInstances)
