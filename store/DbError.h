@@ -21,6 +21,7 @@ enum class DbFailure { Busy, DiskFull, ReadOnly, Damaged, CannotOpen, Other };
 class DbError : public std::runtime_error {
 public:
     DbError(DbFailure kind, const QString& text);
+    explicit DbError(const QString& text) : DbError(DbFailure::Other, text) {}
     DbFailure kind() const { return kind_; }
     const QString& text() const { return text_; }
 
