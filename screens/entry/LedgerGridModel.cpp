@@ -49,9 +49,28 @@ void LedgerGridModel::fetchMore(const QModelIndex& parent)
     // error in its query only; it is reported once, by the fetch that met it.
     const bool more = canFetchMore(parent);
     QSqlQueryModel::fetchMore(parent);
-    if (!more)
+    if (more && !settingListing_)
+        reportReadFailure();
+}
+
+void LedgerGridModel::setListing(QSqlQuery query)
+{
+    // setQuery() reads the first rows through fetchMore() in the middle of
+    // the model's reset; the message waits until the reset is over.
+    settingListing_ = true;
+    setQuery(std::move(query));
+    settingListing_ = false;
+    reportReadFailure();
+}
+
+void LedgerGridModel::reportReadFailure()
+{
+    // An empty query (no listing) carries an error of its own, "driver not
+    // loaded"; only the error of a listing that ran counts.
+    const QSqlQuery listing = query();
+    if (!listing.isActive())
         return;
-    const QSqlError error = query().lastError();
+    const QSqlError error = listing.lastError();
     if (error.isValid())
         RunHandler([&] { store::raise(QStringLiteral("一覧の行を読めません"), error); });
 }

@@ -16,11 +16,18 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-    // Also runs inside setQuery(), for the first rows.
     void fetchMore(const QModelIndex& parent = QModelIndex()) override;
+    // Gives the model a new listing (or none, for an empty query) and reads
+    // its first rows; a failure among them is reported once the model has
+    // taken the listing in.
+    void setListing(QSqlQuery query);
 
     // The display text of column `column` of row `row`, as the grid shows it.
     QString displayText(int row, int column) const;
+
+private:
+    void reportReadFailure();
+    bool settingListing_ = false;
 };
 
 }  // namespace ledger
