@@ -1,12 +1,62 @@
 #include "Failure.h"
 
+#include "LedgerApp.h"
 #include "ui/Interaction.h"
 
 namespace ledger {
+namespace {
+
+// A failure the user can put right without leaving the program: the file
+// was in use, or the disk was full. The action's transaction has rolled
+// back, so nothing of it is in the file, and it can be tried again.
+bool recoverable(const store::DbError& error)
+{
+    return error.kind() == store::DbFailure::Busy || error.kind() == store::DbFailure::DiskFull;
+}
+
+// The sentence on the cause of a failure and what the user can do about
+// it; empty for the kind whose cause only the engine's message can tell.
+QString advice(store::DbFailure kind)
+{
+    const QString& file = ledger::Shared().DbFileName;
+    switch (kind) {
+    case store::DbFailure::Busy:
+        return QStringLiteral("%1 は他のプログラムが使用中のため、この操作は行われませんでした。"
+                              "しばらくしてからもう一度操作してください。")
+            .arg(file);
+    case store::DbFailure::DiskFull:
+        return QStringLiteral("ディスクの空き容量が足りないため、%1 に書き込めませんでした。この操作は行われていません。"
+                              "不要なファイルを削除して空き容量を増やしてから、もう一度操作してください。")
+            .arg(file);
+    case store::DbFailure::ReadOnly:
+        return QStringLiteral("%1 に書き込めません。ファイルかそのフォルダーが読み取り専用か、書き込みの権限がありません。"
+                              "書き込みできるようにしてから、プログラムを起動し直してください。")
+            .arg(file);
+    case store::DbFailure::Damaged:
+        return QStringLiteral("%1 が壊れているか、家計簿のファイルではありません。"
+                              "バックアップがあれば、それと置き換えてから起動し直してください。")
+            .arg(file);
+    case store::DbFailure::CannotOpen:
+        return QStringLiteral("%1 を開けません。ファイルとそのフォルダーがあり、読み書きできることを確かめてから、"
+                              "起動し直してください。")
+            .arg(file);
+    case store::DbFailure::Other:
+        break;
+    }
+    return {};
+}
+
+}  // namespace
+
+QString FailureMessage(const store::DbError& error)
+{
+    const QString cause = advice(error.kind());
+    return cause.isEmpty() ? error.text() : cause + QLatin1Char('\n') + error.text();
+}
 
 void ReportFatal(const store::DbError& error)
 {
-    ui::interaction().message(error.text());
+    ui::interaction().message(FailureMessage(error));
     ui::interaction().endProgram(kFailureStatus);
 }
 
@@ -15,6 +65,10 @@ void RunHandler(const std::function<void()>& handler)
     try {
         handler();
     } catch (const store::DbError& error) {
+        if (recoverable(error)) {
+            ui::interaction().message(FailureMessage(error));
+            return;
+        }
         ReportFatal(error);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The one policy for database failures that no operation catches: the
-// engine's message is shown and the program ends with a non-zero status.
+// failure's message is shown; a file in use or a full disk abandons the
+// action only, every other failure ends the program with a non-zero status.
 // Every handler of every screen is connected through OnEvent, so it runs
 // under this policy and no exception ever crosses the toolkit's event loop.
 #include "store/DbError.h"
@@ -15,7 +16,13 @@ namespace ledger {
 
 inline constexpr int kFailureStatus = 1;
 
-// Shows the failure's text and ends the program.
+// What the user is shown of a failure: for the common kinds (the file in
+// use, the disk full, a file that cannot be written, is damaged or cannot
+// be opened) a sentence naming the file, the cause and what to do, then the
+// failure's own text.
+QString FailureMessage(const store::DbError& error);
+
+// Shows the failure's message and ends the program.
 void ReportFatal(const store::DbError& error);
 
 // Runs one event handler under that policy.

@@ -13,13 +13,14 @@ std::optional<int> Main(const QString& creationLocale)
 {
     SetStartValues(creationLocale);
     try {
-        OpenLedgerDatabase();
+        if (!OpenLedgerDatabase())
+            return kFailureStatus;
         // The colours must be in place before the first screen loads: every
         // screen takes them in its load only.
         LoadColourScheme();
         ui::ShowScreen<EntryScreen>();
     } catch (const store::DbError& error) {
-        ui::interaction().message(error.text());
+        ui::interaction().message(FailureMessage(error));
         return kFailureStatus;
     }
     return std::nullopt;

@@ -2,6 +2,7 @@
 // data is the file ルバノ.MDB in the working directory.
 #include "Startup.h"
 #include "ui/Fonts.h"
+#include "ui/Translation.h"
 #include "ui/WidgetInteraction.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     ui::installFontSubstitutes();
+    ui::installToolkitTranslation();
     ui::WidgetInteraction interaction;
     ui::setInteraction(&interaction);
 

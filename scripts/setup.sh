@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev libqt6sql6-sqlite
+  qt6-base-dev libqt6sql6-sqlite qt6-translations-l10n
   libsqlite3-dev libicu-dev
   fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
   libbenchmark-dev

@@ -1,11 +1,11 @@
 #include "Connection.h"
 
+#include "CreationFile.h"
 #include "JapaneseCollation.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QSqlDriver>
 #include <QSqlRecord>
 #include <QUrl>
@@ -53,12 +53,44 @@ sqlite3* handleOf(const QSqlDatabase& db)
     return *static_cast<sqlite3* const*>(v.constData());
 }
 
-// The engine binds a null QString as NULL; the ledger stores empty text.
+// The text with every unpaired surrogate (half of a pair, as a paste can
+// bring) replaced by U+FFFD. The engine's conversion to its own encoding
+// would otherwise store such a text altered (a high half swallows the next
+// character) or in a form that reads back as U+FFFD, and a lookup bound with
+// the text as read back would no longer find the row.
+QString wellFormed(const QString& text)
+{
+    QString out = text;
+    const qsizetype n = out.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = out.at(i);
+        if (c.isHighSurrogate() && i + 1 < n && out.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            out[i] = QChar::ReplacementCharacter;
+    }
+    return out;
+}
+
+// Every value bound to a statement goes through here. The engine binds a
+// null QString as NULL; the ledger stores empty text.
 QVariant boundValue(const QVariant& v)
 {
-    if (v.typeId() == QMetaType::QString && v.toString().isNull())
+    if (v.typeId() != QMetaType::QString)
+        return v;
+    const QString text = v.toString();
+    if (text.isNull())
         return QVariant(QStringLiteral(""));
-    return v;
+    return QVariant(wellFormed(text));
+}
+
+// Begins or ends a transaction. These statements are not counted by the
+// fault injection, which counts the statements of an operation.
+void runControl(Connection& connection, const QString& sql, const QString& what)
+{
+    QSqlQuery query(connection.database());
+    if (!query.exec(sql))
+        raise(what, query.lastError());
 }
 
 QString statementText(const QString& sql) { return QStringLiteral("「%1」を実行できません").arg(sql); }
@@ -127,41 +159,48 @@ Connection::Connection(const QString& fileName) : fileName_(fileName), connectio
     // The engine takes a zero-length file for an empty database; here it is
     // a damaged ledger file, left as it is.
     if (info.exists() && info.isFile() && info.size() == 0)
-        raise(what, QStringLiteral("空のファイルです (file is empty)"));
-    connect(uriFor(fileName, "rw"));
-    // The header is read only when the first statement runs: this is where
-    // a file that is not a database, or one locked by another program, fails.
-    QSqlQuery probe(database());
-    if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
-        const QSqlError error = probe.lastError();
-        probe = QSqlQuery();
-        database().close();
-        raise(what, error);
+        raise(what, QStringLiteral("空のファイルです (file is empty)"), DbFailure::Damaged);
+    try {
+        connect(uriFor(fileName, "rw"));
+        // The header is read only when the first statement runs: this is
+        // where a file that is not a database, or one locked by another
+        // program, fails.
+        QSqlQuery probe(database());
+        if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+            raise(what, probe.lastError());
+    } catch (...) {
+        disconnect();
+        throw;
     }
 }
 
 Connection::Connection(const QString& fileName, CreateNew)
     : fileName_(fileName), connectionName_(nextConnectionName())
 {
-    connect(uriFor(fileName, "rwc"));
+    try {
+        connect(uriFor(fileName, "rwc"));
+    } catch (...) {
+        disconnect();
+        throw;
+    }
 }
 
 void Connection::connect(const QString& uri)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
     db.setDatabaseName(uri);
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=2000"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
     const QString what = QStringLiteral("%1を開けません").arg(fileName_);
     if (!db.open())
         raise(what, db.lastError());
     sqlite3* handle = handleOf(db);
-    if (!handle || !registerJapaneseCollation(handle)) {
-        db.close();
+    if (!handle || !registerJapaneseCollation(handle))
         raise(what, QStringLiteral("日本語の照合順序を登録できません"));
-    }
 }
 
-Connection::~Connection()
+// Closes the file and drops the registration of the connection, so that a
+// connection that failed to open leaves nothing behind either.
+void Connection::disconnect() noexcept
 {
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
@@ -170,6 +209,8 @@ Connection::~Connection()
     }
     QSqlDatabase::removeDatabase(connectionName_);
 }
+
+Connection::~Connection() { disconnect(); }
 
 QSqlDatabase Connection::database() const { return QSqlDatabase::database(connectionName_, false); }
 
@@ -198,22 +239,25 @@ Query Connection::select(const QString& sql, const QVariantList& values)
 
 Transaction::Transaction(Connection& connection) : connection_(connection)
 {
-    QSqlDatabase db = connection_.database();
-    if (!db.transaction())
-        raise(QStringLiteral("処理を開始できません"), db.lastError());
+    // The write lock is taken at the start, waiting the busy timeout for
+    // another connection's write to end: a conflict is met before anything
+    // is written, never between a read and a write of the group, where the
+    // engine could only give up at once. QSqlDatabase::transaction() would
+    // begin a deferred transaction and drop the engine's result code.
+    runControl(connection_, QStringLiteral("BEGIN IMMEDIATE"), QStringLiteral("処理を開始できません"));
 }
 
 Transaction::~Transaction()
 {
-    if (!done_)
-        connection_.database().rollback();
+    if (done_)
+        return;
+    QSqlQuery rollback(connection_.database());
+    rollback.exec(QStringLiteral("ROLLBACK"));
 }
 
 void Transaction::commit()
 {
-    QSqlDatabase db = connection_.database();
-    if (!db.commit())
-        raise(QStringLiteral("処理を確定できません"), db.lastError());
+    runControl(connection_, QStringLiteral("COMMIT"), QStringLiteral("処理を確定できません"));
     done_ = true;
 }
 
@@ -227,11 +271,12 @@ void createDatabase(const QString& fileName, const QString& locale,
     if (target.exists() || target.isSymLink())
         raise(what, QStringLiteral("同じ名前のファイルが既にあります (file exists)"));
 
-    const QString temp = target.absoluteDir().filePath(
-        QStringLiteral(".%1.%2.new").arg(target.fileName()).arg(QRandomGenerator::global()->generate64(), 0, 16));
+    // Locked until the end of the creation: it is closed only after the
+    // connection, which must not lose its own locks on the file.
+    const CreationFile temp(fileName);
     try {
         {
-            Connection connection(temp, Connection::CreateNew{});
+            Connection connection(temp.path(), Connection::CreateNew{});
             Transaction transaction(connection);
             connection.exec(QStringLiteral("CREATE TABLE db_locale ( locale TEXT ) ;"));
             connection.exec(QStringLiteral("INSERT INTO db_locale ( locale ) VALUES ( ? );"), {locale});
@@ -240,10 +285,10 @@ void createDatabase(const QString& fileName, const QString& locale,
             useWriteAheadLog(connection);
         }
         QString error;
-        if (!placeWithoutOverwrite(temp, target.absoluteFilePath(), &error))
+        if (!placeWithoutOverwrite(temp.path(), target.absoluteFilePath(), &error))
             raise(what, error);
     } catch (...) {
-        removeWithSideFiles(temp);
+        removeWithSideFiles(temp.path());
         throw;
     }
 }
@@ -269,8 +314,18 @@ void useWriteAheadLog(Connection& connection)
 
 void emptyWriteAheadLog(Connection& connection)
 {
-    QSqlQuery query(connection.database());
-    query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    sqlite3* handle = handleOf(connection.database());
+    if (!handle)
+        return;
+    // Another program on the file (a second instance with a listing open, a
+    // backup tool) would keep a truncating checkpoint waiting out the busy
+    // timeout at every listing, and hold the write lock meanwhile. Without
+    // a busy handler the checkpoint never waits: when a reader or a writer
+    // is present it copies what it can as a passive one would, and the log
+    // is emptied at a later listing.
+    sqlite3_busy_timeout(handle, 0);
+    sqlite3_wal_checkpoint_v2(handle, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    sqlite3_busy_timeout(handle, busyTimeoutMs);
 }
 
 namespace testing {

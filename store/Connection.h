@@ -17,6 +17,16 @@
 
 namespace store {
 
+// How long a statement waits for another connection's lock on the file
+// before it fails as busy. Writes of this program, in one instance or in
+// another one on the same file, last milliseconds, and a reader never
+// blocks a writer under the write-ahead log; what can hold the file longer
+// is another program (a backup tool, a second instance converting a large
+// previous-version file). Five seconds outlast all of the program's own
+// writes by far, yet a user who pressed a button is not left waiting much
+// longer than for a slow action before being told that the file is in use.
+inline constexpr int busyTimeoutMs = 5000;
+
 // A result set read forward, the first row current after it opens.
 class Query {
 public:
@@ -61,13 +71,16 @@ private:
     struct CreateNew {};
     Connection(const QString& fileName, CreateNew);
     void connect(const QString& uri);
+    void disconnect() noexcept;
 
     QString fileName_;
     QString connectionName_;
 };
 
 // Runs a group of statements as one: rolled back unless commit() is reached,
-// so a failure or an exception in the middle leaves the file as it was.
+// so a failure or an exception in the middle leaves the file as it was. It
+// takes the write lock when it begins (waiting the busy timeout), so a file
+// held by another program fails it before anything is written.
 class Transaction {
 public:
     explicit Transaction(Connection& connection);
@@ -94,15 +107,17 @@ QString creationLocale(Connection& connection);
 
 // Puts the file into write-ahead logging, under which a connection holding
 // an unfinished query (the listing grid) does not block the writes of
-// others. A no-op for a file already in it; a failure is ignored, since the
-// file stays usable in its old mode.
+// others. A no-op for a file already in it; a failure (another program
+// holding the file longer than the busy timeout) is ignored, since the file
+// stays usable in its old mode, and the switch is tried at the next start.
 void useWriteAheadLog(Connection& connection);
 
 // Copies the write-ahead log back into the file and empties it. A
 // connection that always holds a query open (the listing grid) calls it
 // between two listings, when no query of this process reads the log, or the
-// log would grow for as long as the screen stays loaded. A failure (another
-// program reading) is ignored: the log is emptied another time.
+// log would grow for as long as the screen stays loaded. It never waits:
+// while another program reads or writes the file it does what it can at
+// once, and the log is emptied another time.
 void emptyWriteAheadLog(Connection& connection);
 
 namespace testing {

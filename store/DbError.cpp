@@ -1,23 +1,52 @@
 #include "DbError.h"
 
+#include <sqlite3.h>
+
 namespace store {
 
-DbError::DbError(const QString& text) : std::runtime_error(text.toStdString()), text_(text) {}
+DbError::DbError(DbFailure kind, const QString& text)
+    : std::runtime_error(text.toStdString()), kind_(kind), text_(text)
+{
+}
+
+DbFailure failureOfResultCode(int code)
+{
+    // An extended code carries its primary code in its low byte.
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return DbFailure::Busy;
+    case SQLITE_FULL:
+        return DbFailure::DiskFull;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return DbFailure::ReadOnly;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return DbFailure::Damaged;
+    case SQLITE_CANTOPEN:
+        return DbFailure::CannotOpen;
+    default:
+        return DbFailure::Other;
+    }
+}
 
 void raise(const QString& what, const QSqlError& error)
 {
     QString engine = error.databaseText();
     if (engine.isEmpty())
         engine = error.driverText();
-    raise(what, engine);
+    bool numeric = false;
+    const int code = error.nativeErrorCode().toInt(&numeric);
+    raise(what, engine, numeric ? failureOfResultCode(code) : DbFailure::Other);
 }
 
-void raise(const QString& what, const QString& engineMessage)
+void raise(const QString& what, const QString& engineMessage, DbFailure kind)
 {
     QString text = QStringLiteral("データベースの処理に失敗しました: ") + what;
     if (!engineMessage.isEmpty())
         text += QLatin1Char('\n') + engineMessage;
-    throw DbError(text);
+    throw DbError(kind, text);
 }
 
 }  // namespace store

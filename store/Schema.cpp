@@ -147,7 +147,17 @@ std::optional<Query> OpenOldLedger(Connection& connection, const LedgerTables& t
 
 void UpgradeLedger(Connection& c, std::optional<Query>& oldRows, const LedgerTables& tables)
 {
+    // Another instance may be converting the same file at this moment. The
+    // rows read so far are let go, since a reader cannot take the write lock
+    // once another writer has changed the file; the write lock is taken,
+    // waiting for the other conversion to end; then the old ledger is looked
+    // for again. When the other instance converted the file meanwhile,
+    // nothing is left to do.
+    oldRows.reset();
     Transaction transaction(c);
+    oldRows = OpenOldLedger(c, tables);
+    if (!oldRows)
+        return;
     c.exec(BuildLedgerTableSql(tables.ledger));
     createLedgerIndexes(c, tables.ledger);
     const QString insert = QStringLiteral("INSERT INTO ") + tables.ledger +

@@ -43,7 +43,8 @@ std::optional<Query> OpenOldLedger(Connection& connection, const LedgerTables& t
 // Converts a previous-version file whose old ledger `oldRows` was opened on
 // `connection`: the current ledger with every old row and an empty 支払,
 // the old ledger gone, the master 支払 with its two rows, 計算 emptied. One
-// transaction: a failure leaves the file exactly as it was.
+// transaction: a failure leaves the file exactly as it was. A file that
+// another instance converted meanwhile is left as it is.
 void UpgradeLedger(Connection& connection, std::optional<Query>& oldRows, const LedgerTables& tables);
 
 }  // namespace store

@@ -74,6 +74,8 @@ private slots:
     void laterEntryWidensThePeriod();
     void namesAreStoredExactlyAsTyped();
     void writesWhileALargeListingIsOpen();
+    void illFormedTextsCanBeFoundAndDeleted_data();
+    void illFormedTextsCanBeFoundAndDeleted();
 
 private:
     void fillEntry(const QString& income, const QString& expense, const QString& price, const QString& quantity,
@@ -469,6 +471,39 @@ void TestEntryEditing::writesWhileALargeListingIsOpen()
     QCOMPARE(ui_->shown, QStringList({"変更してよろしいですか?", "削除してよろしいですか?"}));
     QCOMPARE(f_->column("SELECT count(*) FROM ルバノ3 WHERE 日付='20260303'"), QStringList({"0"}));
     QCOMPARE(f_->column("SELECT count(*) FROM 支出 WHERE 支出名='ﾆﾝｼﾞﾝ'"), QStringList({"1"}));
+}
+
+void TestEntryEditing::illFormedTextsCanBeFoundAndDeleted_data()
+{
+    // A paste can bring half of a surrogate pair; the entry is stored with
+    // the replacement character in its place.
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("lone low surrogate") << "ｼｮｸﾋ" + QString(QChar(0xDC00)) << "ｼｮｸﾋ\uFFFD";
+    QTest::newRow("lone high surrogate before text") << QString(QChar(0xD83D)) + "ｼｮｸﾋ" << "\uFFFDｼｮｸﾋ";
+    QTest::newRow("pair in reverse order")
+        << "ｼｮｸﾋ" + QString(QChar(0xDE00)) + QChar(0xD83D) << "ｼｮｸﾋ\uFFFD\uFFFD";
+    QTest::newRow("whole pair") << "ｼｮｸﾋ\U0001F600" << "ｼｮｸﾋ\U0001F600";
+}
+
+void TestEntryEditing::illFormedTextsCanBeFoundAndDeleted()
+{
+    QFETCH(QString, description);
+    QFETCH(QString, stored);
+    s_->Text1->setText("20261224");
+    fillEntry("", "ﾀﾞｲｺﾝ", "100", "1", description, "", "100");
+    click(s_->Command2);
+    QCOMPARE(ui_->shown, QStringList());
+    QCOMPARE(f_->column("SELECT 適用 FROM ルバノ3 WHERE 日付='20261224'"), QStringList({stored}));
+    QCOMPARE(f_->column("SELECT 適用名 FROM 適用 WHERE 適用名=?", {stored}), QStringList({stored}));
+    QCOMPARE(testing::gridRow(s_->DBGrid1, 0)[6], stored);
+
+    click(s_->Option1[2]);
+    chooseRow(0);
+    ui_->answer(true);
+    click(s_->Command2);
+    QCOMPARE(ui_->shown, QStringList({"削除してよろしいですか?"}));
+    QCOMPARE(f_->column("SELECT count(*) FROM ルバノ3 WHERE 日付='20261224'"), QStringList({"0"}));
 }
 
 QTEST_MAIN(TestEntryEditing)

@@ -4,9 +4,11 @@
 #include "ScriptedInteraction.h"
 #include "app/Failure.h"
 #include "ui/Fonts.h"
+#include "ui/Translation.h"
 #include "ui/WidgetInteraction.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
@@ -30,6 +32,24 @@ void pressInNextBox(int key, QString* seenText)
     timer->start(10);
 }
 
+// Waits for the message box to open, notes the captions of its OK and
+// Cancel buttons and closes it with Escape.
+void readButtonsOfNextBox(QStringList* captions)
+{
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, captions] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        for (QMessageBox::StandardButton b : {QMessageBox::Ok, QMessageBox::Cancel})
+            *captions << (box->button(b) ? box->button(b)->text() : QString("(none)"));
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    timer->start(10);
+}
+
 }  // namespace
 
 class TestInteraction : public QObject {
@@ -41,6 +61,7 @@ private slots:
     void messageClosesOnEnter();
     void busyPointerNests();
     void uncaughtDatabaseFailureEndsTheProgram();
+    void standardButtonsReadInJapanese();
 };
 
 void TestInteraction::questionAnswersByKey_data()
@@ -106,6 +127,16 @@ void TestInteraction::uncaughtDatabaseFailureEndsTheProgram()
     ledger::RunHandler([] {});
     QCOMPARE(quiet.shown, QStringList());
     QCOMPARE(quiet.endStatus, std::nullopt);
+}
+
+void TestInteraction::standardButtonsReadInJapanese()
+{
+    QVERIFY(ui::installToolkitTranslation());
+    ui::WidgetInteraction it;
+    QStringList captions;
+    readButtonsOfNextBox(&captions);
+    QCOMPARE(it.question("削除してよろしいですか?"), false);
+    QCOMPARE(captions, QStringList({"OK", "キャンセル"}));
 }
 
 QTEST_MAIN(TestInteraction)

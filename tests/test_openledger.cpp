@@ -10,6 +10,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QtTest>
 
 using testing::LedgerFixture;
@@ -18,6 +21,26 @@ using testing::ScriptedInteraction;
 namespace {
 
 const QString kQuestion = QStringLiteral("ルバノ.MDBが見つかりません､新規作成しますか?");
+const QString kNotALedger = QStringLiteral(
+    "ルバノ.MDB はこのプログラムの家計簿ファイルではありません。ファイルには手を加えていません。"
+    "別の名前に変えるか別のフォルダーに移してから起動し直すと、新しい家計簿ファイルを作成できます。");
+
+// Runs statements on a file as another program would, without this
+// program's collation; a file that does not exist is created.
+void runAsAnotherProgram(const QString& fileName, const QStringList& statements)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "another program");
+        db.setDatabaseName(fileName);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        for (const QString& sql : statements)
+            QVERIFY2(q.exec(sql), qPrintable(sql + ": " + q.lastError().text()));
+        q = QSqlQuery();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("another program");
+}
 
 
 // Old rows with blanks at both ends, apostrophes, numbers stored as text
@@ -43,6 +66,8 @@ private slots:
     void previousVersionIsConverted();
     void emptyPreviousVersionIsConverted();
     void failedUpgradeLeavesTheFileAndConvertsNextTime();
+    void otherDatabasesAreLeftAsTheyWere_data();
+    void otherDatabasesAreLeftAsTheyWere();
 };
 
 void TestOpenLedger::currentFileIsNotWritten()
@@ -182,8 +207,10 @@ void TestOpenLedger::failedUpgradeLeavesTheFileAndConvertsNextTime()
     const QString before = testing::dumpFile(ledger::Shared().DbFileName);
     const QByteArray beforeBytes = f.fileBytes();
 
-    // Fail after the new ledger, its indexes and two copied rows.
-    store::testing::failAtStatement(1 + 1 + 6 + 2 + 1);
+    // Fail after the look at the file's tables, the old ledger looked for
+    // (before the conversion and in it), the new ledger, its indexes and two
+    // copied rows.
+    store::testing::failAtStatement(1 + 1 + 1 + 1 + 6 + 2 + 1);
     QVERIFY_THROWS_EXCEPTION(store::DbError, ledger::OpenLedgerDatabase());
     store::testing::failAtStatement(0);
     QCOMPARE(testing::dumpFile(ledger::Shared().DbFileName), before);
@@ -192,6 +219,44 @@ void TestOpenLedger::failedUpgradeLeavesTheFileAndConvertsNextTime()
     ledger::OpenLedgerDatabase();
     QCOMPARE(f.column("SELECT count(*) FROM ルバノ3"), QStringList({"4"}));
     QCOMPARE(f.column("SELECT name FROM sqlite_master WHERE name='ルバノ'"), QStringList());
+}
+
+void TestOpenLedger::otherDatabasesAreLeftAsTheyWere_data()
+{
+    QTest::addColumn<QString>("start");  // nothing, a new ledger file, a previous-version file
+    QTest::addColumn<QStringList>("statements");
+    QTest::newRow("another program's file")
+        << "" << QStringList({"CREATE TABLE 住所 ( 名前 TEXT, 電話 TEXT )", "INSERT INTO 住所 VALUES ('山田','03')"});
+    QTest::newRow("empty database") << "" << QStringList({"PRAGMA user_version=7"});
+    QTest::newRow("another program's file in write-ahead log")
+        << "" << QStringList({"PRAGMA journal_mode=WAL", "CREATE TABLE t ( x )", "INSERT INTO t VALUES (1)"});
+    QTest::newRow("without 設定") << "new" << QStringList({"DROP TABLE 設定"});
+    QTest::newRow("without 計算") << "new" << QStringList({"DROP TABLE 計算"});
+    QTest::newRow("current ledger without 支払") << "new" << QStringList({"DROP TABLE 支払"});
+    QTest::newRow("without any ledger") << "new" << QStringList({"DROP TABLE ルバノ3"});
+    QTest::newRow("old ledger with 支払") << "old" << QStringList({"CREATE TABLE 支払 ( 支払名 TEXT,備考 TEXT )"});
+    QTest::newRow("old file without 支出") << "old" << QStringList({"DROP TABLE 支出"});
+}
+
+void TestOpenLedger::otherDatabasesAreLeftAsTheyWere()
+{
+    QFETCH(QString, start);
+    QFETCH(QStringList, statements);
+    LedgerFixture f;
+    if (start == "new")
+        f.createSampleFile();
+    else if (start == "old")
+        testing::createOldLedgerFile(ledger::Shared().DbFileName, kOldRows);
+    runAsAnotherProgram(f.filePath(), statements);
+    const QByteArray before = f.fileBytes();
+    QVERIFY(!before.isEmpty());
+    QCOMPARE(f.fileNames(), QStringList({"ルバノ.MDB"}));
+
+    ScriptedInteraction ui;
+    QCOMPARE(ledger::OpenLedgerDatabase(), false);
+    QCOMPARE(ui.shown, QStringList({kNotALedger}));
+    QCOMPARE(f.fileBytes(), before);
+    QCOMPARE(f.fileNames(), QStringList({"ルバノ.MDB"}));
 }
 
 QTEST_GUILESS_MAIN(TestOpenLedger)

@@ -33,6 +33,7 @@ private slots:
     void damagedFileEndsWithoutTouchingIt();
     void settingsWithoutRowAreReportedAndStartUpGoesOn();
     void previousVersionIsListedAfterConversion();
+    void fileOfAnotherKindEndsStartUpUntouched();
 };
 
 void TestStartup::setsTheSharedStartValues()
@@ -132,6 +133,21 @@ void TestStartup::previousVersionIsListedAfterConversion()
     QCOMPARE(screen->Text9->text(), QString("20240105"));
     QCOMPARE(screen->Text8->text(), QString("20240106"));
     QCOMPARE(screen->DBGrid1->model()->rowCount(), 2);
+}
+
+void TestStartup::fileOfAnotherKindEndsStartUpUntouched()
+{
+    LedgerFixture f;
+    f.createSampleFile();
+    f.exec("DROP TABLE 設定");
+    const QByteArray bytes = f.fileBytes();
+    ScriptedInteraction ui;
+    QCOMPARE(ledger::Main(testing::kLocale), std::optional<int>(1));
+    QCOMPARE(ui.shown.size(), 1);
+    QVERIFY(ui.shown[0].startsWith("ルバノ.MDB はこのプログラムの家計簿ファイルではありません。"));
+    QCOMPARE(f.fileBytes(), bytes);
+    QCOMPARE(f.fileNames(), QStringList({"ルバノ.MDB"}));
+    QCOMPARE(ui::LoadedScreen<ledger::EntryScreen>(), nullptr);
 }
 
 QTEST_MAIN(TestStartup)

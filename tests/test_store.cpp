@@ -39,6 +39,7 @@ private slots:
     void namesSortInJapaneseOrder();
     void equalityAndUniquenessStayExact();
     void transactionRollsBackUnlessCommitted();
+    void failedOpensLeaveNoConnection();
 };
 
 void TestStore::newFileHasEveryTableColumnAndIndex()
@@ -245,6 +246,20 @@ void TestStore::transactionRollsBackUnlessCommitted()
         QVERIFY(e.text().contains("no_such_table"));
     }
     QCOMPARE(f.column("SELECT count(*) FROM ルバノ3"), QStringList({"3"}));
+}
+
+void TestStore::failedOpensLeaveNoConnection()
+{
+    LedgerFixture f;
+    const QStringList before = QSqlDatabase::connectionNames();
+    // Missing, empty, not a database, in a folder that does not exist.
+    QVERIFY_THROWS_EXCEPTION(store::DbError, store::Connection(ledger::Shared().DbFileName));
+    writeFile(f.filePath(), QByteArray());
+    QVERIFY_THROWS_EXCEPTION(store::DbError, store::Connection(ledger::Shared().DbFileName));
+    writeFile(f.filePath(), QByteArray(4096, 'x'));
+    QVERIFY_THROWS_EXCEPTION(store::DbError, store::Connection(ledger::Shared().DbFileName));
+    QVERIFY_THROWS_EXCEPTION(store::DbError, store::Connection("no such folder/ルバノ.MDB"));
+    QCOMPARE(QSqlDatabase::connectionNames(), before);
 }
 
 QTEST_GUILESS_MAIN(TestStore)

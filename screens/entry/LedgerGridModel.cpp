@@ -1,6 +1,10 @@
 #include "LedgerGridModel.h"
 
+#include "app/Failure.h"
 #include "app/NumberText.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
 
 namespace ledger {
 namespace {
@@ -37,6 +41,38 @@ QVariant LedgerGridModel::headerData(int section, Qt::Orientation orientation, i
 Qt::ItemFlags LedgerGridModel::flags(const QModelIndex& index) const
 {
     return QSqlQueryModel::flags(index) & ~Qt::ItemIsEditable;
+}
+
+void LedgerGridModel::fetchMore(const QModelIndex& parent)
+{
+    // The model takes a failed read for the end of the rows and keeps the
+    // error in its query only; it is reported once, by the fetch that met it.
+    const bool more = canFetchMore(parent);
+    QSqlQueryModel::fetchMore(parent);
+    if (more && !settingListing_)
+        reportReadFailure();
+}
+
+void LedgerGridModel::setListing(QSqlQuery query)
+{
+    // setQuery() reads the first rows through fetchMore() in the middle of
+    // the model's reset; the message waits until the reset is over.
+    settingListing_ = true;
+    setQuery(std::move(query));
+    settingListing_ = false;
+    reportReadFailure();
+}
+
+void LedgerGridModel::reportReadFailure()
+{
+    // An empty query (no listing) carries an error of its own, "driver not
+    // loaded"; only the error of a listing that ran counts.
+    const QSqlQuery listing = query();
+    if (!listing.isActive())
+        return;
+    const QSqlError error = listing.lastError();
+    if (error.isValid())
+        RunHandler([&] { store::raise(QStringLiteral("一覧の行を読めません"), error); });
 }
 
 QString LedgerGridModel::displayText(int row, int column) const

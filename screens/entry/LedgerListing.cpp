@@ -45,12 +45,12 @@ void LedgerGrid::refresh(const QString& fileName, const ListingQuery& query)
         // reading the file as it was then; end it first, so the new listing
         // sees every write made since. With no query of ours reading, the
         // log of those writes can go back into the file.
-        model_.setQuery(QSqlQuery());
+        model_.setListing(QSqlQuery());
         store::emptyWriteAheadLog(*connection_);
     } else {
         connection_ = std::make_unique<store::Connection>(fileName);
     }
-    model_.setQuery(connection_->execute(query.sql, query.values, false));
+    model_.setListing(connection_->execute(query.sql, query.values, false));
 }
 
 void LedgerGrid::close()
@@ -59,7 +59,7 @@ void LedgerGrid::close()
         return;
     // The model's result belongs to the connection's driver: let go of it
     // while the connection is still there.
-    model_.setQuery(QSqlQuery());
+    model_.setListing(QSqlQuery());
     connection_.reset();
 }
 

@@ -1,0 +1,115 @@
+// Another instance of the program on the same ledger file, for the tests
+// of two programs sharing it. Run in the ledger's directory as
+//   ledger_peer read          holds a read snapshot (an unfinished query)
+//   ledger_peer write         holds the write lock with a row written
+//   ledger_peer work N        N times: registers an entry and lists anew,
+//                             with a listing of its own held open
+//   ledger_peer open          opens the file as start-up does
+//   ledger_peer create        is in the middle of creating a new file
+// It prints "ready" once it holds what it holds (or is about to start),
+// then waits for a line on its input: "go" starts the work of work and
+// open; for the others any line ends it. Every message it would show is
+// printed as "message: <text>". It ends with 0, or 1 after a failure,
+// whose text it prints.
+#include "app/LedgerApp.h"
+#include "app/OpenLedger.h"
+#include "screens/entry/LedgerListing.h"
+#include "store/Connection.h"
+#include "ui/Interaction.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <iostream>
+#include <string>
+
+namespace {
+
+class PrintingInteraction : public ui::Interaction {
+public:
+    void message(const QString& text) override { std::cout << "message: " << text.toStdString() << std::endl; }
+    bool question(const QString& text) override
+    {
+        message(text);
+        return false;
+    }
+    void setBusy(bool) override {}
+    void endProgram(int) override {}
+};
+
+void ready() { std::cout << "ready" << std::endl; }
+
+std::string waitForLine()
+{
+    std::string line;
+    std::getline(std::cin, line);
+    return line;
+}
+
+const QString& ledgerFile() { return ledger::Shared().DbFileName; }
+
+void work(int times)
+{
+    ledger::LedgerGrid grid;
+    ledger::RefreshLedgerList(grid, ledger::ByDate, "00000000", "99999999", {});
+    ready();
+    waitForLine();
+    QElapsedTimer timer;
+    timer.start();
+    const QString tag = QString::number(QCoreApplication::applicationPid());
+    for (int i = 0; i < times; ++i) {
+        {
+            store::Connection db(ledgerFile());
+            store::Transaction t(db);
+            db.exec("INSERT INTO ルバノ3 VALUES ('20270101','','peer',?,1,1,?,'')", {i, tag});
+            t.commit();
+        }
+        ledger::RefreshLedgerList(grid, ledger::ByDate, "00000000", "99999999", {});
+    }
+    std::cout << "elapsed " << timer.elapsed() << std::endl;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    ledger::SetStartValues(";LANGID=0x0411;CP=932;COUNTRY=0");
+    PrintingInteraction interaction;
+    ui::setInteraction(&interaction);
+    const std::string mode = argc > 1 ? argv[1] : "";
+    try {
+        if (mode == "read") {
+            store::Connection db(ledgerFile());
+            store::Query rows = db.select("SELECT * FROM ルバノ3");
+            ready();
+            waitForLine();
+        } else if (mode == "write") {
+            store::Connection db(ledgerFile());
+            store::Transaction t(db);
+            db.exec("INSERT INTO ルバノ3 VALUES ('20270101','','peer',1,1,1,'held','')");
+            ready();
+            waitForLine();
+        } else if (mode == "work") {
+            work(argc > 2 ? std::atoi(argv[2]) : 1);
+        } else if (mode == "open") {
+            ready();
+            waitForLine();
+            ledger::OpenLedgerDatabase();
+        } else if (mode == "create") {
+            store::createDatabase(ledgerFile(), ledger::Shared().CreationLocale, [](store::Connection& c) {
+                c.exec("CREATE TABLE 設定 ( 画面背景 TEXT ) ;");
+                ready();
+                waitForLine();
+            });
+        } else {
+            std::cout << "unknown mode" << std::endl;
+            return 2;
+        }
+    } catch (const store::DbError& e) {
+        std::cout << "failure: " << e.text().toStdString() << std::endl;
+        return 1;
+    }
+    ui::setInteraction(nullptr);
+    return 0;
+}

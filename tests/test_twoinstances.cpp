@@ -1,0 +1,239 @@
+// Two programs on one ledger file (a second instance, a backup tool reading
+// it): listings never wait for the other's reader, both write side by side,
+// and a file held longer than the busy timeout abandons the action with a
+// message instead of ending the program. Two instances converting the same
+// previous-version file convert it once.
+#include "LedgerFixture.h"
+#include "OldLedgerFile.h"
+#include "Peer.h"
+#include "ScreenTest.h"
+#include "ScriptedInteraction.h"
+#include "app/LedgerApp.h"
+#include "app/Startup.h"
+#include "app/OpenLedger.h"
+#include "screens/entry/EntryScreen.h"
+#include "screens/entry/LedgerListing.h"
+#include "store/Connection.h"
+#include "ui/Fonts.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QtTest>
+
+using testing::LedgerFixture;
+using testing::Peer;
+
+namespace {
+
+// More rows than the grid reads at first, so a listing stays unfinished
+// and holds its snapshot of the file.
+constexpr int kRows = 1000;
+
+void fillLedger(LedgerFixture& f)
+{
+    f.createEmptyLedger();
+    f.exec(QString("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i+1<%1) "
+                   "INSERT INTO ルバノ3 SELECT printf('2026%02d%02d', 1 + i % 12, 1 + i % 28), '', 'ﾀﾞｲｺﾝ', i, 1, i, "
+                   "'ｼｮｸﾋ', '' FROM n")
+               .arg(kRows));
+}
+
+void registerAndList(ledger::LedgerGrid& grid, int i)
+{
+    {
+        store::Connection db(ledger::Shared().DbFileName);
+        store::Transaction t(db);
+        db.exec("INSERT INTO ルバノ3 VALUES ('20270101','','test',?,1,1,'ｼｮｸﾋ','')", {i});
+        t.commit();
+    }
+    ledger::RefreshLedgerList(grid, ledger::ByDate, "00000000", "99999999", {});
+}
+
+int count(const LedgerFixture& f, const QString& where)
+{
+    return f.column("SELECT count(*) FROM ルバノ3 WHERE " + where)[0].toInt();
+}
+
+}  // namespace
+
+class TestTwoInstances : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { ui::installFontSubstitutes(); }
+    void listingsDoNotWaitForAnotherReader_data();
+    void listingsDoNotWaitForAnotherReader();
+    void bothInstancesRegisterAndList();
+    void heldFileAbandonsTheActionOnly();
+    void racingConversionsConvertOnce_data();
+    void racingConversionsConvertOnce();
+    void busySwitchToTheLogWaitsForTheNextStart();
+};
+
+void TestTwoInstances::listingsDoNotWaitForAnotherReader_data()
+{
+    QTest::addColumn<bool>("otherProcess");
+    QTest::newRow("reader in this process") << false;
+    QTest::newRow("reader in another process") << true;
+}
+
+void TestTwoInstances::listingsDoNotWaitForAnotherReader()
+{
+    QFETCH(bool, otherProcess);
+    LedgerFixture f;
+    fillLedger(f);
+    std::unique_ptr<store::Connection> readerConnection;
+    std::optional<store::Query> reader;
+    std::unique_ptr<Peer> peer;
+    if (otherProcess) {
+        peer = std::make_unique<Peer>(f.dir(), QStringList{"read"});
+        QVERIFY(peer->waitReady());
+    } else {
+        readerConnection = std::make_unique<store::Connection>(ledger::Shared().DbFileName);
+        reader = readerConnection->select("SELECT * FROM ルバノ3");
+    }
+
+    ledger::LedgerGrid grid;
+    ledger::RefreshLedgerList(grid, ledger::ByDate, "00000000", "99999999", {});
+    QVERIFY(grid.model()->canFetchMore());
+    constexpr int kActions = 10;
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < kActions; ++i)
+        registerAndList(grid, i);
+    // Ten actions together take far less than one wait for the reader would.
+    QVERIFY2(timer.elapsed() < store::busyTimeoutMs / 2, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(count(f, "支出='test'"), kActions);
+    QCOMPARE(grid.model()->index(0, 2).data().toString(), QString("test"));
+
+    // Once the other reader is gone, the next listing empties the log.
+    if (peer)
+        QCOMPARE(peer->finish(), 0);
+    reader.reset();
+    readerConnection.reset();
+    registerAndList(grid, kActions);
+    QCOMPARE(QFileInfo(f.filePath() + "-wal").size(), 0);
+}
+
+void TestTwoInstances::bothInstancesRegisterAndList()
+{
+    LedgerFixture f;
+    fillLedger(f);
+    constexpr int kActions = 20;
+    Peer first(f.dir(), {"work", QString::number(kActions)});
+    Peer second(f.dir(), {"work", QString::number(kActions)});
+    QVERIFY(first.waitReady());
+    QVERIFY(second.waitReady());
+    first.send("go");
+    second.send("go");
+    QCOMPARE(first.finish(), 0);
+    QCOMPARE(second.finish(), 0);
+    QCOMPARE(first.output(), QString());
+    QCOMPARE(second.output(), QString());
+    QCOMPARE(count(f, "支出='peer'"), 2 * kActions);
+    // Neither waited out the busy timeout for the other, not even once.
+    QVERIFY2(first.elapsed() < store::busyTimeoutMs, qPrintable(QString::number(first.elapsed())));
+    QVERIFY2(second.elapsed() < store::busyTimeoutMs, qPrintable(QString::number(second.elapsed())));
+}
+
+void TestTwoInstances::heldFileAbandonsTheActionOnly()
+{
+    LedgerFixture f;
+    fillLedger(f);
+    testing::ScriptedInteraction ui;
+    QCOMPARE(ledger::Main(testing::kLocale), std::nullopt);
+    ledger::EntryScreen* s = ui::LoadedScreen<ledger::EntryScreen>();
+    QVERIFY(s);
+    auto fill = [s] {
+        s->Text1->setText("20261224");
+        s->Text4->setText("");
+        s->Text5->setText("ﾓﾁ");
+        s->Text2->setText("500");
+        s->Text3->setText("1");
+        s->Label1->setText("500");
+        s->Text6->setText("ｼｮｳｶﾞﾂ");
+        s->Text7->setText("ｹﾞﾝｷﾝ");
+    };
+    {
+        // Another program holds the write lock for longer than the timeout.
+        Peer holder(f.dir(), {"write"});
+        QVERIFY(holder.waitReady());
+        fill();
+        QTest::mouseClick(s->Command2, Qt::LeftButton);
+        QCOMPARE(ui.shown.size(), 1);
+        QCOMPARE(ui.shown[0].split('\n')[0],
+                 QString("ルバノ.MDB は他のプログラムが使用中のため、この操作は行われませんでした。"
+                         "しばらくしてからもう一度操作してください。"));
+        QVERIFY(ui.shown[0].contains("database is locked"));
+        QCOMPARE(ui.endStatus, std::nullopt);
+        QCOMPARE(holder.finish(), 0);
+    }
+    // Nothing of the action, nor of the other program's rolled back write.
+    QCOMPARE(count(f, "支出='ﾓﾁ' OR 適用='held'"), 0);
+    QCOMPARE(f.column("SELECT count(*) FROM 支出 WHERE 支出名='ﾓﾁ'"), QStringList({"0"}));
+
+    // The program goes on: the same action now succeeds.
+    ui.shown.clear();
+    QTest::mouseClick(s->Command2, Qt::LeftButton);
+    QCOMPARE(ui.shown, QStringList());
+    QCOMPARE(count(f, "支出='ﾓﾁ'"), 1);
+    ui::UnloadScreen<ledger::EntryScreen>();
+}
+
+void TestTwoInstances::racingConversionsConvertOnce_data()
+{
+    QTest::addColumn<bool>("writeAheadLog");
+    QTest::newRow("write-ahead log") << true;
+    QTest::newRow("rollback journal") << false;
+}
+
+void TestTwoInstances::racingConversionsConvertOnce()
+{
+    QFETCH(bool, writeAheadLog);
+    std::vector<QVariantList> oldRows;
+    for (int i = 0; i < 200; ++i)
+        oldRows.push_back({QString("2024%1").arg(1000 + i), "", "ﾀﾞｲｺﾝ", i, 1, i, "ｼｮｸﾋ"});
+    for (int round = 0; round < 10; ++round) {
+        LedgerFixture f;
+        testing::createOldLedgerFile(ledger::Shared().DbFileName, oldRows);
+        if (!writeAheadLog)
+            f.exec("PRAGMA journal_mode=DELETE");
+        Peer first(f.dir(), {"open"});
+        Peer second(f.dir(), {"open"});
+        QVERIFY(first.waitReady());
+        QVERIFY(second.waitReady());
+        first.send("go");
+        second.send("go");
+        const int firstStatus = first.finish();
+        const int secondStatus = second.finish();
+        QVERIFY2(firstStatus == 0 && secondStatus == 0, qPrintable(first.output() + "\n" + second.output()));
+        QCOMPARE(first.output(), QString());
+        QCOMPARE(second.output(), QString());
+        QCOMPARE(f.column("SELECT count(*) FROM ルバノ3"), QStringList({"200"}));
+        QCOMPARE(f.column("SELECT name FROM sqlite_master WHERE name='ルバノ'"), QStringList());
+        QCOMPARE(f.column("SELECT count(*) FROM 支払"), QStringList({"2"}));
+        QCOMPARE(f.column("PRAGMA journal_mode"), QStringList({"wal"}));
+    }
+}
+
+void TestTwoInstances::busySwitchToTheLogWaitsForTheNextStart()
+{
+    LedgerFixture f;
+    f.createSampleFile();
+    f.exec("PRAGMA journal_mode=DELETE");
+    {
+        // Another program reads the file in its old mode: the switch cannot
+        // have the file to itself, and start-up goes on without it.
+        Peer reader(f.dir(), {"read"});
+        QVERIFY(reader.waitReady());
+        testing::ScriptedInteraction ui;
+        QVERIFY(ledger::OpenLedgerDatabase());
+        QCOMPARE(ui.shown, QStringList());
+        QCOMPARE(f.column("PRAGMA journal_mode"), QStringList({"delete"}));
+        QCOMPARE(reader.finish(), 0);
+    }
+    QVERIFY(ledger::OpenLedgerDatabase());
+    QCOMPARE(f.column("PRAGMA journal_mode"), QStringList({"wal"}));
+}
+
+QTEST_MAIN(TestTwoInstances)
+#include "test_twoinstances.moc"
