@@ -13,6 +13,8 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <optional>
+#include <utility>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -23,13 +25,15 @@ namespace store {
 namespace {
 
 int faultCountdown = 0;
+DbFailure faultKind = DbFailure::Other;
+std::optional<DbFailure> commitFault;
 
 void injectedFault(const QString& sql)
 {
     if (faultCountdown <= 0)
         return;
     if (--faultCountdown == 0)
-        raise(QStringLiteral("「%1」を実行できません").arg(sql), QStringLiteral("injected failure"));
+        raise(QStringLiteral("「%1」を実行できません").arg(sql), QStringLiteral("injected failure"), faultKind);
 }
 
 QString nextConnectionName()
@@ -257,6 +261,8 @@ Transaction::~Transaction()
 
 void Transaction::commit()
 {
+    if (const auto fault = std::exchange(commitFault, std::nullopt))
+        raise(QStringLiteral("処理を確定できません"), QStringLiteral("injected failure"), *fault);
     runControl(connection_, QStringLiteral("COMMIT"), QStringLiteral("処理を確定できません"));
     done_ = true;
 }
@@ -329,7 +335,13 @@ void emptyWriteAheadLog(Connection& connection)
 }
 
 namespace testing {
-void failAtStatement(int n) { faultCountdown = n; }
+void failNextCommit(DbFailure kind) { commitFault = kind; }
+
+void failAtStatement(int n, DbFailure kind)
+{
+    faultCountdown = n;
+    faultKind = kind;
+}
 }  // namespace testing
 
 }  // namespace store

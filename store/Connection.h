@@ -124,7 +124,10 @@ namespace testing {
 // Makes the n-th statement or query from now (1 = the next one) fail with a
 // DbError, to show what a failure in the middle of a group leaves behind.
 // 0 switches it off.
-void failAtStatement(int n);
+void failAtStatement(int n, DbFailure kind = DbFailure::Other);
+// Makes the next commit fail with a DbError of that kind; the transaction
+// then rolls back.
+void failNextCommit(DbFailure kind);
 }  // namespace testing
 
 }  // namespace store

@@ -426,6 +426,20 @@ void TestEntryEditing::laterEntryWidensThePeriod()
     QCOMPARE(s_->Text9->text(), QString("20250101"));
     QCOMPARE(ledger::Shared().LedgerMinDate, QString("20250101"));
     QCOMPARE(testing::gridRows(s_->DBGrid1).back()[0], QString("20250101"));
+
+    // A write that fails on a full disk is abandoned whole: no row, no new
+    // master name, the period as it was, and the program goes on.
+    s_->Text1->setText("20270101");
+    s_->Text5->setText("ﾆｭｰ");
+    store::testing::failNextCommit(store::DbFailure::DiskFull);
+    click(s_->Command2);
+    QCOMPARE(ui_->endStatus, std::nullopt);
+    QCOMPARE(ui_->shown.size(), 1);
+    QVERIFY(ui_->shown[0].startsWith("ディスクの空き容量が足りないため"));
+    QCOMPARE(s_->Text8->text(), QString("20261231"));
+    QCOMPARE(ledger::Shared().LedgerMaxDate, QString("20261231"));
+    QCOMPARE(f_->column("SELECT count(*) FROM ルバノ3 WHERE 日付='20270101'"), QStringList({"0"}));
+    QCOMPARE(f_->column("SELECT count(*) FROM 支出 WHERE 支出名='ﾆｭｰ'"), QStringList({"0"}));
 }
 
 void TestEntryEditing::namesAreStoredExactlyAsTyped()

@@ -68,10 +68,15 @@ std::optional<QString> failedCheck(const EntryForm& f)
     return std::nullopt;
 }
 
-void addAndWiden(EntryForm& f, store::Connection& db, const EntryValues& e)
+// Writes the entry and the names its masters lack as one; the period is
+// widened only once they are in the file, so a write that fails (a full
+// disk, a file in use) leaves the period as it was.
+void insertWithNames(EntryForm& f, store::Connection& db, store::Transaction& t, const EntryValues& e)
 {
+    insertEntry(db, e);
     AddMissingMasterNames(
         db, {.description = e.description, .income = e.income, .expense = e.expense, .payment = e.payment});
+    t.commit();
     WidenPeriod(f, e.date);
 }
 
@@ -160,9 +165,7 @@ void ApplyEntryAction(EntryForm& f)
                 ui::interaction().message(QStringLiteral("同一ﾚｺｰﾄﾞが存在します､登録できません"));
             } else {
                 store::Transaction t(db);
-                insertEntry(db, entry);
-                addAndWiden(f, db, entry);
-                t.commit();
+                insertWithNames(f, db, t, entry);
             }
             break;
         case Change: {
@@ -176,9 +179,7 @@ void ApplyEntryAction(EntryForm& f)
                 // a failure between the two cannot lose the entry.
                 store::Transaction t(db);
                 deleteEntry(db, selected);
-                insertEntry(db, entry);
-                addAndWiden(f, db, entry);
-                t.commit();
+                insertWithNames(f, db, t, entry);
             }
             break;
         }
