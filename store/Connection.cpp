@@ -28,12 +28,14 @@ int faultCountdown = 0;
 DbFailure faultKind = DbFailure::Other;
 std::optional<DbFailure> commitFault;
 
+QString statementText(const QString& sql) { return QStringLiteral("「%1」を実行できません").arg(sql); }
+
 void injectedFault(const QString& sql)
 {
     if (faultCountdown <= 0)
         return;
     if (--faultCountdown == 0)
-        raise(QStringLiteral("「%1」を実行できません").arg(sql), QStringLiteral("injected failure"), faultKind);
+        raise(statementText(sql), QStringLiteral("injected failure"), faultKind);
 }
 
 QString nextConnectionName()
@@ -95,14 +97,6 @@ void runControl(Connection& connection, const QString& sql, const QString& what)
     QSqlQuery query(connection.database());
     if (!query.exec(sql))
         raise(what, query.lastError());
-}
-
-QString statementText(const QString& sql) { return QStringLiteral("「%1」を実行できません").arg(sql); }
-
-void removeWithSideFiles(const QString& path)
-{
-    for (const char* suffix : {"", "-journal", "-wal", "-shm"})
-        QFile::remove(path + QLatin1String(suffix));
 }
 
 // Puts `from` under the name `to` only if nothing bears that name yet.
@@ -294,7 +288,7 @@ void createDatabase(const QString& fileName, const QString& locale,
         if (!placeWithoutOverwrite(temp.path(), target.absoluteFilePath(), &error))
             raise(what, error);
     } catch (...) {
-        removeWithSideFiles(temp.path());
+        temp.discard();
         throw;
     }
 }

@@ -20,6 +20,13 @@ namespace {
 
 const char* const kSideSuffixes[] = {"-journal", "-wal", "-shm"};
 
+void removeWithSideFiles(const QString& path)
+{
+    for (const char* suffix : kSideSuffixes)
+        QFile::remove(path + QLatin1String(suffix));
+    QFile::remove(path);
+}
+
 QString temporaryName(const QString& target)
 {
     return QStringLiteral(".%1.%2.new").arg(target).arg(QRandomGenerator::global()->generate64(), 0, 16);
@@ -43,11 +50,8 @@ void removeUnlessLocked(const QString& path)
     const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
         return;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && stillNamed(fd, name)) {
-        for (const char* suffix : kSideSuffixes)
-            QFile::remove(path + QLatin1String(suffix));
-        ::unlink(name.constData());
-    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && stillNamed(fd, name))
+        removeWithSideFiles(path);
     ::close(fd);
 }
 
@@ -80,6 +84,8 @@ CreationFile::CreationFile(const QString& target)
     }
     raise(QStringLiteral("%1を作成できません").arg(target), QStringLiteral("一時ファイルを確保できません"));
 }
+
+void CreationFile::discard() const { removeWithSideFiles(path_); }
 
 CreationFile::~CreationFile()
 {

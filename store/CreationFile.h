@@ -21,6 +21,9 @@ public:
     CreationFile& operator=(const CreationFile&) = delete;
 
     const QString& path() const { return path_; }
+    // Removes the temporary file with the journal, log and log index the
+    // engine made beside it: a creation that failed leaves nothing.
+    void discard() const;
 
 private:
     QString path_;
