@@ -15,31 +15,26 @@ bool recoverable(const store::DbError& error)
 }
 
 // The sentence on the cause of a failure and what the user can do about
-// it; empty for the kind whose cause only the engine's message can tell.
+// it, %1 standing for the file; empty for the kind whose cause only the
+// engine's message can tell.
 QString advice(store::DbFailure kind)
 {
-    const QString& file = ledger::Shared().DbFileName;
     switch (kind) {
     case store::DbFailure::Busy:
         return QStringLiteral("%1 は他のプログラムが使用中のため、この操作は行われませんでした。"
-                              "しばらくしてからもう一度操作してください。")
-            .arg(file);
+                              "しばらくしてからもう一度操作してください。");
     case store::DbFailure::DiskFull:
         return QStringLiteral("ディスクの空き容量が足りないため、%1 に書き込めませんでした。この操作は行われていません。"
-                              "不要なファイルを削除して空き容量を増やしてから、もう一度操作してください。")
-            .arg(file);
+                              "不要なファイルを削除して空き容量を増やしてから、もう一度操作してください。");
     case store::DbFailure::ReadOnly:
         return QStringLiteral("%1 に書き込めません。ファイルかそのフォルダーが読み取り専用か、書き込みの権限がありません。"
-                              "書き込みできるようにしてから、プログラムを起動し直してください。")
-            .arg(file);
+                              "書き込みできるようにしてから、プログラムを起動し直してください。");
     case store::DbFailure::Damaged:
         return QStringLiteral("%1 が壊れているか、家計簿のファイルではありません。"
-                              "バックアップがあれば、それと置き換えてから起動し直してください。")
-            .arg(file);
+                              "バックアップがあれば、それと置き換えてから起動し直してください。");
     case store::DbFailure::CannotOpen:
         return QStringLiteral("%1 を開けません。ファイルとそのフォルダーがあり、読み書きできることを確かめてから、"
-                              "起動し直してください。")
-            .arg(file);
+                              "起動し直してください。");
     case store::DbFailure::Other:
         break;
     }
@@ -51,7 +46,7 @@ QString advice(store::DbFailure kind)
 QString FailureMessage(const store::DbError& error)
 {
     const QString cause = advice(error.kind());
-    return cause.isEmpty() ? error.text() : cause + QLatin1Char('\n') + error.text();
+    return cause.isEmpty() ? error.text() : cause.arg(Shared().DbFileName) + QLatin1Char('\n') + error.text();
 }
 
 void ReportFatal(const store::DbError& error)
