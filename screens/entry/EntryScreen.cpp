@@ -81,8 +81,6 @@ EntryScreen::~EntryScreen()
 {
     if (isLoaded())
         unload();
-    // The grid's view lets go of the model's rows before its connection closes.
-    Data1.close();
 }
 
 void EntryScreen::unload()
