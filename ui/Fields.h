@@ -35,3 +35,21 @@ public:
 };
 
 }  // namespace ui
+
+namespace ui {
+
+// A list of text items of which the user selects at most one.
+class ListBox {
+public:
+    virtual ~ListBox() = default;
+    virtual void clear() = 0;
+    // Adds an item at the end.
+    virtual void addItem(const QString& text) = 0;
+    virtual int count() const = 0;
+    // The text of item `index` (0-based); the empty text outside the list.
+    virtual QString item(int index) const = 0;
+    // The selected item, -1 for none.
+    virtual int selectedIndex() const = 0;
+};
+
+}  // namespace ui
