@@ -8,6 +8,8 @@ LedgerApp& Shared()
     return state;
 }
 
+MasterKind RequestedMaster() { return static_cast<MasterKind>(Shared().ListRequest.value_or(0) % 10); }
+
 void SetStartValues(const QString& creationLocale)
 {
     LedgerApp& s = Shared();

@@ -38,6 +38,9 @@ struct LedgerApp {
 // The one instance of the shared state.
 LedgerApp& Shared();
 
+// The master of the list request: the request code modulo 10.
+MasterKind RequestedMaster();
+
 // The start values: the file and table names and the centring offsets;
 // everything else empty.
 void SetStartValues(const QString& creationLocale);
