@@ -36,13 +36,15 @@ double screenWidthTwips() { return toTwips(displaySize().width()); }
 
 double screenHeightTwips() { return toTwips(displaySize().height()); }
 
-Screen::Screen(const QString& name, const QString& caption, CentreOffsets offsets)
+Screen::Screen(const QString& name, const QString& caption, CentreOffsets offsets, Stacking stacking)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
       offsets_(offsets)
 {
     setObjectName(name);
     setWindowTitle(caption);
     setAttribute(Qt::WA_DeleteOnClose, false);
+    if (stacking == Stacking::OverOthers)
+        setWindowModality(Qt::ApplicationModal);
     Picture1 = new QFrame(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setFrameStyle(QFrame::NoFrame);
@@ -52,9 +54,6 @@ Screen::Screen(const QString& name, const QString& caption, CentreOffsets offset
 void Screen::showScreen()
 {
     if (!loaded_) {
-        // Only the topmost screen takes input.
-        if (QWidget* below = QApplication::activeWindow(); below && below != this)
-            setWindowModality(Qt::ApplicationModal);
         loaded_ = true;
         load();
         centrePanel();

@@ -29,7 +29,11 @@ public:
     static constexpr int kPanelWidth = 9615;
     static constexpr int kPanelHeight = 6975;
 
-    Screen(const QString& name, const QString& caption, CentreOffsets offsets);
+    // The main screen lies at the bottom; every other one is shown over
+    // the screens open below it and alone takes input while it is open.
+    enum class Stacking { Main, OverOthers };
+
+    Screen(const QString& name, const QString& caption, CentreOffsets offsets, Stacking stacking);
 
     // Shows the screen maximised over the current one; a screen not yet
     // loaded runs its load handler first. A loaded one only comes forward,

@@ -78,6 +78,11 @@ bool TextBox::leave()
 void TextBox::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
+    // The toolkit selects the whole text when Tab brings the focus; what a
+    // box selects on focus is its screen's choice (gotFocus), so nothing is
+    // selected here.
+    if (hasSelectedText() && event->reason() != Qt::MouseFocusReason)
+        deselect();
     // Coming back from another window or a popup is no new focus; the
     // first focus of a window that opens is.
     const bool comingBack = !isMoveBetweenControls(event->reason()) && setAside_;

@@ -7,6 +7,7 @@
 #include "app/PickTargets.h"
 #include "screens/colours/ColourScheme.h"
 #include "ui/Colours.h"
+#include "ui/Controls.h"
 #include "ui/Fonts.h"
 #include "ui/Interaction.h"
 
@@ -17,44 +18,11 @@ namespace {
 
 const char16_t* const kModeCaptions[] = {u"登録", u"変更", u"削除"};
 
-QPushButton* button(QWidget* parent, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setFont(ui::minchoFont(9.75));
-    b->setAutoDefault(false);
-    return b;
-}
-
-ui::TextBox* textBox(QWidget* parent, const char* name, const QString& accessibleName, const QFont& font)
-{
-    auto* t = new ui::TextBox(parent);
-    t->setObjectName(QString::fromLatin1(name));
-    t->setAccessibleName(accessibleName);
-    t->setFont(font);
-    return t;
-}
-
-ui::Label* label(QWidget* parent, const char* name, const QString& caption, bool bordered = false)
-{
-    auto* l = new ui::Label(parent, bordered);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setText(caption);
-    l->setFont(ui::minchoFont(9));
-    return l;
-}
-
-QRadioButton* option(QWidget* parent, const QString& caption)
-{
-    auto* o = new QRadioButton(caption, parent);
-    o->setFont(ui::minchoFont(9.75));
-    return o;
-}
-
 }  // namespace
 
 EntryScreen::EntryScreen()
     : ui::Screen(QStringLiteral("RBN_ENTR"), QStringLiteral("ルバノ入力"),
-                 {Shared().CentreOffsetX, Shared().CentreOffsetY})
+                 {Shared().CentreOffsetX, Shared().CentreOffsetY}, Stacking::Main)
 {
     buildEntryRow();
     buildPeriodRow();
@@ -94,35 +62,34 @@ void EntryScreen::unload()
 void EntryScreen::buildEntryRow()
 {
     QWidget* p = Picture1;
-    Label4 = label(p, "Label4",
+    Label4 = ui::makeLabel(p, QStringLiteral("Label4"),
                    QStringLiteral("日付　　   収入            支出　　　　　　単価        個数   金額         適用            支払"));
     place(Label4, 0, 15, 9615, 225);
 
     const QFont entryFont = ui::minchoFont(9);
-    Text1 = textBox(p, "Text1", QStringLiteral("日付"), entryFont);
+    Text1 = ui::makeTextBox(p, QStringLiteral("Text1"), QStringLiteral("日付"), entryFont);
     place(Text1, 0, 240, 975, 375);
-    Text4 = textBox(p, "Text4", QStringLiteral("収入"), entryFont);
+    Text4 = ui::makeTextBox(p, QStringLiteral("Text4"), QStringLiteral("収入"), entryFont);
     place(Text4, 960, 240, 1215, 375);
-    Text5 = textBox(p, "Text5", QStringLiteral("支出"), entryFont);
+    Text5 = ui::makeTextBox(p, QStringLiteral("Text5"), QStringLiteral("支出"), entryFont);
     place(Text5, 2400, 240, 1215, 375);
-    Text2 = textBox(p, "Text2", QStringLiteral("単価"), entryFont);
+    Text2 = ui::makeTextBox(p, QStringLiteral("Text2"), QStringLiteral("単価"), entryFont);
     place(Text2, 3840, 240, 1095, 375);
-    Text3 = textBox(p, "Text3", QStringLiteral("個数"), entryFont);
+    Text3 = ui::makeTextBox(p, QStringLiteral("Text3"), QStringLiteral("個数"), entryFont);
     place(Text3, 4920, 240, 615, 375);
-    Label1 = label(p, "Label1", QString(), true);
+    Label1 = ui::makeLabel(p, QStringLiteral("Label1"), QString(), true);
     Label1->setAccessibleDescription(QStringLiteral("金額"));
     place(Label1, 5520, 240, 1215, 375);
-    Text6 = textBox(p, "Text6", QStringLiteral("適用"), entryFont);
+    Text6 = ui::makeTextBox(p, QStringLiteral("Text6"), QStringLiteral("適用"), entryFont);
     place(Text6, 6720, 240, 1215, 375);
-    Text7 = textBox(p, "Text7", QStringLiteral("支払"), entryFont);
+    Text7 = ui::makeTextBox(p, QStringLiteral("Text7"), QStringLiteral("支払"), entryFont);
     place(Text7, 8160, 240, 1215, 375);
 
     // "◎" beside each entry field, indexed by category.
     const int pickLeft[4] = {7920, 2160, 3600, 9360};
     const char16_t* pickNames[4] = {u"適用を選ぶ", u"収入を選ぶ", u"支出を選ぶ", u"支払を選ぶ"};
     for (int i = 0; i < 4; ++i) {
-        Command5[i] = button(p, QStringLiteral("◎"));
-        Command5[i]->setObjectName(QStringLiteral("Command5_%1").arg(i));
+        Command5[i] = ui::makeButton(p, QStringLiteral("Command5_%1").arg(i), QStringLiteral("◎"));
         Command5[i]->setAccessibleName(QString::fromUtf16(pickNames[i]));
         place(Command5[i], pickLeft[i], 240, 255, 375);
     }
@@ -133,81 +100,71 @@ void EntryScreen::buildEntryRow()
     place(Picture2, 0, 600, 2535, 360);
     modeGroup_ = new QButtonGroup(this);
     for (int i = 0; i < 3; ++i) {
-        Option1[i] = option(Picture2, QString::fromUtf16(kModeCaptions[i]));
-        Option1[i]->setObjectName(QStringLiteral("Option1_%1").arg(i));
+        Option1[i] = ui::makeOption(Picture2, QStringLiteral("Option1_%1").arg(i), QString::fromUtf16(kModeCaptions[i]));
         place(Option1[i], 855 * i, 0, 855, 360);
         modeGroup_->addButton(Option1[i], i);
     }
     Option1[0]->setChecked(true);
     modeChoice_.group = modeGroup_;
 
-    Command2 = button(p, QString::fromUtf16(kModeCaptions[0]));
-    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2 = ui::makeButton(p, QStringLiteral("Command2"), QString::fromUtf16(kModeCaptions[0]));
     place(Command2, 2520, 600, 735, 375);
 
     const char16_t* sameCaptions[4] = {u"同収入", u"同支出", u"同適用", u"同支払"};
     for (int i = 0; i < 4; ++i) {
-        Command9[i] = button(p, QString::fromUtf16(sameCaptions[i]));
-        Command9[i]->setObjectName(QStringLiteral("Command9_%1").arg(i));
+        Command9[i] = ui::makeButton(p, QStringLiteral("Command9_%1").arg(i), QString::fromUtf16(sameCaptions[i]));
         place(Command9[i], 3360 + 720 * i, 600, 735, 375);
     }
 
-    Command1 = button(p, QStringLiteral("終了"));
-    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1 = ui::makeButton(p, QStringLiteral("Command1"), QStringLiteral("終了"));
     place(Command1, 8880, 600, 735, 375);
 }
 
 void EntryScreen::buildPeriodRow()
 {
     QWidget* p = Picture1;
-    Label3 = label(p, "Label3",
+    Label3 = ui::makeLabel(p, QStringLiteral("Label3"),
                    QStringLiteral("開始日付　　  終了日付　　 抽出収入            抽出支出　　　　　　抽出適用            抽出支払"));
     place(Label3, 0, 975, 9615, 255);
 
     const QFont periodFont = ui::gothicFont(9);
-    Text9 = textBox(p, "Text9", QStringLiteral("開始日付"), periodFont);
+    Text9 = ui::makeTextBox(p, QStringLiteral("Text9"), QStringLiteral("開始日付"), periodFont);
     place(Text9, 0, 1215, 1215, 360);
-    Text8 = textBox(p, "Text8", QStringLiteral("終了日付"), periodFont);
+    Text8 = ui::makeTextBox(p, QStringLiteral("Text8"), QStringLiteral("終了日付"), periodFont);
     place(Text8, 1200, 1215, 1215, 360);
-    Text10 = textBox(p, "Text10", QStringLiteral("抽出収入"), periodFont);
+    Text10 = ui::makeTextBox(p, QStringLiteral("Text10"), QStringLiteral("抽出収入"), periodFont);
     place(Text10, 2400, 1215, 1575, 360);
-    Text11 = textBox(p, "Text11", QStringLiteral("抽出支出"), periodFont);
+    Text11 = ui::makeTextBox(p, QStringLiteral("Text11"), QStringLiteral("抽出支出"), periodFont);
     place(Text11, 4200, 1215, 1575, 360);
-    Text12 = textBox(p, "Text12", QStringLiteral("抽出適用"), periodFont);
+    Text12 = ui::makeTextBox(p, QStringLiteral("Text12"), QStringLiteral("抽出適用"), periodFont);
     place(Text12, 6000, 1215, 1575, 360);
-    Text13 = textBox(p, "Text13", QStringLiteral("抽出支払"), periodFont);
+    Text13 = ui::makeTextBox(p, QStringLiteral("Text13"), QStringLiteral("抽出支払"), periodFont);
     place(Text13, 7800, 1215, 1575, 360);
 
     const int pickLeft[4] = {7560, 3960, 5760, 9360};
     const char16_t* pickNames[4] = {u"抽出適用を選ぶ", u"抽出収入を選ぶ", u"抽出支出を選ぶ", u"抽出支払を選ぶ"};
     for (int i = 0; i < 4; ++i) {
-        Command10[i] = button(p, QStringLiteral("◎"));
-        Command10[i]->setObjectName(QStringLiteral("Command10_%1").arg(i));
+        Command10[i] = ui::makeButton(p, QStringLiteral("Command10_%1").arg(i), QStringLiteral("◎"));
         Command10[i]->setAccessibleName(QString::fromUtf16(pickNames[i]));
         place(Command10[i], pickLeft[i], 1200, 255, 375);
     }
 
-    Command7 = button(p, QStringLiteral("配色"));
-    Command7->setObjectName(QStringLiteral("Command7"));
+    Command7 = ui::makeButton(p, QStringLiteral("Command7"), QStringLiteral("配色"));
     place(Command7, 0, 1560, 735, 375);
     const char16_t* masterCaptions[4] = {u"適用", u"収入", u"支出", u"支払"};
     for (int i = 0; i < 4; ++i) {
-        Command3[i] = button(p, QString::fromUtf16(masterCaptions[i]));
-        Command3[i]->setObjectName(QStringLiteral("Command3_%1").arg(i));
+        Command3[i] = ui::makeButton(p, QStringLiteral("Command3_%1").arg(i), QString::fromUtf16(masterCaptions[i]));
         place(Command3[i], 720 + 720 * i, 1560, 735, 375);
     }
-    Command4 = button(p, QStringLiteral("分析"));
-    Command4->setObjectName(QStringLiteral("Command4"));
+    Command4 = ui::makeButton(p, QStringLiteral("Command4"), QStringLiteral("分析"));
     place(Command4, 4320, 1560, 735, 375);
-    Command8 = button(p, QStringLiteral("計算"));
-    Command8->setObjectName(QStringLiteral("Command8"));
+    Command8 = ui::makeButton(p, QStringLiteral("Command8"), QStringLiteral("計算"));
     place(Command8, 5040, 1560, 735, 375);
 
     sortGroup_ = new QButtonGroup(this);
     const char16_t* sortCaptions[4] = {u"日付順", u"適用順", u"支出順", u"支払順"};
     for (int i = 0; i < 4; ++i) {
-        Option2[i] = option(p, QString::fromUtf16(sortCaptions[i]));
-        Option2[i]->setObjectName(QStringLiteral("Option2_%1").arg(i));
+        Option2[i] = ui::makeOption(p, QStringLiteral("Option2_%1").arg(i), QString::fromUtf16(sortCaptions[i]));
         place(Option2[i], 5760 + 960 * i, 1560, 975, 360);
         sortGroup_->addButton(Option2[i], i);
     }
@@ -237,7 +194,7 @@ void EntryScreen::buildListing()
     DBGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     place(DBGrid1, 0, 1920, 9615, 4440);
 
-    Label5 = label(p, "Label5",
+    Label5 = ui::makeLabel(p, QStringLiteral("Label5"),
                    QStringLiteral("支出個数日平均  支出金額日平均   支出個数集計      支出金額集計     収入金額集計     収入-支出"));
     place(Label5, 0, 6360, 9255, 240);
 
@@ -255,7 +212,7 @@ void EntryScreen::buildListing()
                             {&Label6, "Label6", u"収入金額集計", 6120, 1575},
                             {&Label7, "Label7", u"収入-支出", 7680, 1575}};
     for (const Total& t : totals) {
-        *t.label = label(p, t.name, QString(), true);
+        *t.label = ui::makeLabel(p, QString::fromLatin1(t.name), QString(), true);
         (*t.label)->setAccessibleDescription(QString::fromUtf16(t.word));
         place(*t.label, t.left, 6600, t.width, 360);
     }

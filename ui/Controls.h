@@ -1,0 +1,21 @@
+#pragma once
+// The controls every screen is built of, made the same way on each: named
+// as the screen names them, in the face and size the screens use.
+#include "WidgetFields.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace ui {
+
+// A command button in Mincho 9.75 points; Enter does not press it when
+// another control has the focus.
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption);
+// A caption in Mincho 9 points, with a plain border when `bordered`.
+Label* makeLabel(QWidget* parent, const QString& name, const QString& caption, bool bordered = false);
+// A text box in `font`, read out by a screen reader as `accessibleName`.
+TextBox* makeTextBox(QWidget* parent, const QString& name, const QString& accessibleName, const QFont& font);
+// An option button in Mincho 9.75 points.
+QRadioButton* makeOption(QWidget* parent, const QString& name, const QString& caption);
+
+}  // namespace ui
