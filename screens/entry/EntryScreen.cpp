@@ -6,6 +6,8 @@
 #include "app/Period.h"
 #include "app/PickTargets.h"
 #include "screens/colours/ColourScheme.h"
+#include "screens/masters/MasterListScreen.h"
+#include "screens/masters/PickListScreen.h"
 #include "ui/Colours.h"
 #include "ui/Controls.h"
 #include "ui/Fonts.h"
@@ -274,6 +276,13 @@ void EntryScreen::connectHandlers()
     for (int i = 0; i < 4; ++i)
         OnEvent(Command9[i], &QPushButton::clicked, this, [this, i] { ListSameCategory(form_, i); });
     OnEvent(Command1, &QPushButton::clicked, this, [] { ui::interaction().endProgram(0); });
+    // The list buttons of each category, indexed as the categories are.
+    for (int i = 0; i < 4; ++i) {
+        const auto kind = static_cast<MasterKind>(i);
+        OnEvent(Command3[i], &QPushButton::clicked, this, [kind] { ShowMasterList(kind); });
+        OnEvent(Command5[i], &QPushButton::clicked, this, [kind] { ShowPickList(PickIntoEntry + kind); });
+        OnEvent(Command10[i], &QPushButton::clicked, this, [kind] { ShowPickList(PickIntoEntryFilter + kind); });
+    }
     // The window manager's close ends the program as "終了" does.
     OnEvent(this, &ui::Screen::closeRequested, this, [] { ui::interaction().endProgram(0); });
 

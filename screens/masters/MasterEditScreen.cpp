@@ -1,0 +1,93 @@
+#include "MasterEditScreen.h"
+
+#include "MasterListScreen.h"
+#include "MasterTexts.h"
+#include "app/Failure.h"
+#include "app/LedgerApp.h"
+#include "screens/colours/ColourScheme.h"
+#include "screens/entry/EntryScreen.h"
+#include "ui/Colours.h"
+#include "ui/Controls.h"
+#include "ui/Fonts.h"
+#include "ui/ScreenSlot.h"
+
+namespace ledger {
+
+MasterEditScreen::MasterEditScreen()
+    : ui::Screen(QStringLiteral("RBN_MENT"), QStringLiteral("ﾏｽﾀﾒﾝﾃﾅﾝｽ"),
+                 {Shared().CentreOffsetX, Shared().CentreOffsetY}, Stacking::OverOthers)
+{
+    QWidget* p = Picture1;
+    const QFont fieldFont = ui::minchoFont(9);
+    Label1 = ui::makeLabel(p, QStringLiteral("Label1"), QString());
+    place(Label1, 720, 1920, 1455, 375);
+    Text1 = ui::makeTextBox(p, QStringLiteral("Text1"), QString(), fieldFont);
+    place(Text1, 2160, 1920, 5775, 405);
+    Label2 = ui::makeLabel(p, QStringLiteral("Label2"), QString());
+    place(Label2, 720, 2520, 1335, 375);
+    Text2 = ui::makeTextBox(p, QStringLiteral("Text2"), QStringLiteral("備考"), fieldFont);
+    place(Text2, 2160, 2520, 5775, 405);
+    Label3 = ui::makeLabel(p, QStringLiteral("Label3"), QString());
+    place(Label3, 720, 3120, 1335, 255);
+    Text3 = ui::makeTextBox(p, QStringLiteral("Text3"), QString(), fieldFont);
+    place(Text3, 2160, 3120, 5775, 405);
+    Label1->setBuddy(Text1);
+    Label2->setBuddy(Text2);
+    Label3->setBuddy(Text3);
+
+    Command2 = ui::makeButton(p, QStringLiteral("Command2"), QStringLiteral("登録"));
+    place(Command2, 2160, 3840, 975, 375);
+    Command4 = ui::makeButton(p, QStringLiteral("Command4"), QStringLiteral("変更"));
+    place(Command4, 4560, 3840, 975, 375);
+    Command3 = ui::makeButton(p, QStringLiteral("Command3"), QStringLiteral("削除"));
+    place(Command3, 6960, 3840, 975, 375);
+    Command1 = ui::makeButton(p, QStringLiteral("Command1"), QStringLiteral("戻る"));
+    place(Command1, 8640, 6480, 975, 375);
+
+    form_ = MasterForm{.Text1 = Text1, .Text2 = Text2, .Text3 = Text3};
+
+    // Each operation reads the master of the list request afresh.
+    OnEvent(Command2, &QPushButton::clicked, this,
+            [this] { finish(RegisterMasterName(form_, RequestedMaster())); });
+    OnEvent(Command4, &QPushButton::clicked, this, [this] { finish(ChangeMasterName(form_, RequestedMaster())); });
+    OnEvent(Command3, &QPushButton::clicked, this, [this] { finish(DeleteMasterName(form_, RequestedMaster())); });
+    OnEvent(Command1, &QPushButton::clicked, this, [] { ui::UnloadScreen<MasterEditScreen>(); });
+    OnEvent(this, &ui::Screen::closeRequested, this, [] { ui::UnloadScreen<MasterEditScreen>(); });
+}
+
+void MasterEditScreen::load()
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{this, Picture1, Label1, Label2, Label3})
+        ui::setBackground(w, RoleColour(ScreenBackground));
+    for (QWidget* w : {Label1, Label2, Label3})
+        ui::setTextColour(w, RoleColour(GuidanceText));
+    for (QWidget* w : {Text1, Text2, Text3}) {
+        ui::setBackground(w, RoleColour(InputBackground));
+        ui::setTextColour(w, RoleColour(InputText));
+    }
+
+    const MasterKind kind = RequestedMaster();
+    Label2->setText(QStringLiteral("備考"));
+    setWindowTitle(MasterEditCaption(kind));
+    Label1->setText(MasterNameCaption(kind));
+    Label3->setText(MasterNewNameCaption(kind));
+    Text1->setAccessibleName(MasterNameCaption(kind));
+    Text3->setAccessibleName(MasterNewNameCaption(kind));
+    LoadMasterForm(form_, kind);
+}
+
+void MasterEditScreen::finish(MasterOutcome outcome)
+{
+    if (outcome == MasterOutcome::Stay)
+        return;
+    // A renamed category shows on the entry screen, whose load lists anew.
+    if (outcome == MasterOutcome::ReloadEntryAndList) {
+        ui::UnloadScreen<EntryScreen>();
+        ui::ShowScreen<EntryScreen>();
+    }
+    ui::UnloadScreen<MasterListScreen>();
+    ui::ShowScreen<MasterListScreen>();
+    ui::UnloadScreen<MasterEditScreen>();
+}
+
+}  // namespace ledger

@@ -1,0 +1,35 @@
+#pragma once
+// RBN_MENT: one name of a category master with its remark, to register,
+// rename with all its ledger entries, or delete. Opened over the master list.
+#include "MasterEditing.h"
+#include "ui/Screen.h"
+#include "ui/WidgetFields.h"
+
+#include <QPushButton>
+
+namespace ledger {
+
+class MasterEditScreen : public ui::Screen {
+    Q_OBJECT
+public:
+    MasterEditScreen();
+
+    ui::Label *Label1, *Label2, *Label3;
+    ui::TextBox *Text1, *Text2, *Text3;
+    QPushButton* Command2;  // 登録
+    QPushButton* Command4;  // 変更
+    QPushButton* Command3;  // 削除
+    QPushButton* Command1;  // 戻る
+
+protected:
+    void load() override;
+
+private:
+    // What follows an operation: nothing, or the screens below loaded
+    // afresh and this one closed.
+    void finish(MasterOutcome outcome);
+
+    MasterForm form_;
+};
+
+}  // namespace ledger

@@ -1,0 +1,57 @@
+#include "NameListScreen.h"
+
+#include "MasterTexts.h"
+#include "app/Failure.h"
+#include "app/LedgerApp.h"
+#include "screens/colours/ColourScheme.h"
+#include "ui/Colours.h"
+#include "ui/Controls.h"
+#include "ui/Fonts.h"
+
+namespace ledger {
+
+NameListScreen::NameListScreen(const QString& name, int columns)
+    : ui::Screen(name, QStringLiteral("一覧選択"), {Shared().CentreOffsetX, Shared().CentreOffsetY},
+                 Stacking::OverOthers)
+{
+    QWidget* p = Picture1;
+    Label1 = ui::makeLabel(p, QStringLiteral("Label1"), QString());
+    Label1->setFont(ui::gothicFont(9));
+    place(Label1, 0, 0, 8655, 255);
+    Command2 = ui::makeButton(p, QStringLiteral("Command2"), QStringLiteral("選択"));
+    place(Command2, 7680, 0, 735, 375);
+    Command1 = ui::makeButton(p, QStringLiteral("Command1"), QStringLiteral("戻る"));
+    place(Command1, 8880, 0, 735, 375);
+    List1 = new ui::ListBoxWidget(p, columns);
+    List1->setObjectName(QStringLiteral("List1"));
+    List1->setFont(ui::gothicFont(9));
+    place(List1, 0, 360, 9615, 6360);
+    // The list comes first for the keyboard: arrows move through it at once.
+    setTabOrder(List1, Command2);
+    setTabOrder(Command2, Command1);
+
+    OnEvent(Command2, &QPushButton::clicked, this, [this] { choose(); });
+    OnEvent(List1, &ui::ListBoxWidget::chosen, this, [this] { choose(); });
+    OnEvent(Command1, &QPushButton::clicked, this, [this] { back(); });
+    OnEvent(this, &ui::Screen::closeRequested, this, [this] { back(); });
+}
+
+void NameListScreen::load()
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{this, Picture1, Label1})
+        ui::setBackground(w, RoleColour(ScreenBackground));
+    ui::setTextColour(Label1, RoleColour(GuidanceText));
+    ui::setBackground(List1, RoleColour(ListBackground));
+    ui::setTextColour(List1, RoleColour(ListText));
+
+    const MasterKind kind = RequestedMaster();
+    setWindowTitle(MasterListCaption(kind));
+    Label1->setText(heading(kind));
+    List1->setAccessibleName(MasterListCaption(kind));
+    fill(kind);
+    List1->setFocus();
+}
+
+void NameListScreen::unload() { List1->clear(); }
+
+}  // namespace ledger

@@ -1,0 +1,37 @@
+#pragma once
+// What the two list screens of a category master share: the heading, the
+// buttons "選択" and "戻る" and the list itself, the colours, the captions
+// of the master of the list request, and choosing by the button, a double
+// click or Enter in the list.
+#include "app/Categories.h"
+#include "ui/ListBox.h"
+#include "ui/Screen.h"
+#include "ui/WidgetFields.h"
+
+#include <QPushButton>
+
+namespace ledger {
+
+class NameListScreen : public ui::Screen {
+    Q_OBJECT
+public:
+    ui::Label* Label1;
+    QPushButton* Command2;  // 選択
+    QPushButton* Command1;  // 戻る
+    ui::ListBoxWidget* List1;
+
+protected:
+    NameListScreen(const QString& name, int columns);
+
+    void load() override;
+    void unload() override;
+
+    // The heading over the list and the list's items for the master.
+    virtual QString heading(MasterKind kind) const = 0;
+    virtual void fill(MasterKind kind) = 0;
+    // "選択" and "戻る".
+    virtual void choose() = 0;
+    virtual void back() = 0;
+};
+
+}  // namespace ledger

@@ -1,0 +1,34 @@
+#include "PickListScreen.h"
+
+#include "MasterLists.h"
+#include "MasterTexts.h"
+#include "app/LedgerApp.h"
+#include "ui/ScreenSlot.h"
+
+namespace ledger {
+
+PickListScreen::PickListScreen() : NameListScreen(QStringLiteral("RBN_LIS2"), 10) {}
+
+QString PickListScreen::heading(MasterKind kind) const { return MasterNameCaption(kind); }
+
+void PickListScreen::fill(MasterKind kind) { LoadPickList(*List1, kind); }
+
+// The list closes first, so the calling screen is active again when its
+// field takes the name; none of that screen's handlers runs for it.
+void PickListScreen::choose()
+{
+    TakePickedName(*List1);
+    const int code = Shared().ListRequest.value_or(0);
+    ui::UnloadScreen<PickListScreen>();
+    WritePickedName(code);
+}
+
+void ShowPickList(int requestCode)
+{
+    Shared().ListRequest = requestCode;
+    ui::ShowScreen<PickListScreen>();
+}
+
+void PickListScreen::back() { ui::UnloadScreen<PickListScreen>(); }
+
+}  // namespace ledger
