@@ -5,6 +5,7 @@
 #include "ui/Fields.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace testing {
 
@@ -44,6 +45,22 @@ class PlainChoice : public ui::OptionGroup {
 public:
     int value = 0;
     int current() const override { return value; }
+};
+
+class PlainList : public ui::ListBox {
+public:
+    void clear() override
+    {
+        items.clear();
+        selected = -1;
+    }
+    void addItem(const QString& text) override { items.append(text); }
+    int count() const override { return static_cast<int>(items.size()); }
+    QString item(int index) const override { return index >= 0 && index < count() ? items.at(index) : QString(); }
+    int selectedIndex() const override { return selected; }
+    QStringList items;
+    // The item the test has the user select, -1 for none.
+    int selected = -1;
 };
 
 }  // namespace testing

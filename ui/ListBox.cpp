@@ -1,0 +1,240 @@
+#include "ListBox.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace ui {
+namespace {
+
+// Draws every item on one line, a line break shown as a space, and gives
+// every item the same size: one line of the list's font high, and no width
+// of its own, so that an item is as wide as its column (or the list) and a
+// longer name is shortened to fit rather than widening anything.
+class OneLineDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
+    {
+        // Measured on a fixed sample, so that no item's characters (an
+        // empty name, a glyph from a taller fallback font) change the
+        // height the list takes for all of them.
+        QStyleOptionViewItem sample = option;
+        sample.features |= QStyleOptionViewItem::HasDisplay;
+        sample.text = QStringLiteral("国");
+        const QSize size = QStyledItemDelegate::sizeHint(sample, QModelIndex());
+        return {0, size.height()};
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        for (QChar& c : option->text) {
+            if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+                c = u' ';
+        }
+    }
+};
+
+bool isMoveKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+ListBoxWidget::ListBoxWidget(QWidget* parent, int columns) : QListWidget(parent), columns_(std::max(1, columns))
+{
+    setItemDelegate(new OneLineDelegate(this));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setUniformItemSizes(true);
+    setTextElideMode(Qt::ElideRight);
+    setWordWrap(false);
+    setViewMode(QListView::ListMode);
+    setFlow(QListView::TopToBottom);
+    if (columns_ > 1) {
+        // Down each column, then on to the next; the height decides how
+        // many items a column holds, so a change of height lays them out
+        // again.
+        setWrapping(true);
+        setResizeMode(QListView::Adjust);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        layOutColumns();
+    } else {
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+}
+
+void ListBoxWidget::clear()
+{
+    QListWidget::clear();
+}
+
+void ListBoxWidget::addItem(const QString& text)
+{
+    QListWidget::addItem(text);
+}
+
+QString ListBoxWidget::item(int index) const
+{
+    const QListWidgetItem* it = QListWidget::item(index);
+    return it ? it->text() : QString();
+}
+
+int ListBoxWidget::selectedIndex() const
+{
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+int ListBoxWidget::rowHeight() const
+{
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    return itemDelegate()->sizeHint(option, QModelIndex()).height();
+}
+
+void ListBoxWidget::layOutColumns()
+{
+    if (columns_ <= 1)
+        return;
+    setGridSize(QSize(std::max(1, viewport()->width() / columns_), rowHeight()));
+}
+
+int ListBoxWidget::itemsPerColumn() const
+{
+    // Read off the layout: the items up to the first one that starts a
+    // new column.
+    const int n = count();
+    if (n == 0)
+        return 1;
+    const int firstLeft = rectForIndex(model()->index(0, 0)).left();
+    int k = 1;
+    while (k < n && rectForIndex(model()->index(k, 0)).left() == firstLeft)
+        ++k;
+    return k;
+}
+
+int ListBoxWidget::columnMove(CursorAction action, int from) const
+{
+    const int last = count() - 1;
+    const int k = itemsPerColumn();
+    switch (action) {
+    case MoveUp:
+        return std::max(from - 1, 0);
+    case MoveDown:
+        return std::min(from + 1, last);
+    case MoveLeft:
+        return from - k >= 0 ? from - k : from;
+    case MoveRight:
+        // Into the same place of the next column, or onto the last item
+        // when the next column is shorter; nowhere from the last column.
+        if (from + k <= last)
+            return from + k;
+        return last / k > from / k ? last : from;
+    case MoveHome:
+        return 0;
+    case MoveEnd:
+        return last;
+    case MovePageUp:
+        // A page is what the list shows: all its columns.
+        return std::max(from - k * columns_, 0);
+    case MovePageDown:
+        return std::min(from + k * columns_, last);
+    case MoveNext:
+    case MovePrevious:
+        break;
+    }
+    return -1;
+}
+
+QModelIndex ListBoxWidget::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const int n = count();
+    const bool firstMove = selectedIndex() < 0 && action != MoveNext && action != MovePrevious;
+    if (n > 0 && firstMove)
+        return model()->index(action == MoveEnd ? n - 1 : 0, 0);
+    const QModelIndex current = currentIndex();
+    if (n > 0 && columns_ > 1 && current.isValid()) {
+        const int row = columnMove(action, current.row());
+        if (row >= 0)
+            return model()->index(row, 0);
+    }
+    return QListWidget::moveCursor(action, modifiers);
+}
+
+void ListBoxWidget::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // Chosen here, and kept from the window: the caller's handler is
+        // the one answer to Enter in the list.
+        event->accept();
+        emit chosen();
+        return;
+    }
+    // The focus coming in makes the first item current without selecting
+    // it. A move that lands on the current item counts for nothing, so
+    // that item stops being current before the first move.
+    if (isMoveKey(event->key()) && selectedIndex() < 0 && currentIndex().isValid())
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    QListWidget::keyPressEvent(event);
+}
+
+void ListBoxWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The toolkit reports a double click only when the press before it was
+    // delivered on the same item; taken here, the double click on an item
+    // selects it (when that press has not) and chooses it either way. A
+    // double click on an empty part of the list chooses nothing.
+    QListWidget::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid())
+        emit chosen();
+}
+
+void ListBoxWidget::resizeEvent(QResizeEvent* event)
+{
+    layOutColumns();
+    QListWidget::resizeEvent(event);
+}
+
+void ListBoxWidget::changeEvent(QEvent* event)
+{
+    QListWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        layOutColumns();
+}
+
+void ListBoxWidget::wheelEvent(QWheelEvent* event)
+{
+    // With columns there is nothing to scroll up and down: the wheel
+    // scrolls sideways.
+    if (columns_ > 1) {
+        QCoreApplication::sendEvent(horizontalScrollBar(), event);
+        return;
+    }
+    QListWidget::wheelEvent(event);
+}
+
+}  // namespace ui

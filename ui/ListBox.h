@@ -1,0 +1,60 @@
+#pragma once
+// The toolkit's list box, seen by the logic as ui::ListBox.
+//
+// The user selects at most one item, with the mouse or the keyboard, and
+// chooses with a double click on an item or with Enter; choosing reports
+// `chosen`, and the handler reads the selection (none when Enter came
+// before any selection). A fresh list has no selection: the first move key
+// selects the first item (End the last) rather than moving past it.
+//
+// With one column the items run downwards and the list scrolls up and
+// down. With more, the items run down each column and on into the next,
+// the columns share the visible width equally, and the list scrolls
+// sideways. Every row is one line high; a name too wide for its column is
+// drawn shortened with "…" but keeps its full text.
+#include "Fields.h"
+
+#include <QListWidget>
+
+namespace ui {
+
+class ListBoxWidget : public QListWidget, public ListBox {
+    Q_OBJECT
+public:
+    explicit ListBoxWidget(QWidget* parent = nullptr, int columns = 1);
+
+    void clear() override;
+    void addItem(const QString& text) override;
+    int count() const override { return QListWidget::count(); }
+    QString item(int index) const override;
+    int selectedIndex() const override;
+
+    int columns() const { return columns_; }
+
+signals:
+    // A double click on an item, or Enter or Return in the list.
+    void chosen();
+
+protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    // The height of every row, from the font.
+    int rowHeight() const;
+    // Gives the columns their share of the viewport's width.
+    void layOutColumns();
+    // How many items one column holds as laid out now.
+    int itemsPerColumn() const;
+    // Where a move key takes the current item when there are several
+    // columns.
+    int columnMove(CursorAction action, int from) const;
+
+    int columns_;
+};
+
+}  // namespace ui
