@@ -14,6 +14,8 @@ namespace ledger {
 // every other code for a name picked into a field.
 enum RequestBase { MaintainMaster = 0, PickIntoEntry = 10, PickIntoEntryFilter = 100, PickIntoAnalysisFilter = 200 };
 
+constexpr int RequestCode(RequestBase base, MasterKind kind) { return static_cast<int>(base) + static_cast<int>(kind); }
+
 inline constexpr int kColourRoleCount = 10;
 inline constexpr int kEntryValueCount = 8;
 

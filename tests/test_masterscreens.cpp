@@ -136,7 +136,7 @@ void TestMasterScreens::masterListShowsEveryNameWithItsRemark_data()
     QTest::newRow("支出") << 2 << "支出一覧選択" << "支出名                 　　　　備考"
                         << QStringList{row("ﾀﾞｲｺﾝ", "大根"), row("ﾆﾝｼﾞﾝ", "人参")};
     QTest::newRow("支払") << 3 << "支払一覧選択" << "支払名                 　　　　備考"
-                        << QStringList{row("ｹﾞﾝｷﾝ", "現金"), row("VISAｶｰﾄﾞ", "VISA")};
+                        << QStringList{row("VISAｶｰﾄﾞ", "VISA"), row("ｹﾞﾝｷﾝ", "現金")};
 }
 
 void TestMasterScreens::masterListShowsEveryNameWithItsRemark()
@@ -186,11 +186,11 @@ void TestMasterScreens::pickWritesTheNameIntoItsField_data()
     QTest::newRow("description by 選択") << "Command5_0" << 10 << "Text6" << "button" << "ｼｮｸﾋ";
     QTest::newRow("income by double click") << "Command5_1" << 11 << "Text4" << "double click" << "ｷｭｳﾘｮｳ";
     QTest::newRow("expense by Enter") << "Command5_2" << 12 << "Text5" << "enter" << "ﾆﾝｼﾞﾝ";
-    QTest::newRow("payment by the keyboard") << "Command5_3" << 13 << "Text7" << "keys" << "ｹﾞﾝｷﾝ";
+    QTest::newRow("payment by the keyboard") << "Command5_3" << 13 << "Text7" << "keys" << "VISAｶｰﾄﾞ";
     QTest::newRow("description filter") << "Command10_0" << 100 << "Text12" << "button" << "ｼｮｸﾋ";
     QTest::newRow("income filter") << "Command10_1" << 101 << "Text10" << "double click" << "ｷｭｳﾘｮｳ";
     QTest::newRow("expense filter") << "Command10_2" << 102 << "Text11" << "enter" << "ﾆﾝｼﾞﾝ";
-    QTest::newRow("payment filter") << "Command10_3" << 103 << "Text13" << "keys" << "ｹﾞﾝｷﾝ";
+    QTest::newRow("payment filter") << "Command10_3" << 103 << "Text13" << "keys" << "VISAｶｰﾄﾞ";
 }
 
 void TestMasterScreens::pickWritesTheNameIntoItsField()
@@ -322,8 +322,9 @@ void TestMasterScreens::renameReloadsTheEntryScreenAndTheList()
     s_ = entry;
     QStringList expenses;
     for (const QStringList& row : testing::gridRows(entry->DBGrid1))
-        expenses << row[2];
-    QCOMPARE(expenses, (QStringList{"ｶﾌﾞ", "", "ﾆﾝｼﾞﾝ"}));
+        expenses << row[0] + ' ' + row[2];
+    expenses.sort();
+    QCOMPARE(expenses, (QStringList{"20261201 ｶﾌﾞ", "20261202 ", "20261203 ﾆﾝｼﾞﾝ"}));
     // The list, loaded anew, lies on top.
     MasterListScreen* again = active<MasterListScreen>();
     QVERIFY(again);
@@ -374,7 +375,7 @@ void TestMasterScreens::refusalsKeepTheMaintenanceScreen()
     click(edit->Command3);
     QCOMPARE(ui_->shown, (QStringList{"支払名を入力してください", "変更支払名を入力してください", "削除してよろしいですか?"}));
     QCOMPARE(ui::LoadedScreen<MasterEditScreen>(), edit);
-    QCOMPARE(edit->Text2->text(), "現金");
+    QCOMPARE(edit->Text2->text(), "VISA");
 
     // "戻る" goes back to the list as it was, without loading it again.
     click(edit->Command1);

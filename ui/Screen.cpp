@@ -5,9 +5,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QScreen>
+#include <QPointer>
 #include <QTimer>
 
 #include <cmath>
+#include <vector>
 
 namespace ui {
 namespace {
@@ -24,6 +26,13 @@ QSize displaySize()
 {
     const QScreen* s = QGuiApplication::primaryScreen();
     return s ? s->geometry().size() : QSize(1024, 768);
+}
+
+// The shown screens from the bottom up: the last one is on top and takes input.
+std::vector<QPointer<Screen>>& shownScreens()
+{
+    static std::vector<QPointer<Screen>> screens;
+    return screens;
 }
 
 }  // namespace
@@ -59,6 +68,9 @@ void Screen::showScreen()
         centrePanel();
     }
     const bool comingForward = isVisible();
+    auto& shown = shownScreens();
+    std::erase(shown, this);
+    shown.emplace_back(this);
     setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
     show();
     if (comingForward)
@@ -73,6 +85,12 @@ void Screen::unloadScreen()
     unload();
     loaded_ = false;
     unloading_ = false;
+    // The screen below becomes the active one, whatever the window manager
+    // would pick.
+    auto& shown = shownScreens();
+    std::erase_if(shown, [this](const QPointer<Screen>& s) { return !s || s == this; });
+    if (!shown.empty() && shown.back()->isVisible())
+        shown.back()->activateWindow();
 }
 
 double Screen::panelLeftTwips(CentreOffsets offsets)

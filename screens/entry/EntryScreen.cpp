@@ -280,8 +280,8 @@ void EntryScreen::connectHandlers()
     for (int i = 0; i < 4; ++i) {
         const auto kind = static_cast<MasterKind>(i);
         OnEvent(Command3[i], &QPushButton::clicked, this, [kind] { ShowMasterList(kind); });
-        OnEvent(Command5[i], &QPushButton::clicked, this, [kind] { ShowPickList(PickIntoEntry + kind); });
-        OnEvent(Command10[i], &QPushButton::clicked, this, [kind] { ShowPickList(PickIntoEntryFilter + kind); });
+        OnEvent(Command5[i], &QPushButton::clicked, this, [kind] { ShowPickList(RequestCode(PickIntoEntry, kind)); });
+        OnEvent(Command10[i], &QPushButton::clicked, this, [kind] { ShowPickList(RequestCode(PickIntoEntryFilter, kind)); });
     }
     // The window manager's close ends the program as "終了" does.
     OnEvent(this, &ui::Screen::closeRequested, this, [] { ui::interaction().endProgram(0); });

@@ -24,7 +24,7 @@ void MasterListScreen::choose()
 
 void ShowMasterList(MasterKind kind)
 {
-    Shared().ListRequest = MaintainMaster + kind;
+    Shared().ListRequest = RequestCode(MaintainMaster, kind);
     ui::ShowScreen<MasterListScreen>();
 }
 
