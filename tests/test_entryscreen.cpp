@@ -502,8 +502,7 @@ void TestEntryScreen::textBoxesAndTheChosenOptionShow()
             if (qAbs(chosen.pixelColor(x, y).lightness() - other.pixelColor(x, y).lightness()) > 100)
                 ++differing;
     QVERIFY2(differing >= 9, qPrintable(QString::number(differing)));
-    if (qEnvironmentVariableIsSet("LEDGER_SHOTS"))
-        s->grab().save(QString("%1/entry-%2.png").arg(qEnvironmentVariable("LEDGER_SHOTS"), QTest::currentDataTag()));
+    testing::saveShot(s, QString("entry-%1").arg(QTest::currentDataTag()));
 }
 
 void TestEntryScreen::screenReaderHearsTheComputedValues()

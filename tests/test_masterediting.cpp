@@ -209,6 +209,8 @@ void TestMasterEditing::changeMovesTheLedgerToANewName()
     Form form("ﾀﾞｲｺﾝ", " 根菜 ", " ﾀﾞｲｺﾝ2");
     QCOMPARE(ledger::ChangeMasterName(form.fields(), ledger::Expense), MasterOutcome::ReloadEntryAndList);
     QVERIFY(ui_->shown.isEmpty());
+    QCOMPARE(ui_->busyCount, 1);
+    QCOMPARE(ui_->busyDepth, 0);
     // The new name and remark as typed; the current name stays.
     QCOMPARE(masterRows(*fixture_, ledger::Expense), (QStringList{"ﾀﾞｲｺﾝ|大根", "ﾆﾝｼﾞﾝ|人参", " ﾀﾞｲｺﾝ2| 根菜 "}));
     QCOMPARE(ledgerColumn(*fixture_, ledger::Expense), (QStringList{"", " ﾀﾞｲｺﾝ2", "ﾆﾝｼﾞﾝ", " ﾀﾞｲｺﾝ2"}));

@@ -153,6 +153,7 @@ void TestMasterScreens::masterListShowsEveryNameWithItsRemark()
     QCOMPARE(items(list->List1), rows);
     QCOMPARE(list->List1->selectedIndex(), -1);
     QCOMPARE(list->List1->font().family(), ui::kGothicFace);
+    testing::saveShot(list, QString("masterlist-%1").arg(index));
 }
 
 void TestMasterScreens::bothListsFollowTheJapaneseOrder()
@@ -166,6 +167,7 @@ void TestMasterScreens::bothListsFollowTheJapaneseOrder()
     QCOMPARE(pick->windowTitle(), "適用一覧選択");
     QCOMPARE(pick->Label1->text(), "適用名");
     QCOMPARE(items(pick->List1), expected);
+    testing::saveShot(pick, "picklist");
     click(pick->Command1);
 
     MasterListScreen* list = open<MasterListScreen>(s_->Command3[0]);
@@ -303,6 +305,7 @@ void TestMasterScreens::renameReloadsTheEntryScreenAndTheList()
     QCOMPARE(edit->Text1->text(), "ﾀﾞｲｺﾝ");
     QCOMPARE(edit->Text2->text(), "大根");
     QCOMPARE(edit->Text3->text(), QString());
+    testing::saveShot(edit, "masteredit");
 
     // Tab into the remark selects nothing of it.
     edit->Text1->setFocus();

@@ -120,6 +120,9 @@ MasterOutcome ChangeMasterName(const MasterForm& f, MasterKind kind)
         ui::interaction().message(EmptyNewNameMessage(kind));
         return MasterOutcome::Stay;
     }
+    // Moving the entries of a common name through a large ledger takes a
+    // moment.
+    ui::BusyPointer busy;
     store::Connection db(Shared().DbFileName);
     Master master(db, kind);
     store::Transaction t(db);

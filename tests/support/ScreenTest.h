@@ -78,4 +78,11 @@ inline QStringList totals(const ledger::EntryScreen& s)
     return {s.Label10->text(), s.Label9->text(), s.Label8->text(), s.Label11->text(), s.Label6->text(), s.Label7->text()};
 }
 
+// Saves a picture of the screen for review when LEDGER_SHOTS names a folder.
+inline void saveShot(QWidget* screen, const QString& name)
+{
+    if (qEnvironmentVariableIsSet("LEDGER_SHOTS"))
+        screen->grab().save(QStringLiteral("%1/%2.png").arg(qEnvironmentVariable("LEDGER_SHOTS"), name));
+}
+
 }  // namespace testing
