@@ -1,7 +1,8 @@
 // The list box offscreen, driven with the mouse and the keyboard as a person
 // does: choosing with a double click or Enter, selecting with a click, the
 // first move key of a fresh list, the ten-column layout and its keys, rows
-// one line high, what a screen reader is given, and the colours.
+// that no item's text changes, what a screen reader is given, and the
+// colours.
 #include "PlainFields.h"
 #include "ui/Colours.h"
 #include "ui/Fonts.h"
@@ -120,8 +121,9 @@ private slots:
     void tenColumnKeys_data();
     void tenColumnKeys();
     void wheelScrollsTenColumnsSideways();
-    void lineBreakKeepsTheRowOneLineHigh_data();
-    void lineBreakKeepsTheRowOneLineHigh();
+    void oddItemLeavesEveryRowAsItWas_data();
+    void oddItemLeavesEveryRowAsItWas();
+    void lineBreakIsDrawnAsASpace();
     void screenReaderReadsEveryItem_data();
     void screenReaderReadsEveryItem();
     void coloursApplyToTheItems();
@@ -311,17 +313,13 @@ void TestListBox::firstMoveKeySelectsTheFirstOrLast()
 
 void TestListBox::oneColumnRunsDownwards()
 {
-    QStringList items = names(100);
-    items[3] = QString(200, u'費');
-    auto s = showList(1, items);
+    auto s = showList(1, names(100));
     QVERIFY(s);
     ui::ListBoxWidget* list = s->list;
     const QRect first = rectOf(list, 0);
     QCOMPARE(rectOf(list, 1).left(), first.left());
     QCOMPARE(rectOf(list, 1).top(), first.bottom() + 1);
-    // A long name is shortened, not given a wider row or a scroll bar.
-    QCOMPARE(rectOf(list, 3).width(), list->viewport()->width());
-    QCOMPARE(list->item(3), items[3]);
+    QCOMPARE(first.width(), list->viewport()->width());
     QVERIFY(list->verticalScrollBar()->isVisible());
     QVERIFY(!list->horizontalScrollBar()->isVisible());
     QTest::keyClick(list, Qt::Key_Down);
@@ -370,6 +368,14 @@ void TestListBox::tenColumnsSideBySide()
     list->resize(900, kSize.height());
     QCOMPARE(rectOf(list, 0).width(), list->viewport()->width() / 10);
     QCOMPARE(rectOf(list, k).left(), rectOf(list, 0).right() + 1);
+
+    // A larger font gives taller rows, and fewer of them to a column.
+    const int height = rectOf(list, 0).height();
+    list->setFont(ui::gothicFont(14));
+    QVERIFY(rectOf(list, 0).height() > height);
+    QCOMPARE(rectOf(list, 1).top(), rectOf(list, 0).bottom() + 1);
+    QVERIFY(itemsPerColumn(list) < k);
+    QCOMPARE(rectOf(list, itemsPerColumn(list)).top(), rectOf(list, 0).top());
 }
 
 void TestListBox::tenColumnKeys_data()
@@ -438,33 +444,56 @@ void TestListBox::wheelScrollsTenColumnsSideways()
     QVERIFY(!inView(s->list, 0));
 }
 
-void TestListBox::lineBreakKeepsTheRowOneLineHigh_data()
+void TestListBox::oddItemLeavesEveryRowAsItWas_data()
 {
+    // The toolkit sizes all rows by the last item alone; here no item, at
+    // either end, may make the rows taller or wider.
     QTest::addColumn<int>("columns");
-    QTest::addColumn<int>("brokenRow");
-    QTest::newRow("one column, first item") << 1 << 0;
-    QTest::newRow("one column, third item") << 1 << 2;
-    QTest::newRow("ten columns, first item") << 10 << 0;
-    QTest::newRow("ten columns, third item") << 10 << 2;
+    QTest::addColumn<bool>("atTheEnd");
+    QTest::addColumn<QString>("text");
+    const QList<std::pair<const char*, QString>> odd = {
+        {"line break", "光熱費\n（電気・ガス）"},
+        {"name longer than the list is wide", QString("冠婚葬祭・").repeated(20)},
+        {"character from another font", "趣味😀"},
+    };
+    for (int columns : {1, 10}) {
+        for (bool atTheEnd : {false, true}) {
+            for (const auto& [name, text] : odd)
+                QTest::addRow("%d column(s), %s %s", columns, name, atTheEnd ? "last" : "first")
+                    << columns << atTheEnd << text;
+        }
+    }
 }
 
-void TestListBox::lineBreakKeepsTheRowOneLineHigh()
+void TestListBox::oddItemLeavesEveryRowAsItWas()
 {
     QFETCH(int, columns);
-    QFETCH(int, brokenRow);
+    QFETCH(bool, atTheEnd);
+    QFETCH(QString, text);
     QStringList items = names(40);
     auto plain = showList(columns, items);
     QVERIFY(plain);
-    const int height = rectOf(plain->list, 0).height();
-    QVERIFY(height > 0);
 
-    items[brokenRow] = "光熱費\n（電気・ガス）";
+    const int odd = atTheEnd ? 39 : 0;
+    items[odd] = text;
     auto s = showList(columns, items);
     QVERIFY(s);
-    for (int row = 0; row < 5; ++row)
-        QCOMPARE(rectOf(s->list, row).height(), height);
-    QCOMPARE(itemsPerColumn(s->list), itemsPerColumn(plain->list));
-    QCOMPARE(s->list->item(brokenRow), items[brokenRow]);
+    for (int row : {0, 1, 2, 38, 39})
+        QCOMPARE(rectOf(s->list, row), rectOf(plain->list, row));
+    QCOMPARE(s->list->item(odd), text);
+}
+
+void TestListBox::lineBreakIsDrawnAsASpace()
+{
+    QStringList items = names(5);
+    items[2] = "光熱費 （電気・ガス）";
+    auto spaced = showList(1, items);
+    QVERIFY(spaced);
+    items[2] = "光熱費\n（電気・ガス）";
+    auto broken = showList(1, items);
+    QVERIFY(broken);
+    const QRect row = rectOf(broken->list, 2);
+    QCOMPARE(broken->list->viewport()->grab(row).toImage(), spaced->list->viewport()->grab(row).toImage());
 }
 
 void TestListBox::screenReaderReadsEveryItem_data()

@@ -1,12 +1,9 @@
 #include "ListBox.h"
 
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
-#include <QScrollBar>
 #include <QStyledItemDelegate>
-#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -224,17 +221,6 @@ void ListBoxWidget::changeEvent(QEvent* event)
     QListWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
         layOutColumns();
-}
-
-void ListBoxWidget::wheelEvent(QWheelEvent* event)
-{
-    // With columns there is nothing to scroll up and down: the wheel
-    // scrolls sideways.
-    if (columns_ > 1) {
-        QCoreApplication::sendEvent(horizontalScrollBar(), event);
-        return;
-    }
-    QListWidget::wheelEvent(event);
 }
 
 }  // namespace ui
