@@ -126,6 +126,7 @@ private slots:
     void lineBreakIsDrawnAsASpace();
     void screenReaderReadsEveryItem_data();
     void screenReaderReadsEveryItem();
+    void coloursApplyToTheItems_data();
     void coloursApplyToTheItems();
 };
 
@@ -348,10 +349,14 @@ void TestListBox::tenColumnsSideBySide()
     QCOMPARE(rectOf(list, k).top(), first.top());
     QCOMPARE(rectOf(list, k).left(), first.right() + 1);
     QCOMPARE(rectOf(list, 9 * k).right(), first.left() + 10 * first.width() - 1);
-    // What the ten columns leave of the width (less than one column's
-    // tenth of a pixel each) shows where the eleventh begins.
-    QCOMPARE(rectOf(list, 10 * k).left(), first.left() + 10 * first.width());
-    QVERIFY(rectOf(list, 10 * k).left() > list->viewport()->width() - 10);
+    QCOMPARE(10 * first.width(), list->viewport()->width());
+    QVERIFY(list->viewport()->width() > list->contentsRect().width() - 10);
+    QCOMPARE(rectOf(list, 10 * k).left(), list->viewport()->width());
+    // The few pixels beside the columns are the list's background.
+    const QImage image = s->window.grab().toImage();
+    const QPoint strip = list->mapTo(&s->window, QPoint(list->contentsRect().right(), list->height() / 2));
+    QCOMPARE(image.pixelColor(strip), list->palette().color(QPalette::Base));
+    QVERIFY(list->palette().color(QPalette::Base) != s->window.palette().color(QPalette::Window));
     QVERIFY(list->horizontalScrollBar()->isVisible());
     QVERIFY(!list->verticalScrollBar()->isVisible());
     // The long name keeps its column's width and its full text.
@@ -521,20 +526,31 @@ void TestListBox::screenReaderReadsEveryItem()
     }
 }
 
+void TestListBox::coloursApplyToTheItems_data()
+{
+    QTest::addColumn<int>("columns");
+    QTest::newRow("one column") << 1;
+    QTest::newRow("ten columns") << 10;
+}
+
 void TestListBox::coloursApplyToTheItems()
 {
-    auto s = showList(1, {"食費", "光熱費", "交通費"}, QSize(200, 150));
+    QFETCH(int, columns);
+    auto s = showList(columns, {"食費", "光熱費", "交通費"}, QSize(405, 150));
     QVERIFY(s);
     ui::setBackground(s->list, Qt::yellow);
     ui::setTextColour(s->list, Qt::blue);
-    const QImage image = s->list->viewport()->grab().toImage();
-    // Below the items the list is its background colour.
-    const QRect lastItem = rectOf(s->list, 2);
+    const QImage image = s->list->grab().toImage();
+    const QPoint viewport = s->list->viewport()->geometry().topLeft();
+    // Below the items, and beside the columns, the list is its background
+    // colour.
+    const QRect lastItem = rectOf(s->list, 2).translated(viewport);
     QCOMPARE(image.pixelColor(lastItem.center() + QPoint(0, 2 * lastItem.height())), QColor(Qt::yellow));
+    QCOMPARE(image.pixelColor(s->list->contentsRect().right(), lastItem.center().y()), QColor(Qt::yellow));
     // The names are drawn in the text colour: every pixel of an item is
     // the background, blue, or a blend of the two. (Not the first item: it
     // is current, and may have a focus frame.)
-    const QRect item = rectOf(s->list, 1);
+    const QRect item = rectOf(s->list, 1).translated(viewport);
     int blue = 0;
     for (int y = item.top(); y <= item.bottom(); ++y) {
         for (int x = item.left(); x <= item.right(); ++x) {

@@ -78,6 +78,9 @@ ListBoxWidget::ListBoxWidget(QWidget* parent, int columns) : QListWidget(parent)
         setResizeMode(QListView::Adjust);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        // The strip beside the columns is the list's own background.
+        setBackgroundRole(QPalette::Base);
+        setAutoFillBackground(true);
         layOutColumns();
     } else {
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -117,7 +120,13 @@ void ListBoxWidget::layOutColumns()
 {
     if (columns_ <= 1)
         return;
-    setGridSize(QSize(std::max(1, viewport()->width() / columns_), rowHeight()));
+    // The items' area is made exactly as wide as the columns: what a
+    // division by the number of columns leaves over (a few pixels) is
+    // kept beside it, so that no sliver of the next column shows there.
+    const int available = contentsRect().width();
+    const int width = std::max(1, available / columns_);
+    setViewportMargins(0, 0, std::max(0, available - width * columns_), 0);
+    setGridSize(QSize(width, rowHeight()));
 }
 
 int ListBoxWidget::itemsPerColumn() const
