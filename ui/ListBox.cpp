@@ -20,9 +20,9 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
     {
-        // Measured on a fixed sample, so that no item's characters (an
-        // empty name, a glyph from a taller fallback font) change the
-        // height the list takes for all of them.
+        // Measured on a fixed sample: the list takes one item's size for
+        // all of them, and no item's characters (a glyph from a taller
+        // fallback font, say) may change it.
         QStyleOptionViewItem sample = option;
         sample.features |= QStyleOptionViewItem::HasDisplay;
         sample.text = QStringLiteral("国");
@@ -213,7 +213,7 @@ void ListBoxWidget::mouseDoubleClickEvent(QMouseEvent* event)
     // The toolkit reports a double click only when the press before it was
     // delivered on the same item; taken here, the double click on an item
     // selects it (when that press has not) and chooses it either way. A
-    // double click on an empty part of the list chooses nothing.
+    // double click beside the items chooses nothing.
     QListWidget::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid())
         emit chosen();

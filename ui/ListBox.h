@@ -29,8 +29,6 @@ public:
     QString item(int index) const override;
     int selectedIndex() const override;
 
-    int columns() const { return columns_; }
-
 signals:
     // A double click on an item, or Enter or Return in the list.
     void chosen();
