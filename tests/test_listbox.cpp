@@ -1,7 +1,8 @@
 // The list box offscreen, driven with the mouse and the keyboard as a person
 // does: choosing with a double click or Enter, selecting with a click, the
 // first move key of a fresh list, the ten-column layout and its keys, rows
-// one line high, what a screen reader is given, and the colours.
+// that no item's text changes, what a screen reader is given, and the
+// colours.
 #include "PlainFields.h"
 #include "ui/Colours.h"
 #include "ui/Fonts.h"
@@ -120,10 +121,12 @@ private slots:
     void tenColumnKeys_data();
     void tenColumnKeys();
     void wheelScrollsTenColumnsSideways();
-    void lineBreakKeepsTheRowOneLineHigh_data();
-    void lineBreakKeepsTheRowOneLineHigh();
+    void oddItemLeavesEveryRowAsItWas_data();
+    void oddItemLeavesEveryRowAsItWas();
+    void lineBreakIsDrawnAsASpace();
     void screenReaderReadsEveryItem_data();
     void screenReaderReadsEveryItem();
+    void coloursApplyToTheItems_data();
     void coloursApplyToTheItems();
 };
 
@@ -311,17 +314,13 @@ void TestListBox::firstMoveKeySelectsTheFirstOrLast()
 
 void TestListBox::oneColumnRunsDownwards()
 {
-    QStringList items = names(100);
-    items[3] = QString(200, u'費');
-    auto s = showList(1, items);
+    auto s = showList(1, names(100));
     QVERIFY(s);
     ui::ListBoxWidget* list = s->list;
     const QRect first = rectOf(list, 0);
     QCOMPARE(rectOf(list, 1).left(), first.left());
     QCOMPARE(rectOf(list, 1).top(), first.bottom() + 1);
-    // A long name is shortened, not given a wider row or a scroll bar.
-    QCOMPARE(rectOf(list, 3).width(), list->viewport()->width());
-    QCOMPARE(list->item(3), items[3]);
+    QCOMPARE(first.width(), list->viewport()->width());
     QVERIFY(list->verticalScrollBar()->isVisible());
     QVERIFY(!list->horizontalScrollBar()->isVisible());
     QTest::keyClick(list, Qt::Key_Down);
@@ -350,10 +349,14 @@ void TestListBox::tenColumnsSideBySide()
     QCOMPARE(rectOf(list, k).top(), first.top());
     QCOMPARE(rectOf(list, k).left(), first.right() + 1);
     QCOMPARE(rectOf(list, 9 * k).right(), first.left() + 10 * first.width() - 1);
-    // What the ten columns leave of the width (less than one column's
-    // tenth of a pixel each) shows where the eleventh begins.
-    QCOMPARE(rectOf(list, 10 * k).left(), first.left() + 10 * first.width());
-    QVERIFY(rectOf(list, 10 * k).left() > list->viewport()->width() - 10);
+    QCOMPARE(10 * first.width(), list->viewport()->width());
+    QVERIFY(list->viewport()->width() > list->contentsRect().width() - 10);
+    QCOMPARE(rectOf(list, 10 * k).left(), list->viewport()->width());
+    // The few pixels beside the columns are the list's background.
+    const QImage image = s->window.grab().toImage();
+    const QPoint strip = list->mapTo(&s->window, QPoint(list->contentsRect().right(), list->height() / 2));
+    QCOMPARE(image.pixelColor(strip), list->palette().color(QPalette::Base));
+    QVERIFY(list->palette().color(QPalette::Base) != s->window.palette().color(QPalette::Window));
     QVERIFY(list->horizontalScrollBar()->isVisible());
     QVERIFY(!list->verticalScrollBar()->isVisible());
     // The long name keeps its column's width and its full text.
@@ -370,6 +373,14 @@ void TestListBox::tenColumnsSideBySide()
     list->resize(900, kSize.height());
     QCOMPARE(rectOf(list, 0).width(), list->viewport()->width() / 10);
     QCOMPARE(rectOf(list, k).left(), rectOf(list, 0).right() + 1);
+
+    // A larger font gives taller rows, and fewer of them to a column.
+    const int height = rectOf(list, 0).height();
+    list->setFont(ui::gothicFont(14));
+    QVERIFY(rectOf(list, 0).height() > height);
+    QCOMPARE(rectOf(list, 1).top(), rectOf(list, 0).bottom() + 1);
+    QVERIFY(itemsPerColumn(list) < k);
+    QCOMPARE(rectOf(list, itemsPerColumn(list)).top(), rectOf(list, 0).top());
 }
 
 void TestListBox::tenColumnKeys_data()
@@ -438,33 +449,56 @@ void TestListBox::wheelScrollsTenColumnsSideways()
     QVERIFY(!inView(s->list, 0));
 }
 
-void TestListBox::lineBreakKeepsTheRowOneLineHigh_data()
+void TestListBox::oddItemLeavesEveryRowAsItWas_data()
 {
+    // The toolkit sizes all rows by the last item alone; here no item, at
+    // either end, may make the rows taller or wider.
     QTest::addColumn<int>("columns");
-    QTest::addColumn<int>("brokenRow");
-    QTest::newRow("one column, first item") << 1 << 0;
-    QTest::newRow("one column, third item") << 1 << 2;
-    QTest::newRow("ten columns, first item") << 10 << 0;
-    QTest::newRow("ten columns, third item") << 10 << 2;
+    QTest::addColumn<bool>("atTheEnd");
+    QTest::addColumn<QString>("text");
+    const QList<std::pair<const char*, QString>> odd = {
+        {"line break", "光熱費\n（電気・ガス）"},
+        {"name longer than the list is wide", QString("冠婚葬祭・").repeated(20)},
+        {"character from another font", "趣味😀"},
+    };
+    for (int columns : {1, 10}) {
+        for (bool atTheEnd : {false, true}) {
+            for (const auto& [name, text] : odd)
+                QTest::addRow("%d column(s), %s %s", columns, name, atTheEnd ? "last" : "first")
+                    << columns << atTheEnd << text;
+        }
+    }
 }
 
-void TestListBox::lineBreakKeepsTheRowOneLineHigh()
+void TestListBox::oddItemLeavesEveryRowAsItWas()
 {
     QFETCH(int, columns);
-    QFETCH(int, brokenRow);
+    QFETCH(bool, atTheEnd);
+    QFETCH(QString, text);
     QStringList items = names(40);
     auto plain = showList(columns, items);
     QVERIFY(plain);
-    const int height = rectOf(plain->list, 0).height();
-    QVERIFY(height > 0);
 
-    items[brokenRow] = "光熱費\n（電気・ガス）";
+    const int odd = atTheEnd ? 39 : 0;
+    items[odd] = text;
     auto s = showList(columns, items);
     QVERIFY(s);
-    for (int row = 0; row < 5; ++row)
-        QCOMPARE(rectOf(s->list, row).height(), height);
-    QCOMPARE(itemsPerColumn(s->list), itemsPerColumn(plain->list));
-    QCOMPARE(s->list->item(brokenRow), items[brokenRow]);
+    for (int row : {0, 1, 2, 38, 39})
+        QCOMPARE(rectOf(s->list, row), rectOf(plain->list, row));
+    QCOMPARE(s->list->item(odd), text);
+}
+
+void TestListBox::lineBreakIsDrawnAsASpace()
+{
+    QStringList items = names(5);
+    items[2] = "光熱費 （電気・ガス）";
+    auto spaced = showList(1, items);
+    QVERIFY(spaced);
+    items[2] = "光熱費\n（電気・ガス）";
+    auto broken = showList(1, items);
+    QVERIFY(broken);
+    const QRect row = rectOf(broken->list, 2);
+    QCOMPARE(broken->list->viewport()->grab(row).toImage(), spaced->list->viewport()->grab(row).toImage());
 }
 
 void TestListBox::screenReaderReadsEveryItem_data()
@@ -492,20 +526,31 @@ void TestListBox::screenReaderReadsEveryItem()
     }
 }
 
+void TestListBox::coloursApplyToTheItems_data()
+{
+    QTest::addColumn<int>("columns");
+    QTest::newRow("one column") << 1;
+    QTest::newRow("ten columns") << 10;
+}
+
 void TestListBox::coloursApplyToTheItems()
 {
-    auto s = showList(1, {"食費", "光熱費", "交通費"}, QSize(200, 150));
+    QFETCH(int, columns);
+    auto s = showList(columns, {"食費", "光熱費", "交通費"}, QSize(405, 150));
     QVERIFY(s);
     ui::setBackground(s->list, Qt::yellow);
     ui::setTextColour(s->list, Qt::blue);
-    const QImage image = s->list->viewport()->grab().toImage();
-    // Below the items the list is its background colour.
-    const QRect lastItem = rectOf(s->list, 2);
+    const QImage image = s->list->grab().toImage();
+    const QPoint viewport = s->list->viewport()->geometry().topLeft();
+    // Below the items, and beside the columns, the list is its background
+    // colour.
+    const QRect lastItem = rectOf(s->list, 2).translated(viewport);
     QCOMPARE(image.pixelColor(lastItem.center() + QPoint(0, 2 * lastItem.height())), QColor(Qt::yellow));
+    QCOMPARE(image.pixelColor(s->list->contentsRect().right(), lastItem.center().y()), QColor(Qt::yellow));
     // The names are drawn in the text colour: every pixel of an item is
     // the background, blue, or a blend of the two. (Not the first item: it
     // is current, and may have a focus frame.)
-    const QRect item = rectOf(s->list, 1);
+    const QRect item = rectOf(s->list, 1).translated(viewport);
     int blue = 0;
     for (int y = item.top(); y <= item.bottom(); ++y) {
         for (int x = item.left(); x <= item.right(); ++x) {

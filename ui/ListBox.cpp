@@ -1,12 +1,9 @@
 #include "ListBox.h"
 
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
-#include <QScrollBar>
 #include <QStyledItemDelegate>
-#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -23,9 +20,9 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
     {
-        // Measured on a fixed sample, so that no item's characters (an
-        // empty name, a glyph from a taller fallback font) change the
-        // height the list takes for all of them.
+        // Measured on a fixed sample: the list takes one item's size for
+        // all of them, and no item's characters (a glyph from a taller
+        // fallback font, say) may change it.
         QStyleOptionViewItem sample = option;
         sample.features |= QStyleOptionViewItem::HasDisplay;
         sample.text = QStringLiteral("国");
@@ -81,6 +78,9 @@ ListBoxWidget::ListBoxWidget(QWidget* parent, int columns) : QListWidget(parent)
         setResizeMode(QListView::Adjust);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        // The strip beside the columns is the list's own background.
+        setBackgroundRole(QPalette::Base);
+        setAutoFillBackground(true);
         layOutColumns();
     } else {
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -120,7 +120,13 @@ void ListBoxWidget::layOutColumns()
 {
     if (columns_ <= 1)
         return;
-    setGridSize(QSize(std::max(1, viewport()->width() / columns_), rowHeight()));
+    // The items' area is made exactly as wide as the columns: what a
+    // division by the number of columns leaves over (a few pixels) is
+    // kept beside it, so that no sliver of the next column shows there.
+    const int available = contentsRect().width();
+    const int width = std::max(1, available / columns_);
+    setViewportMargins(0, 0, std::max(0, available - width * columns_), 0);
+    setGridSize(QSize(width, rowHeight()));
 }
 
 int ListBoxWidget::itemsPerColumn() const
@@ -207,7 +213,7 @@ void ListBoxWidget::mouseDoubleClickEvent(QMouseEvent* event)
     // The toolkit reports a double click only when the press before it was
     // delivered on the same item; taken here, the double click on an item
     // selects it (when that press has not) and chooses it either way. A
-    // double click on an empty part of the list chooses nothing.
+    // double click beside the items chooses nothing.
     QListWidget::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid())
         emit chosen();
@@ -224,17 +230,6 @@ void ListBoxWidget::changeEvent(QEvent* event)
     QListWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
         layOutColumns();
-}
-
-void ListBoxWidget::wheelEvent(QWheelEvent* event)
-{
-    // With columns there is nothing to scroll up and down: the wheel
-    // scrolls sideways.
-    if (columns_ > 1) {
-        QCoreApplication::sendEvent(horizontalScrollBar(), event);
-        return;
-    }
-    QListWidget::wheelEvent(event);
 }
 
 }  // namespace ui

@@ -29,8 +29,6 @@ public:
     QString item(int index) const override;
     int selectedIndex() const override;
 
-    int columns() const { return columns_; }
-
 signals:
     // A double click on an item, or Enter or Return in the list.
     void chosen();
@@ -41,7 +39,6 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
 
 private:
     // The height of every row, from the font.
