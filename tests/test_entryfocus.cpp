@@ -212,6 +212,7 @@ void TestEntryFocus::messageBoxOrAnotherWindowIsNoLeaving()
 
     // A bad number while the user switches to another window and back.
     clickAndType(s_->Text2, "abc");
+    QTest::keyClick(s_->Text2, Qt::Key_A, Qt::ControlModifier);
     QWidget other;
     other.resize(200, 100);
     other.show();
@@ -222,6 +223,8 @@ void TestEntryFocus::messageBoxOrAnotherWindowIsNoLeaving()
     QCoreApplication::processEvents();
     QCOMPARE(ui_->shown, QStringList());
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s_->Text2));
+    // What was selected before is still selected.
+    QCOMPARE(s_->Text2->selectedText(), QString("abc"));
     s_->Text2->clear();
 
     // A message box opening over the quantity field recomputes nothing.

@@ -78,10 +78,12 @@ bool TextBox::leave()
 void TextBox::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
-    // The toolkit selects the whole text when Tab brings the focus; what a
-    // box selects on focus is its screen's choice (gotFocus), so nothing is
-    // selected here.
-    if (hasSelectedText() && event->reason() != Qt::MouseFocusReason)
+    // The toolkit selects the whole text when Tab or a shortcut brings the
+    // focus; what a box selects on focus is its screen's choice (gotFocus),
+    // so that selection is undone. Any other selection stays, such as the
+    // one a box had when another window took the focus.
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason)
         deselect();
     // Coming back from another window or a popup is no new focus; the
     // first focus of a window that opens is.
