@@ -13,6 +13,8 @@
 #include "app/OpenLedger.h"
 #include "screens/entry/EntryScreen.h"
 #include "screens/entry/LedgerListing.h"
+#include "screens/masters/MasterEditScreen.h"
+#include "screens/masters/MasterListScreen.h"
 #include "store/Connection.h"
 #include "ui/Fonts.h"
 
@@ -64,6 +66,7 @@ private slots:
     void listingsDoNotWaitForAnotherReader();
     void bothInstancesRegisterAndList();
     void heldFileAbandonsTheActionOnly();
+    void heldFileAbandonsARenameWhole();
     void racingConversionsConvertOnce_data();
     void racingConversionsConvertOnce();
     void busySwitchToTheLogWaitsForTheNextStart();
@@ -177,6 +180,51 @@ void TestTwoInstances::heldFileAbandonsTheActionOnly()
     QCOMPARE(ui.shown, QStringList());
     QCOMPARE(count(f, "支出='ﾓﾁ'"), 1);
     ui::UnloadScreen<ledger::EntryScreen>();
+}
+
+void TestTwoInstances::heldFileAbandonsARenameWhole()
+{
+    LedgerFixture f;
+    fillLedger(f);
+    testing::ScriptedInteraction ui;
+    QCOMPARE(ledger::Main(testing::kLocale), std::nullopt);
+    ledger::EntryScreen* s = ui::LoadedScreen<ledger::EntryScreen>();
+    QVERIFY(s);
+    QTest::mouseClick(s->Command3[2], Qt::LeftButton);  // 支出
+    auto* list = ui::LoadedScreen<ledger::MasterListScreen>();
+    QVERIFY(list);
+    QTest::mouseClick(list->List1->viewport(), Qt::LeftButton, {},
+                      list->List1->visualRect(list->List1->model()->index(0, 0)).center());
+    QTest::mouseClick(list->Command2, Qt::LeftButton);
+    auto* edit = ui::LoadedScreen<ledger::MasterEditScreen>();
+    QVERIFY(edit);
+    QCOMPARE(edit->Text1->text(), QString("ﾀﾞｲｺﾝ"));
+    QTest::mouseClick(edit->Text3, Qt::LeftButton);
+    testing::typeInto(edit->Text3, "ｶﾌﾞ");
+    {
+        Peer holder(f.dir(), {"write"});
+        QVERIFY(holder.waitReady());
+        QTest::mouseClick(edit->Command4, Qt::LeftButton);
+        QCOMPARE(ui.shown.size(), 1);
+        QVERIFY(ui.shown[0].startsWith("ルバノ.MDB は他のプログラムが使用中のため"));
+        QCOMPARE(ui.endStatus, std::nullopt);
+        QCOMPARE(holder.finish(), 0);
+    }
+    // The screens stay as they were, and the file has nothing of the rename.
+    QCOMPARE(ui::LoadedScreen<ledger::MasterEditScreen>(), edit);
+    QCOMPARE(ui::LoadedScreen<ledger::EntryScreen>(), s);
+    QCOMPARE(edit->Text3->text(), QString("ｶﾌﾞ"));
+    QCOMPARE(count(f, "支出='ｶﾌﾞ'"), 0);
+    QCOMPARE(f.column("SELECT count(*) FROM 支出 WHERE 支出名='ｶﾌﾞ'"), QStringList({"0"}));
+
+    // Once the file is free the same click renames.
+    ui.shown.clear();
+    QTest::mouseClick(edit->Command4, Qt::LeftButton);
+    QCOMPARE(ui.shown, QStringList());
+    QCOMPARE(count(f, "支出='ｶﾌﾞ'"), kRows);
+    ui::UnloadScreen<ledger::MasterListScreen>();
+    ui::UnloadScreen<ledger::EntryScreen>();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void TestTwoInstances::racingConversionsConvertOnce_data()
