@@ -112,6 +112,7 @@ private slots:
     void doubleClickBesideTheItemsChoosesNothing();
     void singleClickSelectsWithoutChoosing_data();
     void singleClickSelectsWithoutChoosing();
+    void userSelectionsAreReportedProgramOnesNot();
     void enterChoosesAndStaysInTheList_data();
     void enterChoosesAndStaysInTheList();
     void firstMoveKeySelectsTheFirstOrLast_data();
@@ -237,6 +238,34 @@ void TestListBox::singleClickSelectsWithoutChoosing()
     clickItem(s->list, 5);
     QCOMPARE(s->list->selectedIndex(), 5);
     QCOMPARE(chosen.count(), 0);
+}
+
+void TestListBox::userSelectionsAreReportedProgramOnesNot()
+{
+    auto s = showList(1, names(30));
+    QVERIFY(s);
+    QSignalSpy selected(s->list, &ui::ListBoxWidget::rowSelected);
+    clickItem(s->list, 2);
+    clickItem(s->list, 2);  // no change
+    QTest::keyClick(s->list, Qt::Key_Down);
+    QCOMPARE(selected.count(), 2);
+    QCOMPARE(selected[0][0].toInt(), 2);
+    QCOMPARE(selected[1][0].toInt(), 3);
+
+    // Selected by the program: nothing reported, and a click on that item
+    // is no change either; another item is.
+    s->list->setSelectedIndex(7);
+    QCOMPARE(s->list->selectedIndex(), 7);
+    clickItem(s->list, 7);
+    QCOMPARE(selected.count(), 2);
+    clickItem(s->list, 8);
+    QCOMPARE(selected.count(), 3);
+    s->list->setSelectedIndex(-1);
+    QCOMPARE(s->list->selectedIndex(), -1);
+    // Emptied and filled again, the first click is a change.
+    fill(*s->list, names(30));
+    clickItem(s->list, 8);
+    QCOMPARE(selected.count(), 4);
 }
 
 void TestListBox::enterChoosesAndStaysInTheList_data()

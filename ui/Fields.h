@@ -50,6 +50,10 @@ public:
     virtual QString item(int index) const = 0;
     // The selected item, -1 for none.
     virtual int selectedIndex() const = 0;
+    // Selects item `index` (-1: none) as the program does. The screen's
+    // logic runs what follows such a selection itself; the widget reports
+    // only the selections the user makes.
+    virtual void setSelectedIndex(int index) = 0;
 };
 
 }  // namespace ui

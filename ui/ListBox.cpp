@@ -85,11 +85,19 @@ ListBoxWidget::ListBoxWidget(QWidget* parent, int columns) : QListWidget(parent)
     } else {
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const int row = selectedIndex();
+        const bool byUser = !selectingByProgram_ && row >= 0 && row != lastSelected_;
+        lastSelected_ = row;
+        if (byUser)
+            emit rowSelected(row);
+    });
 }
 
 void ListBoxWidget::clear()
 {
     QListWidget::clear();
+    lastSelected_ = -1;
 }
 
 void ListBoxWidget::addItem(const QString& text)
@@ -107,6 +115,19 @@ int ListBoxWidget::selectedIndex() const
 {
     const QModelIndexList selected = selectionModel()->selectedIndexes();
     return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+void ListBoxWidget::setSelectedIndex(int index)
+{
+    selectingByProgram_ = true;
+    if (index >= 0 && index < count()) {
+        setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+    } else {
+        clearSelection();
+        setCurrentIndex(QModelIndex());
+    }
+    selectingByProgram_ = false;
+    lastSelected_ = selectedIndex();
 }
 
 int ListBoxWidget::rowHeight() const

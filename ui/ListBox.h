@@ -28,10 +28,13 @@ public:
     int count() const override { return QListWidget::count(); }
     QString item(int index) const override;
     int selectedIndex() const override;
+    void setSelectedIndex(int index) override;
 
 signals:
     // A double click on an item, or Enter or Return in the list.
     void chosen();
+    // The user selected another item, with the mouse or a key.
+    void rowSelected(int row);
 
 protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
@@ -52,6 +55,8 @@ private:
     int columnMove(CursorAction action, int from) const;
 
     int columns_;
+    int lastSelected_ = -1;      // the selected item as last seen
+    bool selectingByProgram_ = false;
 };
 
 }  // namespace ui

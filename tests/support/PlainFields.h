@@ -58,6 +58,7 @@ public:
     int count() const override { return static_cast<int>(items.size()); }
     QString item(int index) const override { return index >= 0 && index < count() ? items.at(index) : QString(); }
     int selectedIndex() const override { return selected; }
+    void setSelectedIndex(int index) override { selected = index >= 0 && index < count() ? index : -1; }
     QStringList items;
     // The item the test has the user select, -1 for none.
     int selected = -1;
