@@ -85,6 +85,39 @@ QString format(double value, int maxDigits)
     return QString::fromStdString(out);
 }
 
+// The magnitude rounded half away from zero to `decimals` places of its
+// 15-significant-digit decimal form: the digits from 10^(order-1) down to
+// 10^-decimals, as many as that takes (none for a magnitude that rounds to 0).
+std::string roundedDigits(double magnitude, int decimals, int& order)
+{
+    const Digits d = toDigits(magnitude, 15);
+    order = d.exponent + 1;
+    const int keep = order + decimals;
+    std::string digits = d.digits;
+    if (keep < 0) {
+        order = 0;
+        return {};
+    }
+    if (keep < static_cast<int>(digits.size())) {
+        const bool up = digits[static_cast<size_t>(keep)] >= '5';
+        digits.resize(static_cast<size_t>(keep));
+        if (up) {
+            int i = keep - 1;
+            for (; i >= 0 && digits[static_cast<size_t>(i)] == '9'; --i)
+                digits[static_cast<size_t>(i)] = '0';
+            if (i >= 0) {
+                ++digits[static_cast<size_t>(i)];
+            } else {
+                digits.insert(digits.begin(), '1');
+                ++order;
+            }
+        }
+    } else {
+        digits.append(static_cast<size_t>(keep) - digits.size(), '0');
+    }
+    return digits;
+}
+
 bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\u3000'; }
 
 // Length of the number at the start of s (ASCII), 0 when none.
@@ -189,6 +222,29 @@ std::string asciiAfterBlanks(const QString& text)
 QString PlainDecimal(double value) { return format(value, 15); }
 
 QString ExactDecimal(double value) { return format(value, 17); }
+
+QString FixedDecimal(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return PlainDecimal(value);
+    int order = 0;
+    const std::string digits = value == 0 ? std::string() : roundedDigits(std::fabs(value), decimals, order);
+    // The digits stand from 10^(order-1) down; fill with zeros on both sides
+    // up to one digit before the point and `decimals` after it.
+    std::string all = digits;
+    int integerDigits = order;
+    if (integerDigits <= 0) {
+        all.insert(0, static_cast<size_t>(1 - integerDigits), '0');
+        integerDigits = 1;
+    }
+    all.append(static_cast<size_t>(std::max(0, integerDigits + decimals - static_cast<int>(all.size()))), '0');
+    std::string out = all.substr(0, static_cast<size_t>(integerDigits));
+    if (decimals > 0)
+        out += '.' + all.substr(static_cast<size_t>(integerDigits), static_cast<size_t>(decimals));
+    // A value that rounds to zero shows no sign.
+    const bool zero = digits.find_first_not_of('0') == std::string::npos;
+    return QString::fromStdString(value < 0 && !zero ? '-' + out : out);
+}
 
 double LeadingNumber(const QString& text)
 {

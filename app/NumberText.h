@@ -18,6 +18,13 @@ QString PlainDecimal(double value);
 // back exactly; the ledger grid shows stored numbers this way.
 QString ExactDecimal(double value);
 
+// The value rounded half away from zero to `decimals` places (of its
+// 15-significant-digit form), with at least one digit before the point and
+// exactly `decimals` after it, no grouping, a minus sign only for a value
+// that does not round to zero: 62.5 is "62.50" with two places, 2.5 is "3"
+// with none.
+QString FixedDecimal(double value, int decimals);
+
 // The number at the start of a text (after leading blanks): an optional sign,
 // digits with at most one decimal point, an optional exponent. A text that
 // starts with no number reads as 0; a magnitude beyond the double range

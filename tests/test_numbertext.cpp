@@ -20,6 +20,8 @@ class TestNumberText : public QObject {
 private slots:
     void plainDecimal_data();
     void plainDecimal();
+    void fixedDecimal_data();
+    void fixedDecimal();
     void exactDecimalReadsBackExactly_data();
     void exactDecimalReadsBackExactly();
     void leadingNumber_data();
@@ -63,6 +65,37 @@ void TestNumberText::plainDecimal()
     QFETCH(double, value);
     QFETCH(QString, text);
     QCOMPARE(ledger::PlainDecimal(value), text);
+}
+
+void TestNumberText::fixedDecimal_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("share") << 62.5 << 2 << "62.50";
+    QTest::newRow("below one") << 0.5 << 2 << "0.50";
+    QTest::newRow("hundred") << 100.0 << 2 << "100.00";
+    QTest::newRow("zero") << 0.0 << 2 << "0.00";
+    QTest::newRow("half up at the third place") << 12.125 << 2 << "12.13";
+    // 1.005 is stored a little below; its 15-digit form is 1.005.
+    QTest::newRow("decimal half") << 1.005 << 2 << "1.01";
+    QTest::newRow("carry into a new digit") << 99.999 << 2 << "100.00";
+    QTest::newRow("tiny") << 0.001 << 2 << "0.00";
+    QTest::newRow("negative tiny shows no sign") << -0.001 << 2 << "0.00";
+    QTest::newRow("whole, half away from zero") << 2.5 << 0 << "3";
+    QTest::newRow("negative whole") << -2.5 << 0 << "-3";
+    QTest::newRow("negative rounding to zero") << -0.4 << 0 << "0";
+    QTest::newRow("large") << 123456789012.4 << 0 << "123456789012";
+    QTest::newRow("beyond 15 digits") << 1e20 << 0 << "100000000000000000000";
+    QTest::newRow("fraction of a yen") << 1234.5678 << 0 << "1235";
+}
+
+void TestNumberText::fixedDecimal()
+{
+    QFETCH(double, value);
+    QFETCH(int, decimals);
+    QFETCH(QString, text);
+    QCOMPARE(ledger::FixedDecimal(value, decimals), text);
 }
 
 void TestNumberText::exactDecimalReadsBackExactly_data()
