@@ -13,19 +13,19 @@ bool IsNarrowPeriod(const QString& start, const QString& end, const DateRange& l
 
 PeriodQuery BuildPeriodQuery(const QString& head, const QString& start, const QString& end,
                              const std::vector<std::pair<QString, QString>>& filters, const DateRange& ledgerRange,
-                             bool categoryOrder)
+                             bool categoryOrder, FieldTexts texts)
 {
+    const auto bound = [texts](const QString& text) { return texts == FieldTexts::Trimmed ? text.trimmed() : text; };
     const bool narrow = IsNarrowPeriod(start, end, ledgerRange);
     const QString bounds = categoryOrder && !narrow ? QStringLiteral(" WHERE +日付>=? AND +日付<=?")
                                                     : QStringLiteral(" WHERE 日付>=? AND 日付<=?");
-    PeriodQuery q{head + bounds, {start.trimmed(), end.trimmed()}};
+    PeriodQuery q{head + bounds, {bound(start), bound(end)}};
     const QString prefix = narrow ? QStringLiteral(" AND +") : QStringLiteral(" AND ");
     for (const auto& [column, value] : filters) {
-        const QString trimmed = value.trimmed();
-        if (trimmed.isEmpty())
+        if (value.trimmed().isEmpty())
             continue;
         q.sql += prefix + column + QStringLiteral("=?");
-        q.values << trimmed;
+        q.values << bound(value);
     }
     return q;
 }

@@ -22,9 +22,16 @@ struct DateRange {
     QString last;
 };
 
+// How the texts of the period and filter fields go into a statement.
+enum class FieldTexts {
+    Trimmed,       // dates and filters trimmed; a blank filter is none
+    AsTyped,       // dates and filters as typed; a blank filter is none
+};
+
 // `head` (a SELECT ... FROM the ledger) followed by " WHERE 日付>=? AND
 // 日付<=?" and " AND <column>=?" for each filter whose trimmed value is not
-// empty, in the order given. The caller appends the rest of the statement.
+// empty, in the order given, the texts bound as `texts` says. The caller
+// appends the rest of the statement.
 //
 // The engine keeps no statistics, so the text also tells it which index to
 // read, without changing the result: over a period that is narrow within
@@ -36,7 +43,7 @@ struct DateRange {
 // collation.
 PeriodQuery BuildPeriodQuery(const QString& head, const QString& start, const QString& end,
                              const std::vector<std::pair<QString, QString>>& filters, const DateRange& ledgerRange,
-                             bool categoryOrder = false);
+                             bool categoryOrder = false, FieldTexts texts = FieldTexts::Trimmed);
 
 // Whether the period covers at most a twentieth of the ledger's date range:
 // reading it through the date index then visits fewer rows than reading all

@@ -5,6 +5,7 @@
 #include "app/LedgerApp.h"
 #include "app/Period.h"
 #include "app/PickTargets.h"
+#include "screens/analysis/AnalysisScreen.h"
 #include "screens/colours/ColourScheme.h"
 #include "screens/masters/MasterListScreen.h"
 #include "screens/masters/PickListScreen.h"
@@ -276,6 +277,7 @@ void EntryScreen::connectHandlers()
     for (int i = 0; i < 4; ++i)
         OnEvent(Command9[i], &QPushButton::clicked, this, [this, i] { ListSameCategory(form_, i); });
     OnEvent(Command1, &QPushButton::clicked, this, [] { ui::interaction().endProgram(0); });
+    OnEvent(Command4, &QPushButton::clicked, this, [] { ui::ShowScreen<AnalysisScreen>(); });
     // The list buttons of each category, indexed as the categories are.
     for (int i = 0; i < 4; ++i) {
         const auto kind = static_cast<MasterKind>(i);

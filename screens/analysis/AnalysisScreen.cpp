@@ -1,0 +1,274 @@
+#include "AnalysisScreen.h"
+
+#include "AnalysisCommands.h"
+#include "Rankings.h"
+#include "YearChart.h"
+#include "app/Failure.h"
+#include "app/LedgerApp.h"
+#include "app/Period.h"
+#include "app/PickTargets.h"
+#include "app/TextBytes.h"
+#include "screens/colours/ColourScheme.h"
+#include "screens/masters/PickListScreen.h"
+#include "ui/Colours.h"
+#include "ui/Controls.h"
+#include "ui/Fonts.h"
+#include "ui/ScreenSlot.h"
+
+#include <cmath>
+
+namespace ledger {
+namespace {
+
+// Left of the bars and the first row's top, in twips; rows are 400 apart.
+constexpr int kBarLeft = 5295;
+constexpr int kBarHeight = 150;
+constexpr int kValueWidth = 900;
+
+int expenseBarTop(int month) { return 400 * month + 2150; }
+int incomeBarTop(int month) { return expenseBarTop(month) - kBarHeight; }
+
+int twips(double value) { return static_cast<int>(std::lround(value)); }
+
+}  // namespace
+
+AnalysisScreen::AnalysisScreen()
+    : ui::Screen(QStringLiteral("RBN_CALF"), QStringLiteral("ルバノ分析"),
+                 {Shared().CentreOffsetX, Shared().CentreOffsetY}, Stacking::OverOthers)
+{
+    buildPeriodRow();
+    buildRankings();
+    buildChart();
+    form_ = AnalysisForm{
+        .Text1 = Text1,
+        .Text2 = Text2,
+        .filters = {.description = Text11, .income = Text10, .expense = Text12, .payment = Text13},
+        .totals = {Label2, Label3, Label4, Label5, Label6, Label7},
+        .List3 = List3,
+        .List1 = List1,
+        .List2 = List2,
+        .chart = this,
+        .ChartYear = {},
+        .BarFullWidth = kBarFullWidth,
+    };
+    connectHandlers();
+}
+
+void AnalysisScreen::buildPeriodRow()
+{
+    QWidget* p = Picture1;
+    Label1[0] = ui::makeLabel(
+        p, QStringLiteral("Label1_0"),
+        QStringLiteral("開始日付　　  終了日付　　 抽出収入            抽出支出　　　　　  抽出適用            抽出支払"));
+    place(Label1[0], 0, 0, 9255, 255);
+
+    const QFont fieldFont = ui::gothicFont(9);
+    Text1 = ui::makeTextBox(p, QStringLiteral("Text1"), QStringLiteral("開始日付"), fieldFont);
+    place(Text1, 0, 255, 1215, 360);
+    Text2 = ui::makeTextBox(p, QStringLiteral("Text2"), QStringLiteral("終了日付"), fieldFont);
+    place(Text2, 1200, 255, 1215, 360);
+    Text10 = ui::makeTextBox(p, QStringLiteral("Text10"), QStringLiteral("抽出収入"), fieldFont);
+    place(Text10, 2400, 255, 1575, 360);
+    Text12 = ui::makeTextBox(p, QStringLiteral("Text12"), QStringLiteral("抽出支出"), fieldFont);
+    place(Text12, 4200, 255, 1575, 360);
+    Text11 = ui::makeTextBox(p, QStringLiteral("Text11"), QStringLiteral("抽出適用"), fieldFont);
+    place(Text11, 6000, 255, 1575, 360);
+    Text13 = ui::makeTextBox(p, QStringLiteral("Text13"), QStringLiteral("抽出支払"), fieldFont);
+    place(Text13, 7800, 255, 1575, 360);
+
+    // "◎" right of each filter, indexed by category.
+    const int pickLeft[4] = {7560, 3960, 5760, 9360};
+    const char16_t* pickNames[4] = {u"抽出適用を選ぶ", u"抽出収入を選ぶ", u"抽出支出を選ぶ", u"抽出支払を選ぶ"};
+    for (int i = 0; i < 4; ++i) {
+        Command10[i] = ui::makeButton(p, QStringLiteral("Command10_%1").arg(i), QStringLiteral("◎"));
+        Command10[i]->setAccessibleName(QString::fromUtf16(pickNames[i]));
+        place(Command10[i], pickLeft[i], 240, 255, 375);
+    }
+
+    Label1[1] = ui::makeLabel(
+        p, QStringLiteral("Label1_1"),
+        QStringLiteral("支出個数日平均  支出金額日平均   支出個数集計      支出金額集計     収入金額集計     収入-支出"));
+    place(Label1[1], 0, 610, 9255, 230);
+    struct Total {
+        ui::Label** label;
+        const char16_t* word;
+        int left;
+        int width;
+    };
+    const Total totals[] = {{&Label2, u"支出個数日平均", 0, 1455},  {&Label3, u"支出金額日平均", 1440, 1575},
+                            {&Label4, u"支出個数集計", 3000, 1575}, {&Label5, u"支出金額集計", 4560, 1575},
+                            {&Label6, u"収入金額集計", 6120, 1575}, {&Label7, u"収入-支出", 7680, 1575}};
+    int n = 2;
+    for (const Total& t : totals) {
+        *t.label = ui::makeLabel(p, QStringLiteral("Label%1").arg(n++), QString(), true);
+        (*t.label)->setAccessibleDescription(QString::fromUtf16(t.word));
+        place(*t.label, t.left, 840, t.width, 360);
+    }
+
+    Command2 = ui::makeButton(p, QStringLiteral("Command2"), QStringLiteral("計算"));
+    place(Command2, 5040, 1200, 735, 375);
+    Command1 = ui::makeButton(p, QStringLiteral("Command1"), QStringLiteral("戻る"));
+    place(Command1, 8880, 1200, 735, 375);
+}
+
+void AnalysisScreen::buildRankings()
+{
+    QWidget* p = Picture1;
+    struct Ranking {
+        ui::ListBoxWidget** list;
+        const char* name;
+        int header;
+        const char16_t* caption;
+        const char16_t* accessibleName;
+        int top;
+    };
+    const Ranking rankings[] = {
+        {&List3, "List3", 5, u"収入ﾗﾝｷﾝｸﾞ        　構成比　　　金額", u"収入ﾗﾝｷﾝｸﾞ", 1200},
+        {&List1, "List1", 2, u"適用(支出分)ﾗﾝｷﾝｸﾞ　構成比　　　金額", u"適用(支出分)ﾗﾝｷﾝｸﾞ", 3120},
+        {&List2, "List2", 3, u"支出ﾗﾝｷﾝｸﾞ　　　　　構成比　　　金額", u"支出ﾗﾝｷﾝｸﾞ", 5040},
+    };
+    for (const Ranking& r : rankings) {
+        ui::Label*& header = Label1[static_cast<size_t>(r.header)];
+        header = ui::makeLabel(p, QStringLiteral("Label1_%1").arg(r.header), QString::fromUtf16(r.caption));
+        place(header, 0, r.top, 4695, 255);
+        auto* list = new ui::ListBoxWidget(p);
+        list->setObjectName(QString::fromLatin1(r.name));
+        list->setAccessibleName(QString::fromUtf16(r.accessibleName));
+        list->setFont(ui::gothicFont(9));
+        place(list, 0, r.top + 240, 4935, 1680);
+        // The header's words stand over the rows' columns, inside the
+        // list's frame and its items' margin.
+        header->setContentsMargins(
+            list->frameWidth() + list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1, 0, 0, 0);
+        *r.list = list;
+    }
+}
+
+void AnalysisScreen::buildChart()
+{
+    QWidget* p = Picture1;
+    Label1[4] = ui::makeLabel(p, QStringLiteral("Label1_4"), QString());
+    place(Label1[4], 5040, 1680, 2055, 255);
+    Command3[1] = ui::makeButton(p, QStringLiteral("Command3_1"), QStringLiteral("↑"));
+    Command3[1]->setAccessibleName(QStringLiteral("前の年"));
+    place(Command3[1], 7080, 1680, 375, 255);
+    Command3[0] = ui::makeButton(p, QStringLiteral("Command3_0"), QStringLiteral("↓"));
+    Command3[0]->setAccessibleName(QStringLiteral("次の年"));
+    place(Command3[0], 7440, 1680, 375, 255);
+
+    // The values are set in a face small enough for the 150-twip rows.
+    const QFont valueFont = ui::gothicFont(7);
+    for (int i = 0; i < 12; ++i) {
+        const QString month = ByteRight(QLatin1Char('0') + QString::number(i + 1), 2);
+        Label13[i] = ui::makeLabel(p, QStringLiteral("Label13_%1").arg(i), month);
+        Label9[i] = ui::makeLabel(p, QStringLiteral("Label9_%1").arg(i), QString());
+        Label9[i]->setAccessibleName(month + QStringLiteral("月 収入"));
+        Label8[i] = ui::makeLabel(p, QStringLiteral("Label8_%1").arg(i), QString());
+        Label8[i]->setAccessibleName(month + QStringLiteral("月 支出"));
+        Label12[i] = ui::makeLabel(p, QStringLiteral("Label12_%1").arg(i), QString());
+        Label12[i]->setAccessibleName(month + QStringLiteral("月 収入額"));
+        Label11[i] = ui::makeLabel(p, QStringLiteral("Label11_%1").arg(i), QString());
+        Label11[i]->setAccessibleName(month + QStringLiteral("月 支出額"));
+        for (ui::Label* value : {Label12[i], Label11[i]})
+            value->setFont(valueFont);
+    }
+}
+
+void AnalysisScreen::layOutChartRows()
+{
+    // Each month: the income bar directly above the expense bar, the
+    // values to the right of their bars, the month beside the income bar.
+    for (int i = 0; i < 12; ++i) {
+        place(Label9[i], kBarLeft, incomeBarTop(i), kBarFullWidth, kBarHeight);
+        place(Label8[i], kBarLeft, expenseBarTop(i), kBarFullWidth, kBarHeight);
+        place(Label12[i], 8700, incomeBarTop(i), kValueWidth, kBarHeight);
+        place(Label11[i], 8700, expenseBarTop(i), kValueWidth, kBarHeight);
+        place(Label13[i], 4995, incomeBarTop(i), 300, 255);
+    }
+}
+
+void AnalysisScreen::applyColours()
+{
+    const QColor screen = RoleColour(ScreenBackground);
+    const QColor guidance = RoleColour(GuidanceText);
+    for (QWidget* w : std::initializer_list<QWidget*>{this, Picture1})
+        ui::setBackground(w, screen);
+    for (ui::Label* l : Label1) {
+        ui::setBackground(l, screen);
+        ui::setTextColour(l, guidance);
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{Label2, Label3, Label4, Label5, Label6, Label7, List1, List2,
+                                                      List3}) {
+        ui::setBackground(w, RoleColour(ListBackground));
+        ui::setTextColour(w, RoleColour(ListText));
+    }
+    for (int i = 0; i < 12; ++i) {
+        ui::setBackground(Label13[i], screen);
+        ui::setTextColour(Label13[i], guidance);
+        ui::setBackground(Label9[i], RoleColour(IncomeBar));
+        ui::setBackground(Label8[i], RoleColour(ExpenseBar));
+        for (ui::Label* value : {Label12[i], Label11[i]}) {
+            ui::setBackground(value, RoleColour(ListBackground));
+            ui::setTextColour(value, RoleColour(ListText));
+        }
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{Text1, Text2, Text10, Text11, Text12, Text13}) {
+        ui::setBackground(w, RoleColour(InputBackground));
+        ui::setTextColour(w, RoleColour(InputText));
+    }
+}
+
+void AnalysisScreen::connectHandlers()
+{
+    for (ui::TextBox* t : {Text1, Text2, Text10, Text11, Text12, Text13})
+        OnEvent(t, &ui::TextBox::gotFocus, this, [t] { SelectAllText(*t); });
+    OnEvent(Command2, &QPushButton::clicked, this, [this] { CalculateAnalysis(form_); });
+    OnEvent(Command1, &QPushButton::clicked, this, [] { ui::UnloadScreen<AnalysisScreen>(); });
+    OnEvent(this, &ui::Screen::closeRequested, this, [] { ui::UnloadScreen<AnalysisScreen>(); });
+    for (int i = 0; i < 4; ++i) {
+        const auto kind = static_cast<MasterKind>(i);
+        OnEvent(Command10[i], &QPushButton::clicked, this,
+                [kind] { ShowPickList(RequestCode(PickIntoAnalysisFilter, kind)); });
+    }
+    OnEvent(Command3[1], &QPushButton::clicked, this, [this] { PreviousChartYear(form_); });
+    OnEvent(Command3[0], &QPushButton::clicked, this, [this] { NextChartYear(form_); });
+    OnEvent(List3, &ui::ListBoxWidget::rowSelected, this, [this] { IncomeRowSelected(form_); });
+    OnEvent(List1, &ui::ListBoxWidget::rowSelected, this, [this] { DescriptionRowSelected(form_); });
+    OnEvent(List2, &ui::ListBoxWidget::rowSelected, this, [this] { ExpenseRowSelected(form_); });
+}
+
+void AnalysisScreen::show(const ChartFigures& figures)
+{
+    Label1[4]->setText(figures.caption);
+    for (size_t i = 0; i < 12; ++i) {
+        const int month = static_cast<int>(i);
+        const int incomeWidth = twips(figures.incomeWidth[i]);
+        const int expenseWidth = twips(figures.expenseWidth[i]);
+        place(Label9[i], kBarLeft, incomeBarTop(month), incomeWidth, kBarHeight);
+        place(Label8[i], kBarLeft, expenseBarTop(month), expenseWidth, kBarHeight);
+        Label12[i]->setText(figures.incomeValue[i]);
+        Label11[i]->setText(figures.expenseValue[i]);
+        // The values move to the ends of their bars once there are bars.
+        if (!figures.incomeValue[i].isEmpty())
+            place(Label12[i], kBarLeft + incomeWidth, incomeBarTop(month), kValueWidth, kBarHeight);
+        if (!figures.expenseValue[i].isEmpty())
+            place(Label11[i], kBarLeft + expenseWidth, expenseBarTop(month), kValueWidth, kBarHeight);
+    }
+}
+
+void AnalysisScreen::load()
+{
+    applyColours();
+    layOutChartRows();
+    RegisterPickTargets(PickIntoAnalysisFilter, form_.filters);
+    LoadAnalysis(form_);
+}
+
+void AnalysisScreen::unload()
+{
+    UnregisterPickTargets(PickIntoAnalysisFilter);
+    for (ui::ListBoxWidget* list : {List1, List2, List3})
+        list->clear();
+}
+
+}  // namespace ledger
