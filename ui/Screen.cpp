@@ -105,7 +105,7 @@ double Screen::panelTopTwips(CentreOffsets offsets)
 
 void Screen::centrePanel() { Picture1->move(toPixels(panelLeftTwips(offsets_)), toPixels(panelTopTwips(offsets_))); }
 
-void Screen::place(QWidget* control, int left, int top, int width, int height)
+void Screen::place(QWidget* control, double left, double top, double width, double height)
 {
     control->setGeometry(toPixels(left), toPixels(top), toPixels(width), toPixels(height));
 }

@@ -64,7 +64,7 @@ protected:
     // Places Picture1 by the centring rule.
     void centrePanel();
     // Places a control at left, top, width and height in twips within its parent.
-    static void place(QWidget* control, int left, int top, int width, int height);
+    static void place(QWidget* control, double left, double top, double width, double height);
 
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

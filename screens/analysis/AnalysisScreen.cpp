@@ -15,8 +15,6 @@
 #include "ui/Fonts.h"
 #include "ui/ScreenSlot.h"
 
-#include <cmath>
-
 namespace ledger {
 namespace {
 
@@ -27,8 +25,6 @@ constexpr int kValueWidth = 900;
 
 int expenseBarTop(int month) { return 400 * month + 2150; }
 int incomeBarTop(int month) { return expenseBarTop(month) - kBarHeight; }
-
-int twips(double value) { return static_cast<int>(std::lround(value)); }
 
 }  // namespace
 
@@ -242,8 +238,8 @@ void AnalysisScreen::show(const ChartFigures& figures)
     Label1[4]->setText(figures.caption);
     for (size_t i = 0; i < 12; ++i) {
         const int month = static_cast<int>(i);
-        const int incomeWidth = twips(figures.incomeWidth[i]);
-        const int expenseWidth = twips(figures.expenseWidth[i]);
+        const double incomeWidth = figures.incomeWidth[i];
+        const double expenseWidth = figures.expenseWidth[i];
         place(Label9[i], kBarLeft, incomeBarTop(month), incomeWidth, kBarHeight);
         place(Label8[i], kBarLeft, expenseBarTop(month), expenseWidth, kBarHeight);
         Label12[i]->setText(figures.incomeValue[i]);
