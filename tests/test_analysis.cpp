@@ -5,6 +5,7 @@
 #include "ScreenTest.h"
 #include "ScriptedInteraction.h"
 #include "app/LedgerApp.h"
+#include "app/NumberText.h"
 #include "screens/analysis/AnalysisScreen.h"
 #include "screens/analysis/RankingLine.h"
 #include "screens/masters/PickListScreen.h"
@@ -21,7 +22,48 @@ using testing::ScriptedInteraction;
 
 namespace {
 
+// Two years of a small household: incomes, and expenses under two
+// descriptions and four names, paid two ways.
+const std::vector<Entry> kLedger = {
+    {"20250110", "", "ﾀﾞｲｺﾝ", 100, 2, 200, "ｼｮｸﾋ", "ｹﾞﾝｷﾝ"},
+    {"20250115", "ｷｭｳﾘｮｳ", "", 300000, 1, 300000, "ｼｭｳﾆｭｳ", ""},
+    {"20250120", "", "ﾃﾞﾝｷ", 8000, 1, 8000, "ｺｳﾈﾂﾋ", "VISAｶｰﾄﾞ"},
+    {"20250210", "", "ﾆﾝｼﾞﾝ", 150, 1, 150, "ｼｮｸﾋ", "ｹﾞﾝｷﾝ"},
+    {"20250305", "", "ｶﾞｽ", 4000, 1, 4000, "ｺｳﾈﾂﾋ", "ｹﾞﾝｷﾝ"},
+    {"20250615", "ﾎﾞｰﾅｽ", "", 500000, 1, 500000, "ｼｭｳﾆｭｳ", ""},
+    {"20260110", "", "ﾀﾞｲｺﾝ", 100, 3, 300, "ｼｮｸﾋ", "VISAｶｰﾄﾞ"},
+    {"20260115", "ｷｭｳﾘｮｳ", "", 300000, 1, 300000, "ｼｭｳﾆｭｳ", ""},
+};
+constexpr int kLedgerDays = 371;  // 20250110 to 20260115
+
 void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+
+// Clicks into a field and types over its text, as the user does.
+void typeOver(ui::TextBox* field, const QString& text)
+{
+    QTest::mouseClick(field, Qt::LeftButton);
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Delete);
+    testing::typeInto(field, text);
+}
+
+// The six totals of expense quantity and amount and income over the whole
+// ledger's days.
+QStringList totalsOf(double quantity, double expense, double income)
+{
+    using ledger::PlainDecimal;
+    return {PlainDecimal(quantity / kLedgerDays), PlainDecimal(expense / kLedgerDays), PlainDecimal(quantity),
+            PlainDecimal(expense), PlainDecimal(income), PlainDecimal(income - expense)};
+}
+
+// A month's value as the chart writes it.
+QStringList monthValues(std::initializer_list<std::pair<int, QString>> months, const QString& others = " 0")
+{
+    QStringList out(12, others);
+    for (const auto& [month, value] : months)
+        out[month - 1] = value;
+    return out;
+}
 
 QStringList items(const ui::ListBoxWidget* list)
 {
@@ -79,27 +121,44 @@ private slots:
     void cleanup();
 
     void sampleFileAfterLoad();
+    void emptyLedgerAfterLoad();
+    void descriptionRowNarrowsTheExpenses();
+    void incomeRowNarrowsTheIncome();
+    void badPeriodStopsARowClick();
+    void markedDescriptionEmptiesTheExpenseFilter();
+    void markedExpenseRowKeepsItsFilter();
+    void blankDescriptionIsMarkedWithoutAFilter();
+    void chartCountsOnlyDaysInsideThePeriod();
+    void chartKeepsItsYearOutsideANewPeriod();
+    void chartYearsStopAtThePeriod();
+    void incomeFilterChangesOnlyTheIncomeBars();
+    void blankChartFilterRestrictsTheChartOnly();
+    void pickWritesIntoThisScreensFilterOnly();
+    void reopeningStartsAfresh();
 
 private:
-    // Starts on `entries` (the sample file when empty) and opens "分析".
-    AnalysisScreen* open(const std::vector<Entry>& entries = {});
+    // Starts on the sample file, or on a ledger of just `entries`, and
+    // opens "分析".
+    AnalysisScreen* open(std::optional<std::vector<Entry>> entries = std::nullopt);
+    // The entry screen below.
+    EntryScreen* entry() const { return ui::LoadedScreen<EntryScreen>(); }
 
     std::unique_ptr<LedgerFixture> f_;
     std::unique_ptr<ScriptedInteraction> ui_;
 };
 
-AnalysisScreen* TestAnalysis::open(const std::vector<Entry>& entries)
+AnalysisScreen* TestAnalysis::open(std::optional<std::vector<Entry>> entries)
 {
     f_ = std::make_unique<LedgerFixture>();
     ui_ = std::make_unique<ScriptedInteraction>();
     EntryScreen* s = nullptr;
-    if (entries.empty()) {
+    if (!entries) {
         f_->createSampleFile();
         if (ledger::Main(testing::kLocale))
             return nullptr;
         s = ui::LoadedScreen<EntryScreen>();
     } else {
-        s = testing::startOnLedger(*f_, entries);
+        s = testing::startOnLedger(*f_, *entries);
     }
     if (!s)
         return nullptr;
@@ -144,6 +203,277 @@ void TestAnalysis::sampleFileAfterLoad()
     expenseValues[11] = " 400";
     QCOMPARE(values(a->Label12), incomeValues);
     QCOMPARE(values(a->Label11), expenseValues);
+}
+
+void TestAnalysis::emptyLedgerAfterLoad()
+{
+    AnalysisScreen* a = open(std::vector<Entry>{});
+    QVERIFY(a);
+    QCOMPARE(a->Text1->text(), QString());
+    QCOMPARE(a->Text2->text(), QString());
+    for (const ui::ListBoxWidget* list : {a->List1, a->List2, a->List3})
+        QCOMPARE(list->count(), 0);
+    QCOMPARE(f_->column("SELECT count(*) FROM 計算"), QStringList{"0"});
+    QCOMPARE(a->Label1[4]->text(), "年度　収支月別推移");
+    QCOMPARE(values(a->Label12), QStringList(12, ""));
+    QCOMPARE(widths(a->Label8), QList<int>(12, 0));
+    QVERIFY(ui_->shown.isEmpty());
+}
+
+void TestAnalysis::descriptionRowNarrowsTheExpenses()
+{
+    AnalysisScreen* a = open(kLedger);
+    QVERIFY(a);
+    QCOMPARE(items(a->List1), (QStringList{line("ｺｳﾈﾂﾋ", 12000.0 / 12650 * 100, 12000), line("ｼｮｸﾋ", 650.0 / 12650 * 100, 650)}));
+    const QStringList descriptions = items(a->List1);
+    const QStringList incomeValues = values(a->Label12);
+    typeOver(a->Text12, "ｶﾞｽ");
+    clickRow(a->List1, 1);  // ｼｮｸﾋ, while the expense filter has the focus
+
+    QCOMPARE(a->Text11->text(), "ｼｮｸﾋ");
+    QCOMPARE(a->Text12->text(), QString());
+    QCOMPARE(items(a->List2), (QStringList{line("ﾀﾞｲｺﾝ", 500.0 / 650 * 100, 500), line("ﾆﾝｼﾞﾝ", 150.0 / 650 * 100, 150)}));
+    QCOMPARE(totals(*a), totalsOf(6, 650, 1100000));
+    QCOMPARE(values(a->Label11), monthValues({{1, " 200"}, {2, " 150"}}));
+    QCOMPARE(values(a->Label12), incomeValues);
+    // The description list is not ranked again; its row stays selected.
+    QCOMPARE(items(a->List1), descriptions);
+    QCOMPARE(a->List1->selectedIndex(), 1);
+    QCOMPARE(f_->column("SELECT 適用 FROM 計算 WHERE ID='ルバノ3' ORDER BY 金額 DESC"), (QStringList{"ﾀﾞｲｺﾝ", "ﾆﾝｼﾞﾝ"}));
+    QVERIFY(ui_->shown.isEmpty());
+}
+
+void TestAnalysis::incomeRowNarrowsTheIncome()
+{
+    AnalysisScreen* a = open(kLedger);
+    QVERIFY(a);
+    QCOMPARE(items(a->List3), (QStringList{line("ｷｭｳﾘｮｳ", 600000.0 / 1100000 * 100, 600000),
+                                            line("ﾎﾞｰﾅｽ", 500000.0 / 1100000 * 100, 500000)}));
+    const QStringList expenses = items(a->List2);
+    const QStringList expenseValues = values(a->Label11);
+    clickRow(a->List3, 1);
+    QCOMPARE(a->Text10->text(), "ﾎﾞｰﾅｽ");
+    QCOMPARE(totals(*a), totalsOf(8, 12650, 500000));
+    QCOMPARE(values(a->Label12), monthValues({{6, " 500000"}}));
+    QCOMPARE(values(a->Label11), expenseValues);
+    QCOMPARE(items(a->List2), expenses);
+}
+
+void TestAnalysis::badPeriodStopsARowClick()
+{
+    AnalysisScreen* a = open(kLedger);
+    QVERIFY(a);
+    const QStringList before = totals(*a);
+    const QStringList expenses = items(a->List2);
+    typeOver(a->Text1, "20250231");
+    clickRow(a->List1, 1);
+    QCOMPARE(ui_->shown, QStringList{"開始日が誤っています"});
+    QCOMPARE(a->Text11->text(), QString());
+    QCOMPARE(items(a->List2), expenses);
+    QCOMPARE(totals(*a), before);
+}
+
+void TestAnalysis::markedDescriptionEmptiesTheExpenseFilter()
+{
+    AnalysisScreen* a = open(kLedger);
+    QVERIFY(a);
+    typeOver(a->Text11, " ｺｳﾈﾂﾋ ");
+    typeOver(a->Text12, "ﾀﾞｲｺﾝ");
+    click(a->Command2);
+    // The description marks its row, whose handling writes it trimmed,
+    // empties the expense filter and ranks the expenses of ｺｳﾈﾂﾋ; the
+    // recomputation goes on without an expense filter.
+    QCOMPARE(a->Text11->text(), "ｺｳﾈﾂﾋ");
+    QCOMPARE(a->Text12->text(), QString());
+    QCOMPARE(a->List1->selectedIndex(), 0);
+    QCOMPARE(items(a->List2), (QStringList{line("ﾃﾞﾝｷ", 8000.0 / 12000 * 100, 8000), line("ｶﾞｽ", 4000.0 / 12000 * 100, 4000)}));
+    QCOMPARE(a->List2->selectedIndex(), -1);
+    QCOMPARE(totals(*a), totalsOf(2, 12000, 1100000));
+    QCOMPARE(values(a->Label11), monthValues({{1, " 8000"}, {3, " 4000"}}));
+    QVERIFY(ui_->shown.isEmpty());
+    QCOMPARE(ui_->busyDepth, 0);
+}
+
+void TestAnalysis::markedExpenseRowKeepsItsFilter()
+{
+    AnalysisScreen* a = open(kLedger);
+    QVERIFY(a);
+    typeOver(a->Text12, "ｶﾞｽ");
+    click(a->Command2);
+    QCOMPARE(a->Text12->text(), "ｶﾞｽ");
+    // The expense filter restricts its own ranking to the one name.
+    QCOMPARE(items(a->List2), QStringList{line("ｶﾞｽ", 100, 4000)});
+    QCOMPARE(a->List2->selectedIndex(), 0);
+    QCOMPARE(a->List1->selectedIndex(), -1);
+    QCOMPARE(totals(*a), totalsOf(1, 4000, 1100000));
+    QCOMPARE(values(a->Label11), monthValues({{3, " 4000"}}));
+}
+
+void TestAnalysis::blankDescriptionIsMarkedWithoutAFilter()
+{
+    std::vector<Entry> entries = kLedger;
+    entries.push_back({"20250401", "", "ﾊﾟﾝ", 300, 1, 300, "", "ｹﾞﾝｷﾝ"});
+    AnalysisScreen* a = open(entries);
+    QVERIFY(a);
+    // Expenses without a description form one group with a blank name,
+    // which the empty description filter equals.
+    QCOMPARE(a->List1->count(), 3);
+    const int blank = a->List1->selectedIndex();
+    QVERIFY(blank >= 0);
+    QCOMPARE(ledger::RankingNameOf(a->List1->item(blank)), QString());
+    QCOMPARE(a->Text11->text(), QString());
+    QCOMPARE(a->List2->count(), 5);
+    QVERIFY(ui_->shown.isEmpty());
+}
+
+void TestAnalysis::chartCountsOnlyDaysInsideThePeriod()
+{
+    AnalysisScreen* a = open(kLedger);
+    QVERIFY(a);
+    QCOMPARE(a->Label1[4]->text(), "2025年度　収支月別推移");
+    // One scale for both series: June's income is the largest sum.
+    QCOMPARE(values(a->Label11), monthValues({{1, " 8200"}, {2, " 150"}, {3, " 4000"}}));
+    QCOMPARE(values(a->Label12), monthValues({{1, " 300000"}, {6, " 500000"}}));
+    QList<double> income(12, 0), expense(12, 0);
+    income[0] = 3450.0 * 300000 / 500000;
+    income[5] = 3450;
+    expense[0] = 3450.0 * 8200 / 500000;
+    expense[1] = 3450.0 * 150 / 500000;
+    expense[2] = 3450.0 * 4000 / 500000;
+    QCOMPARE(widths(a->Label9), pixels(income));
+    QCOMPARE(widths(a->Label8), pixels(expense));
+    // Each value stands right after its bar.
+    QCOMPARE(a->Label12[5]->x(), a->Label9[5]->x() + a->Label9[5]->width());
+
+    // From the 15th of January: the 10th is out, the 15th and 20th in.
+    typeOver(a->Text1, "20250115");
+    click(a->Command2);
+    QCOMPARE(values(a->Label11), monthValues({{1, " 8000"}, {2, " 150"}, {3, " 4000"}}));
+    QCOMPARE(values(a->Label12), monthValues({{1, " 300000"}, {6, " 500000"}}));
+}
+
+void TestAnalysis::chartKeepsItsYearOutsideANewPeriod()
+{
+    AnalysisScreen* a = open(kLedger);
+    QVERIFY(a);
+    typeOver(a->Text1, "20260101");
+    click(a->Command2);
+    QCOMPARE(a->Label1[4]->text(), "2025年度　収支月別推移");
+    QCOMPARE(values(a->Label11), QStringList(12, ""));
+    QCOMPARE(values(a->Label12), QStringList(12, ""));
+    QCOMPARE(widths(a->Label9), QList<int>(12, 0));
+}
+
+void TestAnalysis::chartYearsStopAtThePeriod()
+{
+    AnalysisScreen* a = open(kLedger);
+    QVERIFY(a);
+    const QStringList year2025 = values(a->Label11);
+    click(a->Command3[1]);  // ↑ at the start date's year
+    QCOMPARE(ui_->shown, QStringList{"年が開始日付範囲指定外です"});
+    QCOMPARE(a->Label1[4]->text(), "2025年度　収支月別推移");
+    QCOMPARE(values(a->Label11), year2025);
+
+    click(a->Command3[0]);  // ↓
+    QCOMPARE(a->Label1[4]->text(), "2026年度　収支月別推移");
+    QCOMPARE(values(a->Label11), monthValues({{1, " 300"}}));
+    QCOMPARE(values(a->Label12), monthValues({{1, " 300000"}}));
+    QCOMPARE(a->Label9[0]->width(), ui::toPixels(3450));
+    click(a->Command3[0]);  // ↓ at the end date's year
+    QCOMPARE(ui_->shown, (QStringList{"年が開始日付範囲指定外です", "年が終了日付範囲指定外です"}));
+    QCOMPARE(a->Label1[4]->text(), "2026年度　収支月別推移");
+    click(a->Command3[1]);
+    QCOMPARE(a->Label1[4]->text(), "2025年度　収支月別推移");
+    QCOMPARE(values(a->Label11), year2025);
+}
+
+void TestAnalysis::incomeFilterChangesOnlyTheIncomeBars()
+{
+    AnalysisScreen* a = open(kLedger);
+    QVERIFY(a);
+    const QStringList expenseValues = values(a->Label11);
+    typeOver(a->Text10, "ｷｭｳﾘｮｳ");
+    click(a->Command2);
+    QCOMPARE(values(a->Label12), monthValues({{1, " 300000"}}));
+    QCOMPARE(values(a->Label11), expenseValues);
+    QCOMPARE(a->List3->selectedIndex(), 0);
+    QCOMPARE(totals(*a), totalsOf(8, 12650, 600000));
+    // The income list still ranks every income category.
+    QCOMPARE(a->List3->count(), 2);
+
+    // No entry in the filters at all: no bars, no values, the year named.
+    typeOver(a->Text10, "ﾅｲ");
+    typeOver(a->Text13, "ﾅｲ");
+    click(a->Command2);
+    QCOMPARE(a->Label1[4]->text(), "2025年度　収支月別推移");
+    QCOMPARE(values(a->Label12), QStringList(12, ""));
+    QCOMPARE(values(a->Label11), QStringList(12, ""));
+    QCOMPARE(widths(a->Label8), QList<int>(12, 0));
+}
+
+void TestAnalysis::blankChartFilterRestrictsTheChartOnly()
+{
+    AnalysisScreen* a = open(kLedger);
+    QVERIFY(a);
+    const QStringList before = totals(*a);
+    const QStringList expenses = items(a->List2);
+    typeOver(a->Text13, " ");
+    click(a->Command2);
+    // No expense is paid " ": the chart's expense bars are empty, while the
+    // totals and the rankings take the blank for no filter.
+    QCOMPARE(values(a->Label11), QStringList(12, " 0"));
+    QCOMPARE(values(a->Label12), monthValues({{1, " 300000"}, {6, " 500000"}}));
+    QCOMPARE(totals(*a), before);
+    QCOMPARE(items(a->List2), expenses);
+}
+
+void TestAnalysis::pickWritesIntoThisScreensFilterOnly()
+{
+    AnalysisScreen* a = open(kLedger);
+    QVERIFY(a);
+    EntryScreen* s = entry();
+    const QStringList before = totals(*a);
+    click(a->Command10[3]);
+    auto* pick = ui::LoadedScreen<ledger::PickListScreen>();
+    QVERIFY(pick);
+    QCOMPARE(ledger::Shared().ListRequest, 203);
+    const int row = static_cast<int>(items(pick->List1).indexOf("ｹﾞﾝｷﾝ"));
+    QVERIFY(row >= 0);
+    QTest::mouseDClick(pick->List1->viewport(), Qt::LeftButton, {},
+                       pick->List1->visualRect(pick->List1->model()->index(row, 0)).center());
+    QVERIFY(!ui::LoadedScreen<ledger::PickListScreen>());
+    QCOMPARE(a->Text13->text(), "ｹﾞﾝｷﾝ");
+    QCOMPARE(s->Text13->text(), QString());
+    QCOMPARE(s->Text7->text(), QString());
+    QCOMPARE(totals(*a), before);
+    QVERIFY(QTest::qWaitForWindowActive(a));
+    click(a->Command2);
+    QCOMPARE(totals(*a), totalsOf(4, 4350, 1100000));
+}
+
+void TestAnalysis::reopeningStartsAfresh()
+{
+    AnalysisScreen* a = open(kLedger);
+    QVERIFY(a);
+    EntryScreen* s = entry();
+    const QStringList entryTotals = testing::totals(*s);
+    typeOver(a->Text1, "20250301");
+    typeOver(a->Text10, "ﾎﾞｰﾅｽ");
+    click(a->Command2);
+    click(a->Command3[0]);
+    click(a->Command1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!ui::LoadedScreen<AnalysisScreen>());
+    QVERIFY(QTest::qWaitForWindowActive(s));
+    QCOMPARE(testing::totals(*s), entryTotals);
+
+    click(s->Command4);
+    a = ui::LoadedScreen<AnalysisScreen>();
+    QVERIFY(a);
+    QCOMPARE(a->Text1->text(), "20250110");
+    QCOMPARE(a->Text10->text(), QString());
+    QCOMPARE(a->Label1[4]->text(), "2025年度　収支月別推移");
+    QCOMPARE(totals(*a), totalsOf(8, 12650, 1100000));
 }
 
 QTEST_MAIN(TestAnalysis)
