@@ -61,17 +61,19 @@
 // the two names above and names like "ﾏﾂﾓﾄｷﾖｼ 医薬品 駅前店" or
 // "イトーヨーカドー 冷凍食品 横浜ﾎﾟｰﾀｰｽﾞ店" (shop, item and sometimes a
 // branch or a note) in half-width and full-width kana, kanji and Latin
-// letters, about one in five longer than the list's 30-byte name column,
+// letters, about one in twelve longer than the list's 30-byte name column,
 // most with a remark. Ledgers of 100,000 and 1,000,000 entries (BenchLedger.h),
 // each built once per process; today is 20261220, the tests' fixed day. The
 // program starts on the ledger as it does for a user (ledger::Main) before
 // each benchmark, the interaction answering every question with OK and
 // recording every message, and ends with all its screens unloaded.
 //
-// Run it with repetitions to see the spread, e.g.
+// Every run reports its fastest and slowest iteration (the counters
+// fastest_ms and slowest_ms) beside its mean. Run it with repetitions to see
+// the spread between runs, e.g.
 //   build/bench/master_bench --benchmark_repetitions=5
 // which adds the mean, median, standard deviation, minimum and maximum of
-// the repetitions' means.
+// the repetitions' means (and of each counter).
 #include "BenchLedger.h"
 #include "LedgerFixture.h"
 #include "ScriptedInteraction.h"
@@ -353,6 +355,29 @@ void endProgram()
     QCoreApplication::processEvents();
 }
 
+// The fastest and the slowest iteration of a run, reported as counters next
+// to the mean time, so that a single slow click does not hide in the mean.
+class IterationSpread {
+public:
+    void record(benchmark::State& state, double seconds)
+    {
+        state.SetIterationTime(seconds);
+        fastest_ = std::min(fastest_, seconds);
+        slowest_ = std::max(slowest_, seconds);
+    }
+    void report(benchmark::State& state) const
+    {
+        if (slowest_ < 0)
+            return;
+        state.counters["fastest_ms"] = fastest_ * 1000;
+        state.counters["slowest_ms"] = slowest_ * 1000;
+    }
+
+private:
+    double fastest_ = 1e9;
+    double slowest_ = -1;
+};
+
 bool failed(benchmark::State& state, bool ok, const char* what)
 {
     if (!ok)
@@ -383,12 +408,13 @@ void ShowList(benchmark::State& state, const std::function<void()>& open)
         return;
     }
     int items = 0;
+    IterationSpread spread;
     for (auto _ : state) {
         ListPaintWatch watch;
         const auto t0 = std::chrono::steady_clock::now();
         open();
         const bool painted = processEventsUntil([&] { return watch.painted; });
-        state.SetIterationTime(secondsSince(t0));
+        spread.record(state, secondsSince(t0));
         S* screen = ui::LoadedScreen<S>();
         if (failed(state, painted && screen, "the list was not painted"))
             break;
@@ -399,6 +425,7 @@ void ShowList(benchmark::State& state, const std::function<void()>& open)
             break;
     }
     checkNothingShown(state, ui);
+    spread.report(state);
     if (items != kMasterNames)
         state.SkipWithError("the list did not hold every name");
     state.counters["items"] = items;
@@ -454,6 +481,7 @@ void RenameFromTheScreen(benchmark::State& state)
         endProgram();
         return;
     }
+    IterationSpread spread;
     for (auto _ : state) {
         const QString& current = kRenamed[static_cast<size_t>(g_holder)];
         const QString& next = kRenamed[static_cast<size_t>(1 - g_holder)];
@@ -468,7 +496,7 @@ void RenameFromTheScreen(benchmark::State& state)
 
         const auto t0 = std::chrono::steady_clock::now();
         QTest::mouseClick(edit->Command4, Qt::LeftButton);
-        state.SetIterationTime(secondsSince(t0));
+        spread.record(state, secondsSince(t0));
 
         g_holder = 1 - g_holder;
         const EntryScreen* entryAfter = ui::LoadedScreen<EntryScreen>();
@@ -490,6 +518,7 @@ void RenameFromTheScreen(benchmark::State& state)
             break;
     }
     checkNothingShown(state, ui);
+    spread.report(state);
     setRenameLabel(state);
     endProgram();
 }
@@ -499,6 +528,7 @@ void RenameLogic(benchmark::State& state)
     useMasterLedger(kRenameLedger);
     testing::ScriptedInteraction ui;
     Shared().ListRequest = ledger::RequestCode(ledger::MaintainMaster, ledger::Description);
+    IterationSpread spread;
     for (auto _ : state) {
         testing::PlainField current(nullptr, kRenamed[static_cast<size_t>(g_holder)]);
         testing::PlainField remark(nullptr, kRenamedRemark);
@@ -507,13 +537,14 @@ void RenameLogic(benchmark::State& state)
 
         const auto t0 = std::chrono::steady_clock::now();
         const ledger::MasterOutcome outcome = ledger::ChangeMasterName(form, ledger::RequestedMaster());
-        state.SetIterationTime(secondsSince(t0));
+        spread.record(state, secondsSince(t0));
 
         g_holder = 1 - g_holder;
         if (failed(state, outcome == ledger::MasterOutcome::ReloadEntryAndList, "the change did not go through"))
             break;
     }
     checkNothingShown(state, ui);
+    spread.report(state);
     if (entriesOf(kRenamed[static_cast<size_t>(g_holder)]) != kMovedEntries)
         state.SkipWithError("the entries did not all take the new name");
     setRenameLabel(state);
@@ -536,6 +567,7 @@ void RenameReloads(benchmark::State& state)
     }
     double entrySeconds = 0;
     double listSeconds = 0;
+    IterationSpread spread;
     for (auto _ : state) {
         ListPaintWatch watch;
         const auto t0 = std::chrono::steady_clock::now();
@@ -546,7 +578,7 @@ void RenameReloads(benchmark::State& state)
         ui::UnloadScreen<MasterListScreen>();
         ui::ShowScreen<MasterListScreen>();
         const double list = secondsSince(t1);
-        state.SetIterationTime(entry + list);
+        spread.record(state, entry + list);
         entrySeconds += entry;
         listSeconds += list;
         settle();
@@ -555,6 +587,7 @@ void RenameReloads(benchmark::State& state)
             break;
     }
     checkNothingShown(state, ui);
+    spread.report(state);
     state.counters["entry_ms"] = benchmark::Counter(entrySeconds * 1000, benchmark::Counter::kAvgIterations);
     state.counters["list_ms"] = benchmark::Counter(listSeconds * 1000, benchmark::Counter::kAvgIterations);
     endProgram();
