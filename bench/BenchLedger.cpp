@@ -4,9 +4,12 @@
 
 #include "app/LedgerApp.h"
 #include "store/Connection.h"
+#include "ui/Fonts.h"
+#include "ui/Translation.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QSqlError>
@@ -260,11 +263,20 @@ long long entriesBetween(const QString& start, const QString& end)
     return q.value(0).toLongLong();
 }
 
-int runBenchmarks(int argc, char** argv, void (*registerBenchmarks)())
+int runBenchmarks(int argc, char** argv, void (*registerBenchmarks)(), Toolkit toolkit)
 {
     int appArgc = 1;
     char* appArgv[] = {argv[0], nullptr};
-    QCoreApplication app(appArgc, appArgv);
+    std::unique_ptr<QCoreApplication> app;
+    if (toolkit == Toolkit::Widgets) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QApplication>(appArgc, appArgv);
+        ui::installFontSubstitutes();
+        ui::installToolkitTranslation();
+    } else {
+        app = std::make_unique<QCoreApplication>(appArgc, appArgv);
+    }
 
     registerBenchmarks();
     benchmark::Initialize(&argc, argv);

@@ -31,11 +31,19 @@ void useLedger(int count);
 // object still exists.
 void dropLedgers();
 
+// What the application object of a benchmark program offers: the database
+// layer alone, or the widgets too, for benchmarks that show real screens.
+enum class Toolkit { None, Widgets };
+
 // The main of a benchmark program: an application object for the database
 // layer (with arguments of its own, so that the benchmark flags stay with the
 // benchmark library), the benchmarks registered and run, the ledgers dropped
 // while the application object still exists.
-int runBenchmarks(int argc, char** argv, void (*registerBenchmarks)());
+//
+// With the widgets, the application runs on the offscreen platform unless
+// QT_QPA_PLATFORM names another one, and has the font substitutes and the
+// toolkit's translation that the program installs at start-up.
+int runBenchmarks(int argc, char** argv, void (*registerBenchmarks)(), Toolkit toolkit = Toolkit::None);
 
 // The entry screen's fields without widgets, and its grid's data source.
 struct Form {
