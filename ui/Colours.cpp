@@ -1,6 +1,7 @@
 #include "Colours.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPalette>
 #include <QWidget>
@@ -41,6 +42,16 @@ void setTextColour(QWidget* widget, const QColor& colour)
     if (drawsOnBase(widget))
         p.setColor(QPalette::Text, colour);
     widget->setPalette(p);
+}
+
+void useToolkitColours(QWidget* widget)
+{
+    // Every role of the application's palette counts as set on the control,
+    // so none is taken over from its parent.
+    QPalette p = QApplication::palette(widget);
+    p.setResolveMask(~QPalette::ResolveMask(0));
+    widget->setPalette(p);
+    widget->setAutoFillBackground(true);
 }
 
 }  // namespace ui

@@ -9,5 +9,8 @@ namespace ui {
 
 void setBackground(QWidget* widget, const QColor& colour);
 void setTextColour(QWidget* widget, const QColor& colour);
+// Draws the control in the toolkit's own colours, whatever the colours of
+// the panel it lies on.
+void useToolkitColours(QWidget* widget);
 
 }  // namespace ui

@@ -32,6 +32,18 @@ class OptionGroup {
 public:
     virtual ~OptionGroup() = default;
     virtual int current() const = 0;
+    // Turns option `index` on (and the others off), as the program does:
+    // no handler of the options runs for it.
+    virtual void setCurrent(int index) = 0;
+};
+
+// A control that shows a colour, as its background: an RGB value with red
+// in the low byte (255 red, 65280 green, 16711680 blue).
+class Swatch {
+public:
+    virtual ~Swatch() = default;
+    virtual long long colour() const = 0;
+    virtual void setColour(long long value) = 0;
 };
 
 }  // namespace ui

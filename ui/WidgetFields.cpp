@@ -1,5 +1,8 @@
 #include "WidgetFields.h"
 
+#include "Colours.h"
+
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QMouseEvent>
@@ -152,6 +155,42 @@ Label::Label(QWidget* parent, bool bordered) : QLabel(parent)
     if (bordered)
         setFrameStyle(QFrame::Box | QFrame::Plain);
     setTextInteractionFlags(Qt::NoTextInteraction);
+}
+
+void Label::mouseReleaseEvent(QMouseEvent* event)
+{
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+SwatchLabel::SwatchLabel(QWidget* parent) : Label(parent)
+{
+    // A sunken panel's frame is drawn in the toolkit's light and dark
+    // shades, which the colour roles never change.
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(1);
+}
+
+long long SwatchLabel::colour() const
+{
+    const QColor c = palette().color(backgroundRole());
+    return c.red() + 256LL * c.green() + 65536LL * c.blue();
+}
+
+void SwatchLabel::setColour(long long value)
+{
+    const auto rgb = static_cast<unsigned long long>(value);
+    setBackground(this, QColor(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+                               static_cast<int>((rgb >> 16) & 0xFF)));
+}
+
+int ButtonGroupChoice::current() const { return group_->checkedId(); }
+
+void ButtonGroupChoice::setCurrent(int index)
+{
+    if (QAbstractButton* b = group_->button(index))
+        b->setChecked(true);
 }
 
 }  // namespace ui

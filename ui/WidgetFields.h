@@ -12,6 +12,7 @@
 // popup menu does not.
 #include "Fields.h"
 
+#include <QButtonGroup>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -54,6 +55,34 @@ public:
     explicit Label(QWidget* parent = nullptr, bool bordered = false);
     QString text() const override { return QLabel::text(); }
     void setText(const QString& text) override { QLabel::setText(text); }
+
+signals:
+    // A click with the left button, released over the label.
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+// A label whose background is the colour it shows, framed so that it
+// stands out from a panel of the same colour.
+class SwatchLabel : public Label, public Swatch {
+    Q_OBJECT
+public:
+    explicit SwatchLabel(QWidget* parent = nullptr);
+    long long colour() const override;
+    void setColour(long long value) override;
+};
+
+// A group of the toolkit's option buttons, each added with its index.
+class ButtonGroupChoice : public OptionGroup {
+public:
+    explicit ButtonGroupChoice(QButtonGroup* group) : group_(group) {}
+    int current() const override;
+    void setCurrent(int index) override;
+
+private:
+    QButtonGroup* group_;
 };
 
 }  // namespace ui

@@ -7,6 +7,7 @@
 #include "app/PickTargets.h"
 #include "screens/analysis/AnalysisScreen.h"
 #include "screens/colours/ColourScheme.h"
+#include "screens/colours/ColourScreen.h"
 #include "screens/masters/MasterListScreen.h"
 #include "screens/masters/PickListScreen.h"
 #include "ui/Colours.h"
@@ -41,8 +42,8 @@ EntryScreen::EntryScreen()
         .Text8 = Text8,
         .filters = {.description = Text12, .income = Text10, .expense = Text11, .payment = Text13},
         .totals = {Label10, Label9, Label8, Label11, Label6, Label7},
-        .sortOrder = &sortChoice_,
-        .mode = &modeChoice_,
+        .sortOrder = &*sortChoice_,
+        .mode = &*modeChoice_,
         .grid = &Data1,
     };
     connectHandlers();
@@ -108,7 +109,7 @@ void EntryScreen::buildEntryRow()
         modeGroup_->addButton(Option1[i], i);
     }
     Option1[0]->setChecked(true);
-    modeChoice_.group = modeGroup_;
+    modeChoice_.emplace(modeGroup_);
 
     Command2 = ui::makeButton(p, QStringLiteral("Command2"), QString::fromUtf16(kModeCaptions[0]));
     place(Command2, 2520, 600, 735, 375);
@@ -172,7 +173,7 @@ void EntryScreen::buildPeriodRow()
         sortGroup_->addButton(Option2[i], i);
     }
     Option2[0]->setChecked(true);
-    sortChoice_.group = sortGroup_;
+    sortChoice_.emplace(sortGroup_);
 }
 
 void EntryScreen::buildListing()
@@ -278,6 +279,7 @@ void EntryScreen::connectHandlers()
         OnEvent(Command9[i], &QPushButton::clicked, this, [this, i] { ListSameCategory(form_, i); });
     OnEvent(Command1, &QPushButton::clicked, this, [] { ui::interaction().endProgram(0); });
     OnEvent(Command4, &QPushButton::clicked, this, [] { ui::ShowScreen<AnalysisScreen>(); });
+    OnEvent(Command7, &QPushButton::clicked, this, [] { ui::ShowScreen<ColourScreen>(); });
     // The list buttons of each category, indexed as the categories are.
     for (int i = 0; i < 4; ++i) {
         const auto kind = static_cast<MasterKind>(i);

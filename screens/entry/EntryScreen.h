@@ -15,6 +15,7 @@
 #include <QTableView>
 
 #include <array>
+#include <optional>
 
 namespace ledger {
 
@@ -56,12 +57,6 @@ protected:
     void unload() override;
 
 private:
-    class GroupChoice : public ui::OptionGroup {
-    public:
-        QButtonGroup* group = nullptr;
-        int current() const override { return group->checkedId(); }
-    };
-
     void buildEntryRow();
     void buildPeriodRow();
     void buildListing();
@@ -71,8 +66,8 @@ private:
 
     QButtonGroup* modeGroup_;
     QButtonGroup* sortGroup_;
-    GroupChoice sortChoice_;
-    GroupChoice modeChoice_;
+    std::optional<ui::ButtonGroupChoice> sortChoice_;
+    std::optional<ui::ButtonGroupChoice> modeChoice_;
     EntryForm form_;
 };
 

@@ -45,6 +45,7 @@ class PlainChoice : public ui::OptionGroup {
 public:
     int value = 0;
     int current() const override { return value; }
+    void setCurrent(int index) override { value = index; }
 };
 
 class PlainList : public ui::ListBox {
@@ -62,6 +63,13 @@ public:
     QStringList items;
     // The item the test has the user select, -1 for none.
     int selected = -1;
+};
+
+class PlainSwatch : public ui::Swatch {
+public:
+    long long colour() const override { return value; }
+    void setColour(long long v) override { value = v; }
+    long long value = 0;
 };
 
 }  // namespace testing

@@ -1,0 +1,260 @@
+// The colour scheme screen opened from the real entry screen offscreen:
+// the palette, choosing a role and a colour with clicks, "戻る" and
+// "登録", and the screens loaded afterwards in the stored colours.
+#include "LedgerFixture.h"
+#include "ScreenTest.h"
+#include "ScriptedInteraction.h"
+#include "app/LedgerApp.h"
+#include "screens/analysis/AnalysisScreen.h"
+#include "screens/colours/ColourScreen.h"
+#include "screens/masters/MasterListScreen.h"
+#include "ui/Fonts.h"
+#include "ui/ScreenSlot.h"
+
+#include <QtTest>
+
+using ledger::ColourScreen;
+using ledger::EntryScreen;
+using testing::LedgerFixture;
+using testing::ScriptedInteraction;
+
+namespace {
+
+// The palette as the user sees it, square k = 2 + 3 x column + row.
+const long long kPalette[16][3] = {
+    {16777215, 12632256, 8421504}, {14737632, 4210752, 0},          {12632319, 8421631, 255},
+    {12640511, 8438015, 33023},    {14745599, 8454143, 65535},      {12648384, 8454016, 65280},
+    {16777152, 16777088, 16776960}, {16761024, 16744576, 16711680}, {16761087, 16744703, 16711935},
+    {192, 128, 64},                {16576, 16512, 4210816},         {49344, 32896, 16448},
+    {49152, 32768, 16384},         {12632064, 8421376, 4210688},    {12582912, 8388608, 4194304},
+    {12583104, 8388736, 4194368}};
+
+const QStringList kDefaults = {"0", "65535", "0", "16776960", "0", "16777215", "0", "16777215", "65280", "255"};
+
+void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
+
+long long valueOf(const QColor& c) { return c.red() + 256LL * c.green() + 65536LL * c.blue(); }
+long long background(const QWidget* w) { return valueOf(w->palette().color(w->backgroundRole())); }
+long long base(const QWidget* w) { return valueOf(w->palette().color(QPalette::Base)); }
+long long text(const QWidget* w) { return valueOf(w->palette().color(w->foregroundRole())); }
+
+QStringList samples(const ColourScreen& c)
+{
+    QStringList out;
+    for (const ui::SwatchLabel* s : c.Label2)
+        out << QString::number(s->colour());
+    return out;
+}
+
+ui::SwatchLabel* square(ColourScreen& c, int k) { return c.Label1[static_cast<size_t>(k - 2)]; }
+
+}  // namespace
+
+class TestColourScreen : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { ui::installFontSubstitutes(); }
+    void init();
+    void cleanup();
+
+    void paletteShowsItsColoursInPlace();
+    void firstPaletteClickColoursTheScreenSample();
+    void sampleClickSelectsItsRole();
+    void backWritesNothing();
+    void registerTakesEffectOnEveryScreenLoadedAfter();
+    void registerWithoutAClickWritesTheLoadedValues();
+    void registerWithoutASettingsRowKeepsTheColours();
+
+private:
+    ColourScreen* open();
+    QStringList stored() const;
+
+    std::unique_ptr<LedgerFixture> f_;
+    std::unique_ptr<ScriptedInteraction> ui_;
+};
+
+void TestColourScreen::init()
+{
+    f_ = std::make_unique<LedgerFixture>();
+    ui_ = std::make_unique<ScriptedInteraction>();
+    QVERIFY(testing::startOnLedger(*f_, {}));
+}
+
+void TestColourScreen::cleanup()
+{
+    ui::UnloadScreen<ledger::AnalysisScreen>();
+    ui::UnloadScreen<ledger::MasterListScreen>();
+    ui::UnloadScreen<ColourScreen>();
+    ui::UnloadScreen<EntryScreen>();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ui_.reset();
+    f_.reset();
+}
+
+ColourScreen* TestColourScreen::open()
+{
+    EntryScreen* s = ui::LoadedScreen<EntryScreen>();
+    if (!s)
+        return nullptr;
+    click(s->Command7);
+    ColourScreen* c = ui::LoadedScreen<ColourScreen>();
+    return c && QTest::qWaitForWindowActive(c) ? c : nullptr;
+}
+
+QStringList TestColourScreen::stored() const
+{
+    const auto rows = f_->rows("SELECT 画面背景,ｶﾞｲﾀﾞﾝｽ,ﾘｽﾄ背景,ﾘｽﾄ文字,入力背景,入力文字,ｵﾌﾟｼｮﾝ背景,ｵﾌﾟｼｮﾝ文字,"
+                               "収入ｸﾞﾗﾌ,支出ｸﾞﾗﾌ FROM 設定");
+    QStringList out;
+    for (const QVariant& v : rows.at(0))
+        out << v.toString();
+    return out;
+}
+
+void TestColourScreen::paletteShowsItsColoursInPlace()
+{
+    ColourScreen* c = open();
+    QVERIFY(c);
+    testing::saveShot(c, "colours");
+    QCOMPARE(c->windowTitle(), "ルバノ配色");
+    for (int col = 0; col < 16; ++col) {
+        for (int row = 0; row < 3; ++row) {
+            const ui::SwatchLabel* s = square(*c, 2 + 3 * col + row);
+            QCOMPARE(background(s), kPalette[col][row]);
+            QCOMPARE(s->pos(), QPoint(ui::toPixels(4440 + 240 * col), ui::toPixels(3120 + 240 * row)));
+        }
+    }
+    QCOMPARE(c->Option1[0]->text(), "画面背景");
+    QCOMPARE(c->Option1[9]->text(), "支出ｸﾞﾗﾌ");
+    QVERIFY(c->Option1[0]->isChecked());
+    QCOMPARE(samples(*c), kDefaults);
+}
+
+void TestColourScreen::firstPaletteClickColoursTheScreenSample()
+{
+    ColourScreen* c = open();
+    QVERIFY(c);
+    click(square(*c, 10));  // red
+    QStringList expected = kDefaults;
+    expected[0] = "255";
+    QCOMPARE(samples(*c), expected);
+    // The screen itself keeps its colours until the scheme is registered.
+    QCOMPARE(background(c), 0);
+}
+
+void TestColourScreen::sampleClickSelectsItsRole()
+{
+    ColourScreen* c = open();
+    QVERIFY(c);
+    click(c->Label2[3]);
+    QVERIFY(c->Option1[3]->isChecked());
+    QCOMPARE(c->form().SelectedRole, 3);
+    click(square(*c, 25));  // blue
+    click(c->Option1[8]);
+    click(square(*c, 7));  // black
+    QStringList expected = kDefaults;
+    expected[3] = "16711680";
+    expected[8] = "0";
+    QCOMPARE(samples(*c), expected);
+}
+
+void TestColourScreen::backWritesNothing()
+{
+    EntryScreen* s = ui::LoadedScreen<EntryScreen>();
+    ColourScreen* c = open();
+    QVERIFY(c);
+    click(square(*c, 2));
+    click(c->Label2[4]);
+    click(square(*c, 10));
+    click(c->Command1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!ui::LoadedScreen<ColourScreen>());
+    QCOMPARE(stored(), kDefaults);
+    QCOMPARE(QStringList(ledger::Shared().SchemeColours.begin(), ledger::Shared().SchemeColours.end()), kDefaults);
+    QCOMPARE(ui::LoadedScreen<EntryScreen>(), s);
+    QCOMPARE(background(s), 0);
+    QCOMPARE(base(s->Text1), 0);
+    c = open();
+    QVERIFY(c);
+    QCOMPARE(samples(*c), kDefaults);
+}
+
+void TestColourScreen::registerTakesEffectOnEveryScreenLoadedAfter()
+{
+    EntryScreen* before = ui::LoadedScreen<EntryScreen>();
+    ColourScreen* c = open();
+    QVERIFY(c);
+    const std::pair<int, int> choices[] = {{0, 2}, {1, 10}, {2, 25}, {3, 7}, {4, 16}, {5, 30},
+                                           {6, 21}, {7, 45}, {8, 39}, {9, 13}};
+    for (const auto& [role, k] : choices) {
+        click(c->Label2[role]);
+        click(square(*c, k));
+    }
+    click(c->Command2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QStringList values = {"16777215", "255", "16711680", "0", "65535", "128", "16777088", "8388608", "32768", "33023"};
+    QCOMPARE(stored(), values);
+    QCOMPARE(QStringList(ledger::Shared().SchemeColours.begin(), ledger::Shared().SchemeColours.end()), values);
+    QVERIFY(ui_->shown.isEmpty());
+    QVERIFY(!ui::LoadedScreen<ColourScreen>());
+
+    // The entry screen, loaded anew, in the new colours.
+    EntryScreen* s = ui::LoadedScreen<EntryScreen>();
+    QVERIFY(s && s != before);
+    QVERIFY(QTest::qWaitForWindowActive(s));
+    QCOMPARE(background(s), 16777215);
+    QCOMPARE(text(s->Label4), 255);
+    QCOMPARE(base(s->DBGrid1), 16711680);
+    QCOMPARE(base(s->Text6), 65535);
+    QCOMPARE(text(s->Text6), 128);
+    QCOMPARE(background(s->Option2[1]), 16777088);
+
+    // The screens opened afterwards too.
+    click(s->Command3[0]);
+    auto* list = ui::LoadedScreen<ledger::MasterListScreen>();
+    QVERIFY(list);
+    QCOMPARE(background(list), 16777215);
+    QCOMPARE(base(list->List1), 16711680);
+    QCOMPARE(text(list->List1), 0);
+    click(list->Command1);
+    click(s->Command4);
+    auto* a = ui::LoadedScreen<ledger::AnalysisScreen>();
+    QVERIFY(a);
+    QCOMPARE(background(a->Label9[0]), 32768);
+    QCOMPARE(background(a->Label8[0]), 33023);
+    QCOMPARE(base(a->Text10), 65535);
+    QCOMPARE(text(a->Label1[0]), 255);
+    testing::saveShot(a, "analysis-coloured");
+}
+
+void TestColourScreen::registerWithoutAClickWritesTheLoadedValues()
+{
+    f_->exec("UPDATE 設定 SET ﾘｽﾄ背景=' 8421504 '");
+    ui::UnloadScreen<EntryScreen>();
+    ledger::LoadColourScheme();
+    ui::ShowScreen<EntryScreen>();
+    ColourScreen* c = open();
+    QVERIFY(c);
+    click(c->Command2);
+    QStringList expected = kDefaults;
+    expected[2] = "8421504";
+    QCOMPARE(stored(), expected);
+}
+
+void TestColourScreen::registerWithoutASettingsRowKeepsTheColours()
+{
+    ColourScreen* c = open();
+    QVERIFY(c);
+    f_->exec("DELETE FROM 設定");
+    click(square(*c, 2));
+    click(c->Command2);
+    QCOMPARE(ui_->shown, QStringList{"設定ﾃｰﾌﾞﾙのﾚｺｰﾄﾞがありません"});
+    QCOMPARE(QStringList(ledger::Shared().SchemeColours.begin(), ledger::Shared().SchemeColours.end()), kDefaults);
+    EntryScreen* s = ui::LoadedScreen<EntryScreen>();
+    QVERIFY(s);
+    QCOMPARE(background(s), 0);
+    QCOMPARE(f_->column("SELECT count(*) FROM 設定"), QStringList{"0"});
+}
+
+QTEST_MAIN(TestColourScreen)
+#include "test_colourscreen.moc"
