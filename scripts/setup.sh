@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing need, from Debian's packages.
+# Installs what building, running and testing need, from Debian's packages,
+# and the packages named as arguments (what another script needs besides).
 # Quick when everything is already there: apt-get runs only for what is missing.
 set -euo pipefail
 
@@ -9,6 +10,8 @@ packages=(
   libsqlite3-dev libicu-dev
   fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
   libbenchmark-dev
+  desktop-file-utils appstream
+  "$@"
 )
 
 missing=()
