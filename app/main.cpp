@@ -6,6 +6,7 @@
 #include "ui/WidgetInteraction.h"
 
 #include <QApplication>
+#include <QIcon>
 
 namespace {
 // The locale given to the engine when a new ledger file is created: Japanese,
@@ -20,6 +21,10 @@ const char* const kCreationLocale = ";LANGID=0x0411;CP=932;COUNTRY=0";
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    // The windows carry the program's icon and name its desktop entry, so
+    // the desktop groups them under it.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/rubano.png")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("jp.rubano.Rubano"));
     ui::installFontSubstitutes();
     ui::installToolkitTranslation();
     ui::WidgetInteraction interaction;
