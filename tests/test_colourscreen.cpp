@@ -7,7 +7,9 @@
 #include "app/LedgerApp.h"
 #include "screens/analysis/AnalysisScreen.h"
 #include "screens/colours/ColourScreen.h"
+#include "screens/masters/MasterEditScreen.h"
 #include "screens/masters/MasterListScreen.h"
+#include "screens/masters/PickListScreen.h"
 #include "ui/Fonts.h"
 #include "ui/ScreenSlot.h"
 
@@ -83,6 +85,8 @@ void TestColourScreen::init()
 void TestColourScreen::cleanup()
 {
     ui::UnloadScreen<ledger::AnalysisScreen>();
+    ui::UnloadScreen<ledger::PickListScreen>();
+    ui::UnloadScreen<ledger::MasterEditScreen>();
     ui::UnloadScreen<ledger::MasterListScreen>();
     ui::UnloadScreen<ColourScreen>();
     ui::UnloadScreen<EntryScreen>();
@@ -216,7 +220,21 @@ void TestColourScreen::registerTakesEffectOnEveryScreenLoadedAfter()
     QCOMPARE(background(list), 16777215);
     QCOMPARE(base(list->List1), 16711680);
     QCOMPARE(text(list->List1), 0);
+    click(list->Command2);
+    auto* edit = ui::LoadedScreen<ledger::MasterEditScreen>();
+    QVERIFY(edit);
+    QCOMPARE(background(edit), 16777215);
+    QCOMPARE(text(edit->Label3), 255);
+    QCOMPARE(base(edit->Text1), 65535);
+    QCOMPARE(text(edit->Text1), 128);
+    click(edit->Command1);
     click(list->Command1);
+    click(s->Command10[1]);
+    auto* pick = ui::LoadedScreen<ledger::PickListScreen>();
+    QVERIFY(pick);
+    QCOMPARE(text(pick->Label1), 255);
+    QCOMPARE(base(pick->List1), 16711680);
+    click(pick->Command1);
     click(s->Command4);
     auto* a = ui::LoadedScreen<ledger::AnalysisScreen>();
     QVERIFY(a);
