@@ -10,6 +10,7 @@
 #include "screens/masters/MasterEditScreen.h"
 #include "screens/masters/MasterListScreen.h"
 #include "screens/masters/PickListScreen.h"
+#include "store/Connection.h"
 #include "ui/Fonts.h"
 #include "ui/ScreenSlot.h"
 
@@ -66,6 +67,7 @@ private slots:
     void registerTakesEffectOnEveryScreenLoadedAfter();
     void registerWithoutAClickWritesTheLoadedValues();
     void registerWithoutASettingsRowKeepsTheColours();
+    void failedRegisterKeepsTheScreen();
 
 private:
     ColourScreen* open();
@@ -272,6 +274,28 @@ void TestColourScreen::registerWithoutASettingsRowKeepsTheColours()
     QVERIFY(s);
     QCOMPARE(background(s), 0);
     QCOMPARE(f_->column("SELECT count(*) FROM 設定"), QStringList{"0"});
+}
+
+void TestColourScreen::failedRegisterKeepsTheScreen()
+{
+    EntryScreen* s = ui::LoadedScreen<EntryScreen>();
+    ColourScreen* c = open();
+    QVERIFY(c);
+    click(square(*c, 2));
+    // Another program holds the file for longer than the wait.
+    store::testing::failAtStatement(1, store::DbFailure::Busy);
+    click(c->Command2);
+    store::testing::failAtStatement(0);
+    QCOMPARE(ui_->shown.size(), 1);
+    QVERIFY(ui_->shown[0].startsWith("ルバノ.MDB は他のプログラムが使用中のため"));
+    QCOMPARE(ui_->endStatus, std::nullopt);
+    // Nothing written, nothing reloaded; the choice is still on the screen.
+    QCOMPARE(stored(), kDefaults);
+    QCOMPARE(ui::LoadedScreen<ColourScreen>(), c);
+    QCOMPARE(ui::LoadedScreen<EntryScreen>(), s);
+    QCOMPARE(c->Label2[0]->colour(), 16777215);
+    click(c->Command2);
+    QCOMPARE(stored()[0], "16777215");
 }
 
 QTEST_MAIN(TestColourScreen)
