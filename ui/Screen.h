@@ -46,6 +46,9 @@ public:
 
     QFrame* Picture1;
 
+    // Places a control at left, top, width and height in twips within its parent.
+    static void place(QWidget* control, double left, double top, double width, double height);
+
     // Left and top of Picture1 in twips by the centring rule.
     static double panelLeftTwips(CentreOffsets offsets);
     static double panelTopTwips(CentreOffsets offsets);
@@ -63,8 +66,6 @@ protected:
     virtual void unload() {}
     // Places Picture1 by the centring rule.
     void centrePanel();
-    // Places a control at left, top, width and height in twips within its parent.
-    static void place(QWidget* control, double left, double top, double width, double height);
 
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

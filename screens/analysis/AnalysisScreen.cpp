@@ -10,6 +10,7 @@
 #include "app/TextBytes.h"
 #include "screens/colours/ColourScheme.h"
 #include "screens/masters/PickListScreen.h"
+#include "screens/PeriodControls.h"
 #include "ui/Colours.h"
 #include "ui/Controls.h"
 #include "ui/Fonts.h"
@@ -58,48 +59,33 @@ void AnalysisScreen::buildPeriodRow()
         QStringLiteral("開始日付　　  終了日付　　 抽出収入            抽出支出　　　　　  抽出適用            抽出支払"));
     place(Label1[0], 0, 0, 9255, 255);
 
-    const QFont fieldFont = ui::gothicFont(9);
-    Text1 = ui::makeTextBox(p, QStringLiteral("Text1"), QStringLiteral("開始日付"), fieldFont);
-    place(Text1, 0, 255, 1215, 360);
-    Text2 = ui::makeTextBox(p, QStringLiteral("Text2"), QStringLiteral("終了日付"), fieldFont);
-    place(Text2, 1200, 255, 1215, 360);
-    Text10 = ui::makeTextBox(p, QStringLiteral("Text10"), QStringLiteral("抽出収入"), fieldFont);
-    place(Text10, 2400, 255, 1575, 360);
-    Text12 = ui::makeTextBox(p, QStringLiteral("Text12"), QStringLiteral("抽出支出"), fieldFont);
-    place(Text12, 4200, 255, 1575, 360);
-    Text11 = ui::makeTextBox(p, QStringLiteral("Text11"), QStringLiteral("抽出適用"), fieldFont);
-    place(Text11, 6000, 255, 1575, 360);
-    Text13 = ui::makeTextBox(p, QStringLiteral("Text13"), QStringLiteral("抽出支払"), fieldFont);
-    place(Text13, 7800, 255, 1575, 360);
+    const PeriodRow row = BuildPeriodRow(p, 240,
+                                         {.start = QStringLiteral("Text1"),
+                                          .end = QStringLiteral("Text2"),
+                                          .filters = {.description = QStringLiteral("Text11"),
+                                                      .income = QStringLiteral("Text10"),
+                                                      .expense = QStringLiteral("Text12"),
+                                                      .payment = QStringLiteral("Text13")}});
+    Text1 = row.start;
+    Text2 = row.end;
+    Text10 = row.filters.income;
+    Text11 = row.filters.description;
+    Text12 = row.filters.expense;
+    Text13 = row.filters.payment;
+    for (MasterKind kind : kMasterKinds)
+        Command10[kind] = row.picks[kind];
 
-    // "◎" right of each filter, indexed by category.
-    const int pickLeft[4] = {7560, 3960, 5760, 9360};
-    const char16_t* pickNames[4] = {u"抽出適用を選ぶ", u"抽出収入を選ぶ", u"抽出支出を選ぶ", u"抽出支払を選ぶ"};
-    for (int i = 0; i < 4; ++i) {
-        Command10[i] = ui::makeButton(p, QStringLiteral("Command10_%1").arg(i), QStringLiteral("◎"));
-        Command10[i]->setAccessibleName(QString::fromUtf16(pickNames[i]));
-        place(Command10[i], pickLeft[i], 240, 255, 375);
-    }
-
-    Label1[1] = ui::makeLabel(
-        p, QStringLiteral("Label1_1"),
-        QStringLiteral("支出個数日平均  支出金額日平均   支出個数集計      支出金額集計     収入金額集計     収入-支出"));
-    place(Label1[1], 0, 610, 9255, 230);
-    struct Total {
-        ui::Label** label;
-        const char16_t* word;
-        int left;
-        int width;
-    };
-    const Total totals[] = {{&Label2, u"支出個数日平均", 0, 1455},  {&Label3, u"支出金額日平均", 1440, 1575},
-                            {&Label4, u"支出個数集計", 3000, 1575}, {&Label5, u"支出金額集計", 4560, 1575},
-                            {&Label6, u"収入金額集計", 6120, 1575}, {&Label7, u"収入-支出", 7680, 1575}};
-    int n = 2;
-    for (const Total& t : totals) {
-        *t.label = ui::makeLabel(p, QStringLiteral("Label%1").arg(n++), QString(), true);
-        (*t.label)->setAccessibleDescription(QString::fromUtf16(t.word));
-        place(*t.label, t.left, 840, t.width, 360);
-    }
+    const TotalsRow totals = BuildTotals(p, 610, 230, 840,
+                                         {QStringLiteral("Label1_1"),
+                                          {QStringLiteral("Label2"), QStringLiteral("Label3"), QStringLiteral("Label4"),
+                                           QStringLiteral("Label5"), QStringLiteral("Label6"), QStringLiteral("Label7")}});
+    Label1[1] = totals.header;
+    Label2 = totals.labels[0];
+    Label3 = totals.labels[1];
+    Label4 = totals.labels[2];
+    Label5 = totals.labels[3];
+    Label6 = totals.labels[4];
+    Label7 = totals.labels[5];
 
     Command2 = ui::makeButton(p, QStringLiteral("Command2"), QStringLiteral("計算"));
     place(Command2, 5040, 1200, 735, 375);

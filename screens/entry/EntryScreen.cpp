@@ -10,6 +10,7 @@
 #include "screens/colours/ColourScreen.h"
 #include "screens/masters/MasterListScreen.h"
 #include "screens/masters/PickListScreen.h"
+#include "screens/PeriodControls.h"
 #include "ui/Colours.h"
 #include "ui/Controls.h"
 #include "ui/Fonts.h"
@@ -131,27 +132,21 @@ void EntryScreen::buildPeriodRow()
                    QStringLiteral("開始日付　　  終了日付　　 抽出収入            抽出支出　　　　　　抽出適用            抽出支払"));
     place(Label3, 0, 975, 9615, 255);
 
-    const QFont periodFont = ui::gothicFont(9);
-    Text9 = ui::makeTextBox(p, QStringLiteral("Text9"), QStringLiteral("開始日付"), periodFont);
-    place(Text9, 0, 1215, 1215, 360);
-    Text8 = ui::makeTextBox(p, QStringLiteral("Text8"), QStringLiteral("終了日付"), periodFont);
-    place(Text8, 1200, 1215, 1215, 360);
-    Text10 = ui::makeTextBox(p, QStringLiteral("Text10"), QStringLiteral("抽出収入"), periodFont);
-    place(Text10, 2400, 1215, 1575, 360);
-    Text11 = ui::makeTextBox(p, QStringLiteral("Text11"), QStringLiteral("抽出支出"), periodFont);
-    place(Text11, 4200, 1215, 1575, 360);
-    Text12 = ui::makeTextBox(p, QStringLiteral("Text12"), QStringLiteral("抽出適用"), periodFont);
-    place(Text12, 6000, 1215, 1575, 360);
-    Text13 = ui::makeTextBox(p, QStringLiteral("Text13"), QStringLiteral("抽出支払"), periodFont);
-    place(Text13, 7800, 1215, 1575, 360);
-
-    const int pickLeft[4] = {7560, 3960, 5760, 9360};
-    const char16_t* pickNames[4] = {u"抽出適用を選ぶ", u"抽出収入を選ぶ", u"抽出支出を選ぶ", u"抽出支払を選ぶ"};
-    for (int i = 0; i < 4; ++i) {
-        Command10[i] = ui::makeButton(p, QStringLiteral("Command10_%1").arg(i), QStringLiteral("◎"));
-        Command10[i]->setAccessibleName(QString::fromUtf16(pickNames[i]));
-        place(Command10[i], pickLeft[i], 1200, 255, 375);
-    }
+    const PeriodRow row = BuildPeriodRow(p, 1200,
+                                         {.start = QStringLiteral("Text9"),
+                                          .end = QStringLiteral("Text8"),
+                                          .filters = {.description = QStringLiteral("Text12"),
+                                                      .income = QStringLiteral("Text10"),
+                                                      .expense = QStringLiteral("Text11"),
+                                                      .payment = QStringLiteral("Text13")}});
+    Text9 = row.start;
+    Text8 = row.end;
+    Text10 = row.filters.income;
+    Text11 = row.filters.expense;
+    Text12 = row.filters.description;
+    Text13 = row.filters.payment;
+    for (MasterKind kind : kMasterKinds)
+        Command10[kind] = row.picks[kind];
 
     Command7 = ui::makeButton(p, QStringLiteral("Command7"), QStringLiteral("配色"));
     place(Command7, 0, 1560, 735, 375);
@@ -198,28 +193,17 @@ void EntryScreen::buildListing()
     DBGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     place(DBGrid1, 0, 1920, 9615, 4440);
 
-    Label5 = ui::makeLabel(p, QStringLiteral("Label5"),
-                   QStringLiteral("支出個数日平均  支出金額日平均   支出個数集計      支出金額集計     収入金額集計     収入-支出"));
-    place(Label5, 0, 6360, 9255, 240);
-
-    struct Total {
-        ui::Label** label;
-        const char* name;
-        const char16_t* word;
-        int left;
-        int width;
-    };
-    const Total totals[] = {{&Label10, "Label10", u"支出個数日平均", 0, 1455},
-                            {&Label9, "Label9", u"支出金額日平均", 1440, 1575},
-                            {&Label8, "Label8", u"支出個数集計", 3000, 1575},
-                            {&Label11, "Label11", u"支出金額集計", 4560, 1575},
-                            {&Label6, "Label6", u"収入金額集計", 6120, 1575},
-                            {&Label7, "Label7", u"収入-支出", 7680, 1575}};
-    for (const Total& t : totals) {
-        *t.label = ui::makeLabel(p, QString::fromLatin1(t.name), QString(), true);
-        (*t.label)->setAccessibleDescription(QString::fromUtf16(t.word));
-        place(*t.label, t.left, 6600, t.width, 360);
-    }
+    const TotalsRow totals = BuildTotals(p, 6360, 240, 6600,
+                                         {QStringLiteral("Label5"),
+                                          {QStringLiteral("Label10"), QStringLiteral("Label9"), QStringLiteral("Label8"),
+                                           QStringLiteral("Label11"), QStringLiteral("Label6"), QStringLiteral("Label7")}});
+    Label5 = totals.header;
+    Label10 = totals.labels[0];
+    Label9 = totals.labels[1];
+    Label8 = totals.labels[2];
+    Label11 = totals.labels[3];
+    Label6 = totals.labels[4];
+    Label7 = totals.labels[5];
 }
 
 void EntryScreen::applyColours()
