@@ -43,10 +43,12 @@
 //                      ranking its query (description_query_ms, ...) and its
 //                      計算 writes and read-back (description_work_ms, ...)
 //   Steps/N            the steps of the recomputation on their own, in its
-//                      order, on the fields without widgets: the counters
-//                      totals_ms, description_ms, expense_ms, chart_ms and
-//                      income_ms are ShowPeriodTotals, RankDescription,
-//                      RankExpense, DrawYearChart and RankIncome (each ranking
+//                      order, on the fields without widgets: the counter
+//                      reading_ms is the one reading of the period all of
+//                      them share (SummaryOf in a SummaryScope), totals_ms,
+//                      description_ms, expense_ms, chart_ms and income_ms
+//                      are ShowAnalysisTotals, RankDescription, RankExpense,
+//                      DrawYearChart and RankIncome after it (each ranking
 //                      with its 計算 writes and read-back); the time is their
 //                      sum
 //
@@ -75,6 +77,7 @@
 #include "app/TextBytes.h"
 #include "screens/analysis/AnalysisCommands.h"
 #include "screens/analysis/AnalysisScreen.h"
+#include "screens/analysis/PeriodSummary.h"
 #include "screens/analysis/Rankings.h"
 #include "screens/analysis/YearChart.h"
 #include "screens/entry/EntryScreen.h"
@@ -528,7 +531,7 @@ void Steps(benchmark::State& state, int count)
     PlainAnalysis f;
     ledger::LoadAnalysis(f.form);
     ledger::AnalysisForm& form = f.form;
-    std::array<double, 5> split{};
+    std::array<double, 6> split{};
     IterationSpread spread;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
@@ -537,7 +540,10 @@ void Steps(benchmark::State& state, int count)
             split[i] += secondsSince(tl);
             tl = std::chrono::steady_clock::now();
         };
-        ledger::ShowPeriodTotals(form.Text1->text(), form.Text2->text(), ledger::FilterTexts(form), form.totals);
+        ledger::SummaryScope scope(form);
+        ledger::SummaryOf(form);
+        lap(5);
+        ledger::ShowAnalysisTotals(form);
         lap(0);
         ledger::RankDescription(form, form.filters.description->text(), form.filters.expense->text(),
                                 form.filters.payment->text());
@@ -554,7 +560,7 @@ void Steps(benchmark::State& state, int count)
     checkNothingShown(state, ui);
     spread.report(state);
     checkFigures(state, f.figures(), bareFigures(p));
-    const char* const names[] = {"totals_ms", "description_ms", "expense_ms", "chart_ms", "income_ms"};
+    const char* const names[] = {"totals_ms", "description_ms", "expense_ms", "chart_ms", "income_ms", "reading_ms"};
     for (size_t i = 0; i < split.size(); ++i)
         state.counters[names[i]] = benchmark::Counter(ms(split[i]), benchmark::Counter::kAvgIterations);
 }

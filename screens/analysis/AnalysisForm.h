@@ -7,8 +7,11 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 
 namespace ledger {
+
+class PeriodSummary;
 
 // What the chart shows of one year: the caption, and per month (index 0 for
 // January) the width of each bar in twips and the text of its value label,
@@ -46,6 +49,10 @@ struct AnalysisForm {
     // The year the chart shows, four digits.
     QString ChartYear;
     double BarFullWidth = kBarFullWidth;
+    // The period read once while a recomputation or a row's handling runs
+    // (SummaryScope); none otherwise.
+    std::shared_ptr<const PeriodSummary> summary = nullptr;
+    int summaryScopes = 0;
 };
 
 // The texts of the four filter fields.
