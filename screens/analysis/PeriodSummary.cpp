@@ -7,7 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
+#include <cstring>
 
 namespace ledger {
 namespace {
@@ -57,6 +57,34 @@ std::string bytesOf(const QString& text)
 
 }  // namespace
 
+namespace {
+
+// A quick hash of a name's bytes, eight at a time; the table compares the
+// bytes themselves, so the hash only has to spread the names.
+size_t hashOf(std::string_view b)
+{
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ b.size();
+    const char* p = b.data();
+    size_t n = b.size();
+    const auto mix = [&h](uint64_t w) {
+        h = (h ^ w) * 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 31;
+    };
+    for (; n >= 8; p += 8, n -= 8) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        mix(w);
+    }
+    if (n > 0) {
+        uint64_t w = 0;
+        std::memcpy(&w, p, n);
+        mix(w);
+    }
+    return static_cast<size_t>(h ^ (h >> 29));
+}
+
+}  // namespace
+
 uint32_t PeriodSummary::Names::slotOf(std::string_view b, size_t hash) const
 {
     const size_t mask = slots_.size() - 1;
@@ -69,7 +97,7 @@ uint32_t PeriodSummary::Names::slotOf(std::string_view b, size_t hash) const
 
 uint32_t PeriodSummary::Names::find(std::string_view b) const
 {
-    return slots_[slotOf(b, std::hash<std::string_view>{}(b))];
+    return slots_[slotOf(b, hashOf(b))];
 }
 
 void PeriodSummary::Names::grow()
@@ -79,10 +107,9 @@ void PeriodSummary::Names::grow()
         slots_[slotOf(bytes_[id], hashes_[id])] = id;
 }
 
-uint32_t PeriodSummary::Names::idOf(const store::RowValue& value)
+uint32_t PeriodSummary::Names::idOf(std::string_view b, const store::RowValue& value)
 {
-    const std::string_view b = value.bytes();
-    const size_t hash = std::hash<std::string_view>{}(b);
+    const size_t hash = hashOf(b);
     const uint32_t slot = slotOf(b, hash);
     if (slots_[slot] != kNoName)
         return slots_[slot];
@@ -133,10 +160,12 @@ std::unique_ptr<PeriodSummary> PeriodSummary::read(store::Connection& db, const 
             out.regular_ = false;
             return;
         }
+        const std::string_view incomeName = v[IncomeName].bytes();
+        const std::string_view expenseName = v[ExpenseName].bytes();
         Row row;
-        if (!v[ExpenseName].bytes().empty())
+        if (!expenseName.empty())
             row.flags |= IsExpense;
-        if (!v[IncomeName].bytes().empty())
+        if (!incomeName.empty())
             row.flags |= IsIncome;
         if (row.flags == 0)
             return;  // in no figure
@@ -162,11 +191,11 @@ std::unique_ptr<PeriodSummary> PeriodSummary::read(store::Connection& db, const 
             row.flags |= WholeAmount;
         row.names.fill(kNoName);
         if (row.flags & IsIncome)
-            row.names[Income] = out.names_[Income].idOf(v[IncomeName]);
+            row.names[Income] = out.names_[Income].idOf(incomeName, v[IncomeName]);
         if (row.flags & IsExpense) {
-            row.names[Expense] = out.names_[Expense].idOf(v[ExpenseName]);
-            row.names[Description] = out.names_[Description].idOf(v[DescriptionName]);
-            row.names[Payment] = out.names_[Payment].idOf(v[PaymentName]);
+            row.names[Expense] = out.names_[Expense].idOf(expenseName, v[ExpenseName]);
+            row.names[Description] = out.names_[Description].idOf(v[DescriptionName].bytes(), v[DescriptionName]);
+            row.names[Payment] = out.names_[Payment].idOf(v[PaymentName].bytes(), v[PaymentName]);
             row.quantity = v[Quantity].real();
             if (inSteps(row.quantity))
                 row.flags |= WholeQuantity;

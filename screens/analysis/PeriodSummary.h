@@ -83,7 +83,9 @@ private:
     // of the pass goes through.
     class Names {
     public:
-        uint32_t idOf(const store::RowValue& value);
+        // The number of the text `value` whose bytes are `b`, a new one for
+        // a name not met before.
+        uint32_t idOf(std::string_view b, const store::RowValue& value);
         // The number of a name, or kNoName when no row has it.
         uint32_t find(std::string_view bytes) const;
         size_t size() const { return bytes_.size(); }
