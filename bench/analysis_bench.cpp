@@ -49,8 +49,8 @@
 //                      description_ms, expense_ms, chart_ms and income_ms
 //                      are ShowAnalysisTotals, RankDescription, RankExpense,
 //                      DrawYearChart and RankIncome after it (each ranking
-//                      with its 計算 writes and read-back); the time is their
-//                      sum
+//                      with its 計算 writes and read-back, income_ms with the
+//                      commit of them all); the time is their sum
 //
 // Every benchmark checks what it produced against the straightforward
 // statements: the six totals, every row of the three lists (names, order,
@@ -554,6 +554,7 @@ void Steps(benchmark::State& state, int count)
         ledger::DrawYearChart(form, form.ChartYear);
         lap(3);
         ledger::RankIncome(form);
+        scope.commit();
         lap(4);
         spread.record(state, secondsSince(t0));
     }

@@ -123,8 +123,7 @@ struct PlainAnalysis {
         .chart = &chart,
         .ChartYear = {},
         .BarFullWidth = ledger::kBarFullWidth,
-        .summary = nullptr,
-        .summaryScopes = 0,
+        .scope = nullptr,
     };
 
     void setFilters(const ledger::CategoryNames& f)
@@ -265,14 +264,18 @@ void TestAnalysisResults::figures()
     PlainAnalysis a;
     a.Text1.setText(start);
     a.Text2.setText(end);
-    ledger::SummaryScope scope(a.form);
-    const ledger::PeriodSummary* summary = ledger::SummaryOf(a.form);
-    QVERIFY(summary);
     store::Connection db(ledger::Shared().DbFileName);
+    // The reading the screen makes of the period, to tell which sums it gives.
+    const auto summary = ledger::PeriodSummary::read(db, ledger::Shared().LedgerTable, {start, end},
+                                                     {u8("20240101"), u8("20251231")});
 
     // The totals.
     a.setFilters(filters);
-    ledger::ShowAnalysisTotals(a.form);
+    {
+        ledger::SummaryScope scope(a.form);
+        ledger::ShowAnalysisTotals(a.form);
+        scope.commit();
+    }
     const ledger::PeriodTotals expected = testing::referenceTotals(db, start, end, filters);
     QStringList shown;
     for (const auto& t : a.totals)
@@ -294,7 +297,8 @@ void TestAnalysisResults::figures()
                  figureTexts(testing::chartFigures(year, testing::referenceChart(db, start, end, year, filters))));
     }
 
-    // The rankings, each through 計算, with no row marked.
+    // The rankings, each through 計算 in a scope of its own, with no row
+    // marked.
     a.setFilters({.description = kNoRow, .income = kNoRow, .expense = kNoRow, .payment = kNoRow});
     struct Ranked {
         std::function<void()> rank;
@@ -316,7 +320,11 @@ void TestAnalysisResults::figures()
          ledger::Income, ledger::EntryKind::Income, {}},
     };
     for (const Ranked& r : rankings) {
-        r.rank();
+        {
+            ledger::SummaryScope scope(a.form);
+            r.rank();
+            scope.commit();
+        }
         const QStringList items = r.list->items;
         const QStringList ownWork = workRows(db);
         QCOMPARE(r.list->selected, -1);

@@ -115,6 +115,7 @@ void RecomputeAnalysis(AnalysisForm& f)
     RankExpense(f, f.filters.description->text(), f.filters.expense->text(), f.filters.payment->text());
     DrawYearChart(f, f.ChartYear);
     RankIncome(f);
+    scope.commit();
 }
 
 void CalculateAnalysis(AnalysisForm& f)

@@ -290,26 +290,61 @@ std::optional<std::vector<NamedSum>> PeriodSummary::groups(MasterKind column, En
     return out;
 }
 
-SummaryScope::SummaryScope(AnalysisForm& form) : form_(form) { ++form_.summaryScopes; }
+namespace {
+
+store::Connection& connectionOf(ScopeState& state)
+{
+    if (!state.db)
+        state.db = std::make_unique<store::Connection>(Shared().DbFileName);
+    return *state.db;
+}
+
+}  // namespace
+
+SummaryScope::SummaryScope(AnalysisForm& form) : form_(form)
+{
+    if (!form_.scope)
+        form_.scope = std::make_shared<ScopeState>();
+    ++form_.scope->depth;
+}
 
 SummaryScope::~SummaryScope()
 {
-    if (--form_.summaryScopes == 0)
-        form_.summary.reset();
+    if (--form_.scope->depth == 0)
+        form_.scope.reset();
+}
+
+void SummaryScope::commit()
+{
+    ScopeState& state = *form_.scope;
+    if (state.depth != 1 || !state.work)
+        return;
+    state.work->commit();
+    state.work.reset();
 }
 
 const PeriodSummary* SummaryOf(AnalysisForm& f)
 {
-    if (f.summaryScopes == 0)
+    if (!f.scope)
         return nullptr;
+    std::unique_ptr<PeriodSummary>& summary = f.scope->summary;
     const PeriodSummary::Request request{f.Text1->text(), f.Text2->text()};
-    if (!f.summary || f.summary->request() != request) {
-        f.summary.reset();
-        const LedgerApp& s = Shared();
-        store::Connection db(s.DbFileName);
-        f.summary = PeriodSummary::read(db, s.LedgerTable, request, SharedLedgerRange());
+    if (!summary || summary->request() != request) {
+        summary.reset();
+        summary = PeriodSummary::read(connectionOf(*f.scope), Shared().LedgerTable, request, SharedLedgerRange());
     }
-    return f.summary.get();
+    return summary.get();
+}
+
+store::Connection* WorkConnectionOf(AnalysisForm& f)
+{
+    if (!f.scope)
+        return nullptr;
+    ScopeState& state = *f.scope;
+    connectionOf(state);
+    if (!state.work)
+        state.work = std::make_unique<store::Transaction>(*state.db);
+    return state.db.get();
 }
 
 }  // namespace ledger

@@ -122,15 +122,30 @@ private:
 
 struct AnalysisForm;
 
+// What the steps inside a scope share.
+struct ScopeState {
+    std::unique_ptr<PeriodSummary> summary;
+    std::unique_ptr<store::Connection> db;
+    std::unique_ptr<store::Transaction> work;  // before db goes
+    int depth = 0;
+};
+
 // While a scope lives, the figures of the analysis screen come from one
-// reading of its period instead of a query each; scopes nest, and the
-// reading is let go when the outermost one ends.
+// reading of its period instead of a query each, and the rankings write
+// 計算 in one transaction: each of them replaces what the one before left
+// there, so only the last one's rows reach the file, with one write to the
+// disk instead of one per ranking. Scopes nest; the outermost one's commit()
+// commits the writes, and its end without a commit (an exception) undoes
+// them. The reading and the connection are let go when it ends.
 class SummaryScope {
 public:
     explicit SummaryScope(AnalysisForm& form);
     ~SummaryScope();
     SummaryScope(const SummaryScope&) = delete;
     SummaryScope& operator=(const SummaryScope&) = delete;
+    // Commits the writes to 計算 made inside the outermost scope; nothing
+    // in an inner one.
+    void commit();
 
 private:
     AnalysisForm& form_;
@@ -140,5 +155,10 @@ private:
 // now, read on first use and again when the period has changed since; none
 // outside a scope.
 const PeriodSummary* SummaryOf(AnalysisForm& form);
+
+// Inside a scope, the connection on which the writes to 計算 go, in the
+// scope's transaction (begun on first use, which takes the write lock);
+// none outside a scope.
+store::Connection* WorkConnectionOf(AnalysisForm& form);
 
 }  // namespace ledger

@@ -58,22 +58,30 @@ void rank(AnalysisForm& f, ui::ListBox& list, MasterKind column, EntryKind kind,
     std::optional<std::vector<NamedSum>> groups;
     if (const PeriodSummary* summary = SummaryOf(f))
         groups = summary->groups(column, kind, filters);
-    store::Connection db(s.DbFileName);
+    // Inside a scope on its connection and in its transaction, otherwise on
+    // one of the ranking's own and in a transaction of the ranking's own:
+    // either way one write to the disk however many groups there are.
+    store::Connection* shared = WorkConnectionOf(f);
+    std::optional<store::Connection> own;
+    if (!shared)
+        own.emplace(s.DbFileName);
+    store::Connection& db = shared ? *shared : *own;
     if (!groups)
         groups = groupsByStatement(db, f, column, kind, filters);
 
-    // The groups go through 計算 in one transaction: one write to the disk
-    // however many groups there are.
     double total = 0;
     {
-        store::Transaction t(db);
+        std::optional<store::Transaction> t;
+        if (!shared)
+            t.emplace(db);
         db.exec(QStringLiteral("DELETE FROM 計算 ;"));
         store::Statement insert(db, QStringLiteral("INSERT INTO 計算 ( ID,適用,金額 ) VALUES ( ?,?,? );"));
         for (const NamedSum& g : *groups) {
             insert.exec({s.WorkId, g.name.trimmed(), g.sum});
             total += g.sum;
         }
-        t.commit();
+        if (t)
+            t->commit();
     }
     std::vector<NamedSum> ranked;
     for (store::Query r = db.select(QStringLiteral("SELECT ID,適用,金額 FROM 計算 WHERE ID=? ORDER BY 金額 DESC ;"),
@@ -132,6 +140,7 @@ void IncomeRowSelected(AnalysisForm& f)
     f.filters.income->setText(*name);
     ShowAnalysisTotals(f);
     DrawYearChart(f, f.ChartYear);
+    scope.commit();
 }
 
 void DescriptionRowSelected(AnalysisForm& f)
@@ -145,6 +154,7 @@ void DescriptionRowSelected(AnalysisForm& f)
     RankExpense(f, f.filters.description->text(), f.filters.expense->text(), f.filters.payment->text());
     DrawYearChart(f, f.ChartYear);
     ShowAnalysisTotals(f);
+    scope.commit();
 }
 
 void ExpenseRowSelected(AnalysisForm& f)
@@ -156,6 +166,7 @@ void ExpenseRowSelected(AnalysisForm& f)
     f.filters.expense->setText(*name);
     DrawYearChart(f, f.ChartYear);
     ShowAnalysisTotals(f);
+    scope.commit();
 }
 
 }  // namespace ledger
