@@ -316,11 +316,16 @@ SummaryScope::~SummaryScope()
 
 void SummaryScope::commit()
 {
-    ScopeState& state = *form_.scope;
-    if (state.depth != 1 || !state.work)
+    if (form_.scope->depth == 1)
+        CommitWork(form_);
+}
+
+void CommitWork(AnalysisForm& f)
+{
+    if (!f.scope || !f.scope->work)
         return;
-    state.work->commit();
-    state.work.reset();
+    f.scope->work->commit();
+    f.scope->work.reset();
 }
 
 const PeriodSummary* SummaryOf(AnalysisForm& f)

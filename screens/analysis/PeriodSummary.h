@@ -161,4 +161,9 @@ const PeriodSummary* SummaryOf(AnalysisForm& form);
 // none outside a scope.
 store::Connection* WorkConnectionOf(AnalysisForm& form);
 
+// Commits the scope's writes to 計算 so far, at any depth: before a step
+// that may show a message, so that the file is not held while the user
+// reads it. The next write begins a new transaction.
+void CommitWork(AnalysisForm& form);
+
 }  // namespace ledger

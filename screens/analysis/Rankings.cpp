@@ -98,9 +98,13 @@ void rank(AnalysisForm& f, ui::ListBox& list, MasterKind column, EntryKind kind,
         list.addItem(RankingLine(g.name, total != 0 ? std::optional(g.sum / total * 100) : std::nullopt, g.sum));
     }
     // Selecting a row runs its handling as a click would; none is no change.
+    // The handling starts with the period check, which may show a message:
+    // the writes so far are committed first.
     list.setSelectedIndex(marked);
-    if (marked >= 0)
+    if (marked >= 0) {
+        CommitWork(f);
         rowSelected(f);
+    }
 }
 
 // The start of every row handling: the period checked, then the selected
