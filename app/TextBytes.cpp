@@ -58,14 +58,9 @@ QString join(const QString& text, const std::vector<Piece>& all, size_t from, si
     return text.mid(all[from].begin, all[to - 1].end - all[from].begin);
 }
 
-}  // namespace
-
-int ByteWidth(char32_t ch)
+// The bytes code page 932 gives a character, 1 for one it cannot encode.
+int encodedWidth(char32_t ch)
 {
-    if (ch < 0x80)
-        return 1;
-    if (ch >= 0xFF61 && ch <= 0xFF9F)  // half-width katakana
-        return 1;
     UConverter* conv = cp932();
     if (!conv)
         return ch > 0xFF ? 2 : 1;
@@ -86,6 +81,26 @@ int ByteWidth(char32_t ch)
     if (U_FAILURE(status) || written <= 0)
         return 1;
     return written;
+}
+
+}  // namespace
+
+int ByteWidth(char32_t ch)
+{
+    if (ch < 0x80)
+        return 1;
+    if (ch >= 0xFF61 && ch <= 0xFF9F)  // half-width katakana
+        return 1;
+    if (ch > 0xFFFF)
+        return encodedWidth(ch);
+    // The width of a character of the basic plane is asked for again and
+    // again (every row of a list measures its texts): each is encoded once
+    // per thread and kept, 0 standing for not yet known.
+    thread_local std::vector<unsigned char> known(0x10000, 0);
+    unsigned char& width = known[ch];
+    if (width == 0)
+        width = static_cast<unsigned char>(encodedWidth(ch));
+    return width;
 }
 
 int ByteLen(const QString& text)

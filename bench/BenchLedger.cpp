@@ -21,9 +21,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,48 @@ constexpr int countOf(const T (&)[N])
     return static_cast<int>(N);
 }
 
+// The parts of the descriptions of a ledger with many of them: a shop, an
+// item and, for some, a branch or a note.
+const char* const kShops[] = {
+    "ｾﾌﾞﾝｲﾚﾌﾞﾝ", "ﾛｰｿﾝ",     "ﾌｧﾐﾘｰﾏｰﾄ", "ミニストップ", "イオン",     "西友",       "イトーヨーカドー",
+    "ライフ",     "サミット", "業務スーパー", "成城石井", "コープ",     "ｺｽﾄｺ",       "Amazon",
+    "楽天市場",   "ﾏﾂﾓﾄｷﾖｼ", "ウエルシア", "ツルハ",     "ユニクロ",   "無印良品",   "ダイソー",
+    "ニトリ",     "IKEA",     "ビックカメラ", "ｹｰｽﾞﾃﾞﾝｷ", "JR東日本",   "東京メトロ", "ENEOS",
+    "スターバックス", "ﾄﾞﾄｰﾙ", "吉野家",   "サイゼリヤ", "紀伊國屋書店", "しまむら", "郵便局",
+};
+const char* const kItems[] = {
+    "食料品", "日用品", "雑貨",   "衣料品", "家電", "書籍", "文房具", "医薬品", "化粧品", "飲料",
+    "お菓子", "冷凍食品", "惣菜", "弁当",   "ﾊﾟﾝ",  "米",   "野菜",   "果物",   "肉",     "魚",
+    "ｶﾞｿﾘﾝ",  "定期券", "ﾁｬｰｼﾞ",  "外食",   "ﾗﾝﾁ",  "ｺｰﾋｰ", "おむつ", "手数料",
+};
+const char* const kNotes[] = {
+    "", "", "", "", "", "", "(家族分)", "まとめ買い", "ﾈｯﾄ注文", "駅前店", "本店", "新宿店", "ｾｰﾙ", "週末", "2号店",
+};
+
+// The twenty descriptions followed by names made of the parts above, up to
+// kManyDescriptions in all, the same in every run.
+std::vector<QString> manyDescriptions()
+{
+    std::vector<QString> names;
+    std::set<QString> seen;
+    const auto add = [&](const QString& name) {
+        if (seen.insert(name).second)
+            names.push_back(name);
+    };
+    for (const char* d : kDescriptions)
+        add(QString::fromUtf8(d));
+    std::mt19937_64 rng(2000);
+    const auto pick = [&](const auto& list) { return QString::fromUtf8(list[rng() % std::size(list)]); };
+    while (names.size() < static_cast<size_t>(kManyDescriptions)) {
+        QString name = pick(kShops) + QLatin1Char(' ') + pick(kItems);
+        const QString note = pick(kNotes);
+        if (!note.isEmpty())
+            name += QLatin1Char(' ') + note;
+        add(name);
+    }
+    return names;
+}
+
 // A skewed pick in [0, n): low indexes come up more often, as the everyday
 // names of a household do.
 int skewed(std::mt19937_64& rng, int n)
@@ -86,10 +130,12 @@ int skewed(std::mt19937_64& rng, int n)
 
 // Inserts `count` entries, spread evenly over kFirstDay..kLastDay in date
 // order as they would have been typed in: about 96 in 100 expenses, the rest
-// income. The ledger's indexes are dropped for the insert and made again from
+// income. With many descriptions, every other expense takes one of them,
+// each as likely as the next, instead of the one its name is usually booked
+// under. The ledger's indexes are dropped for the insert and made again from
 // their own definitions afterwards, which is much quicker than keeping them
 // up to date row by row and leaves the same file layout behind.
-void fillLedger(int count)
+void fillLedger(int count, Descriptions kind)
 {
     const QString table = Shared().LedgerTable;
     store::Connection db(Shared().DbFileName);
@@ -114,6 +160,7 @@ void fillLedger(int count)
         expenses.push_back(QString::fromUtf8(e.name));
     for (const char* d : kDescriptions)
         descriptions.push_back(QString::fromUtf8(d));
+    const std::vector<QString> many = kind == Descriptions::Many ? manyDescriptions() : std::vector<QString>();
     for (const auto& i : kIncomes)
         incomes.push_back(QString::fromUtf8(i.name));
     for (const char* p : kPayments)
@@ -153,7 +200,10 @@ void fillLedger(int count)
             insert.bindValue(3, price);
             insert.bindValue(4, quantity);
             insert.bindValue(5, price * quantity);
-            insert.bindValue(6, descriptions[static_cast<size_t>(d)]);
+            if (kind == Descriptions::Many && rng() % 2)
+                insert.bindValue(6, many[static_cast<size_t>(rng() % many.size())]);
+            else
+                insert.bindValue(6, descriptions[static_cast<size_t>(d)]);
             insert.bindValue(7, payments[static_cast<size_t>(skewed(rng, countOf(kPayments)))]);
         }
         if (!insert.exec()) {
@@ -181,17 +231,17 @@ QString& originalDir()
     return dir;
 }
 
-std::map<int, std::unique_ptr<BenchLedger>>& ledgers()
+std::map<std::pair<int, Descriptions>, std::unique_ptr<BenchLedger>>& ledgers()
 {
-    static std::map<int, std::unique_ptr<BenchLedger>> all;
+    static std::map<std::pair<int, Descriptions>, std::unique_ptr<BenchLedger>> all;
     return all;
 }
 
 }  // namespace
 
-void useLedger(int count)
+void useLedger(int count, Descriptions descriptions)
 {
-    auto& slot = ledgers()[count];
+    auto& slot = ledgers()[{count, descriptions}];
     if (!slot) {
         QDir::setCurrent(originalDir());
         slot = std::make_unique<BenchLedger>();
@@ -199,10 +249,11 @@ void useLedger(int count)
         slot->dir = slot->fixture->dir();
         slot->fixture->createEmptyLedger();
         const auto t0 = std::chrono::steady_clock::now();
-        fillLedger(count);
+        fillLedger(count, descriptions);
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        std::fprintf(stderr, "%s: ledger of %d entries built in %.1f s\n",
-                     qPrintable(QCoreApplication::applicationName()), count, s);
+        std::fprintf(stderr, "%s: ledger of %d entries%s built in %.1f s\n",
+                     qPrintable(QCoreApplication::applicationName()), count,
+                     descriptions == Descriptions::Many ? " with many descriptions" : "", s);
     }
     QDir::setCurrent(slot->dir);
 }

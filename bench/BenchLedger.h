@@ -7,6 +7,13 @@
 // under some thirty expense names, twenty descriptions and five payment
 // methods, the rest income under five names. Every ledger is built in a
 // temporary directory of its own and kept until dropLedgers().
+//
+// A ledger with many descriptions (Descriptions::Many) is made the same way
+// but books its expenses under kManyDescriptions descriptions: the twenty
+// above and names like "ｾﾌﾞﾝｲﾚﾌﾞﾝ 弁当" or "イオン 食料品 駅前店" (shop,
+// item and sometimes a branch or a note) in half-width and full-width kana,
+// kanji and Latin letters, the twenty and the first names more often than
+// the last; its income entries are booked under ｼｭｳﾆｭｳ as in the other.
 #include "PlainFields.h"
 
 #include "screens/entry/EntryCommands.h"
@@ -22,10 +29,14 @@ namespace bench {
 inline const QDate kFirstDay(2000, 1, 1);
 inline const QDate kLastDay(2026, 12, 31);
 
+// The descriptions a ledger's expenses are booked under.
+enum class Descriptions { Twenty, Many };
+inline constexpr int kManyDescriptions = 2'000;
+
 // Makes the ledger of `count` entries the current one, building it on first
 // use; the working directory (where the program finds its file) is moved
 // into its folder.
-void useLedger(int count);
+void useLedger(int count, Descriptions descriptions = Descriptions::Twenty);
 
 // Removes every ledger built so far; to be called while the application
 // object still exists.

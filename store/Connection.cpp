@@ -13,8 +13,11 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <exception>
+#include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -227,6 +230,167 @@ QSqlQuery Connection::execute(const QString& sql, const QVariantList& values, bo
 }
 
 void Connection::exec(const QString& sql, const QVariantList& values) { execute(sql, values); }
+
+namespace {
+
+// Binds values to a statement of the engine as the driver binds them (text
+// as UTF-16, numbers as numbers), each through boundValue(), so that a
+// statement run here compares and stores what exec() and select() would.
+int bindAll(sqlite3_stmt* statement, const QVariantList& values)
+{
+    int index = 0;
+    for (const QVariant& v : values) {
+        const QVariant b = boundValue(v);
+        ++index;
+        int rc = SQLITE_OK;
+        if (b.isNull())
+            rc = sqlite3_bind_null(statement, index);
+        else if (b.typeId() == QMetaType::QString) {
+            const QString t = b.toString();
+            rc = sqlite3_bind_text16(statement, index, t.utf16(), static_cast<int>(t.size() * 2), SQLITE_TRANSIENT);
+        } else if (b.typeId() == QMetaType::Double)
+            rc = sqlite3_bind_double(statement, index, b.toDouble());
+        else
+            rc = sqlite3_bind_int64(statement, index, b.toLongLong());
+        if (rc != SQLITE_OK)
+            return rc;
+    }
+    return SQLITE_OK;
+}
+
+// The rows of a pass reach its visitor through an aggregate function of the
+// statement, called once per row with the values straight from the rows
+// read.
+struct RowPass {
+    const std::function<void(std::span<const RowValue>)>& visit;
+    std::vector<RowValue> row;
+    std::exception_ptr failure;
+};
+
+void passStep(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    auto* pass = static_cast<RowPass*>(sqlite3_user_data(context));
+    if (pass->failure)
+        return;
+    try {
+        pass->row.resize(static_cast<size_t>(argc));
+        for (size_t i = 0; i < pass->row.size(); ++i)
+            pass->row[i] = RowValue(argv[i]);
+        pass->visit(pass->row);
+    } catch (...) {
+        // Nothing may be thrown through the engine: the statement is ended
+        // here and the exception thrown on once it has returned.
+        pass->failure = std::current_exception();
+        sqlite3_result_error(context, "visit failed", -1);
+    }
+}
+
+void passFinal(sqlite3_context* context) { sqlite3_result_null(context); }
+
+const char* const kPassFunction = "ledger_row_pass";
+
+}  // namespace
+
+void Connection::forEachRow(const QString& columns, const QString& source, const QVariantList& values,
+                            const std::function<void(std::span<const RowValue>)>& visit)
+{
+    const QString sql = QStringLiteral("SELECT ") + QLatin1String(kPassFunction) + QLatin1Char('(') + columns +
+                        QStringLiteral(") ") + source;
+    injectedFault(sql);
+    const QString what = statementText(sql);
+    sqlite3* handle = handleOf(database());
+    if (!handle)
+        raise(what, QStringLiteral("no engine handle"));
+    const auto engineFailure = [&] {
+        raise(what, QString::fromUtf8(sqlite3_errmsg(handle)), failureOfResultCode(sqlite3_extended_errcode(handle)));
+    };
+    RowPass pass{visit, {}, nullptr};
+    if (sqlite3_create_function_v2(handle, kPassFunction, -1, SQLITE_UTF8 | SQLITE_DIRECTONLY, &pass, nullptr,
+                                   &passStep, &passFinal, nullptr) != SQLITE_OK)
+        engineFailure();
+    // The function is known only during the pass.
+    const std::unique_ptr<sqlite3, void (*)(sqlite3*)> unregister(handle, [](sqlite3* h) {
+        sqlite3_create_function_v2(h, kPassFunction, -1, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr, nullptr, nullptr,
+                                   nullptr, nullptr);
+    });
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare16_v2(handle, sql.utf16(), static_cast<int>(sql.size() * 2), &raw, nullptr) != SQLITE_OK)
+        engineFailure();
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw, &sqlite3_finalize);
+    if (bindAll(raw, values) != SQLITE_OK)
+        engineFailure();
+    int rc;
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+    }
+    if (pass.failure)
+        std::rethrow_exception(pass.failure);
+    if (rc != SQLITE_DONE)
+        engineFailure();
+}
+
+// ---- Statement ---------------------------------------------------------
+
+Statement::Statement(Connection& connection, const QString& sql) : sql_(sql), handle_(handleOf(connection.database()))
+{
+    if (!handle_)
+        raise(statementText(sql_), QStringLiteral("no engine handle"));
+    if (sqlite3_prepare16_v2(handle_, sql_.utf16(), static_cast<int>(sql_.size() * 2), &statement_, nullptr) !=
+        SQLITE_OK)
+        raise(statementText(sql_), QString::fromUtf8(sqlite3_errmsg(handle_)),
+              failureOfResultCode(sqlite3_extended_errcode(handle_)));
+}
+
+Statement::~Statement() { sqlite3_finalize(statement_); }
+
+void Statement::exec(const QVariantList& values)
+{
+    injectedFault(sql_);
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+    int rc = bindAll(statement_, values);
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(statement_)) == SQLITE_ROW) {
+        }
+    }
+    if (rc != SQLITE_DONE && rc != SQLITE_OK) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(handle_));
+        const int code = sqlite3_extended_errcode(handle_);
+        sqlite3_reset(statement_);
+        raise(statementText(sql_), message, failureOfResultCode(code));
+    }
+    sqlite3_reset(statement_);
+}
+
+// ---- RowValue ----------------------------------------------------------
+
+RowValue::Type RowValue::type() const
+{
+    switch (sqlite3_value_type(value_)) {
+    case SQLITE_INTEGER: return Type::Integer;
+    case SQLITE_FLOAT: return Type::Real;
+    case SQLITE_TEXT: return Type::Text;
+    case SQLITE_BLOB: return Type::Blob;
+    default: return Type::Null;
+    }
+}
+
+std::string_view RowValue::bytes() const
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value_));
+    return text ? std::string_view(text, static_cast<size_t>(sqlite3_value_bytes(value_))) : std::string_view();
+}
+
+QString RowValue::text() const
+{
+    const void* text = sqlite3_value_text16(value_);
+    if (!text)
+        return QString();
+    return QString(static_cast<const QChar*>(text), sqlite3_value_bytes16(value_) / 2);
+}
+
+double RowValue::real() const { return sqlite3_value_double(value_); }
+
+QByteArray boundBytes(const QString& text) { return boundValue(QVariant(text)).toString().toUtf8(); }
 
 Query Connection::select(const QString& sql, const QVariantList& values)
 {

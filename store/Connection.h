@@ -14,6 +14,12 @@
 #include <QVariantList>
 
 #include <functional>
+#include <span>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace store {
 
@@ -46,6 +52,28 @@ private:
     bool atEnd_ = true;
 };
 
+// One value of a row that Connection::forEachRow hands over, valid only
+// while the row is visited.
+class RowValue {
+public:
+    enum class Type { Integer, Real, Text, Blob, Null };
+    explicit RowValue(sqlite3_value* value = nullptr) : value_(value) {}
+    Type type() const;
+    // A text's bytes as the engine holds and compares them (UTF-8). Taking
+    // text() afterwards may move them, so they are copied first when kept.
+    std::string_view bytes() const;
+    // A text as Query::value() gives it.
+    QString text() const;
+    double real() const;
+
+private:
+    sqlite3_value* value_;
+};
+
+// The bytes the engine compares for a text bound to a statement (every
+// value goes through the same preparation as exec() and select() bind).
+QByteArray boundBytes(const QString& text);
+
 class Connection {
 public:
     // Opens an existing file for reading and writing.
@@ -62,6 +90,14 @@ public:
     // take a QSqlQuery themselves. The listing grid needs a scrollable one
     // (forwardOnly false); its rows are still read only as they are shown.
     QSqlQuery execute(const QString& sql, const QVariantList& values = {}, bool forwardOnly = true);
+    // Hands the values of `columns` (a list of expressions) of each row of
+    // `source` (a FROM and a WHERE clause, no grouping) to `visit`, in the
+    // order of the list and in the order the engine reads the rows. Nothing
+    // is copied on the way and no result row is made, which makes it much
+    // cheaper than a Query for a pass over many rows. An exception from
+    // `visit` ends the pass and is thrown on.
+    void forEachRow(const QString& columns, const QString& source, const QVariantList& values,
+                    const std::function<void(std::span<const RowValue>)>& visit);
 
     QSqlDatabase database() const;
     const QString& fileName() const { return fileName_; }
@@ -75,6 +111,23 @@ private:
 
     QString fileName_;
     QString connectionName_;
+};
+
+// A statement prepared once and run again and again with other values, for
+// a group of many like writes: each run binds its values as exec() does,
+// without parsing the statement again.
+class Statement {
+public:
+    Statement(Connection& connection, const QString& sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    void exec(const QVariantList& values);
+
+private:
+    QString sql_;
+    sqlite3* handle_ = nullptr;
+    sqlite3_stmt* statement_ = nullptr;
 };
 
 // Runs a group of statements as one: rolled back unless commit() is reached,

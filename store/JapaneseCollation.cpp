@@ -64,4 +64,13 @@ bool registerJapaneseCollation(sqlite3* handle)
     return true;
 }
 
+JapaneseOrder::JapaneseOrder() : collator_(openCollator()) {}
+
+JapaneseOrder::~JapaneseOrder() { destroy(collator_); }
+
+int JapaneseOrder::compare(std::string_view a, std::string_view b) const
+{
+    return compareUtf8(collator_, a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()));
+}
+
 }  // namespace store

@@ -4,7 +4,10 @@
 // compare equal only when they are the same text. Equality tests and the
 // unique indexes of the masters therefore stay exact while ORDER BY follows
 // the Japanese order.
+#include <string_view>
+
 struct sqlite3;
+struct UCollator;
 
 namespace store {
 
@@ -15,5 +18,19 @@ inline constexpr const char* kJapaneseCollation = "JA";
 // Registers the order on one open engine handle. Every connection that
 // opens the ledger file needs it, since the schema names it.
 bool registerJapaneseCollation(sqlite3* handle);
+
+// The same order for texts compared outside the engine: compare() gives
+// the sign the engine's collation gives for the same UTF-8 bytes.
+class JapaneseOrder {
+public:
+    JapaneseOrder();
+    ~JapaneseOrder();
+    JapaneseOrder(const JapaneseOrder&) = delete;
+    JapaneseOrder& operator=(const JapaneseOrder&) = delete;
+    int compare(std::string_view a, std::string_view b) const;
+
+private:
+    UCollator* collator_;
+};
 
 }  // namespace store

@@ -15,6 +15,12 @@ void LoadAnalysis(AnalysisForm& form);
 // row handling on the way.
 void RecomputeAnalysis(AnalysisForm& form);
 
+// The six totals of the screen's period and filters, as ShowPeriodTotals
+// writes them: from the reading of the period inside a SummaryScope when its
+// sums are exact, otherwise from the two statements with the conditions
+// alone, the choice of index left to the engine.
+void ShowAnalysisTotals(AnalysisForm& form);
+
 // "計算": the period checked, then the full recomputation under the busy
 // pointer. The chart keeps its year.
 void CalculateAnalysis(AnalysisForm& form);

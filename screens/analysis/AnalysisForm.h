@@ -7,8 +7,11 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 
 namespace ledger {
+
+struct ScopeState;
 
 // What the chart shows of one year: the caption, and per month (index 0 for
 // January) the width of each bar in twips and the text of its value label,
@@ -46,6 +49,10 @@ struct AnalysisForm {
     // The year the chart shows, four digits.
     QString ChartYear;
     double BarFullWidth = kBarFullWidth;
+    // What a recomputation or a row's handling shares while it runs
+    // (SummaryScope): the period read once, the writes to 計算; none
+    // otherwise.
+    std::shared_ptr<ScopeState> scope = nullptr;
 };
 
 // The texts of the four filter fields.

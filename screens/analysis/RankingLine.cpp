@@ -8,11 +8,26 @@ namespace {
 
 // `text` followed by blanks, cut to `bytes`; a cut that drops half of a
 // full-width character leaves a blank in its place, so the next column
-// stays where it belongs.
+// stays where it belongs. The characters are taken while they fit, as
+// ByteLeft takes them, in one pass over the text.
 QString column(const QString& text, int bytes)
 {
-    QString cut = ByteLeft(text + QString(30, QLatin1Char(' ')), bytes);
-    return cut + QString(bytes - ByteLen(cut), QLatin1Char(' '));
+    int used = 0;
+    qsizetype end = 0;
+    while (end < text.size()) {
+        char32_t ch = text.at(end).unicode();
+        qsizetype next = end + 1;
+        if (QChar::isHighSurrogate(ch) && next < text.size() && text.at(next).isLowSurrogate()) {
+            ch = QChar::surrogateToUcs4(text.at(end), text.at(next));
+            ++next;
+        }
+        const int width = ByteWidth(ch);
+        if (used + width > bytes)
+            break;
+        used += width;
+        end = next;
+    }
+    return text.left(end) + QString(bytes - used, QLatin1Char(' '));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "Rankings.h"
 
+#include "AnalysisCommands.h"
+#include "PeriodSummary.h"
 #include "RankingLine.h"
 #include "YearChart.h"
 #include "app/LedgerApp.h"
@@ -14,51 +16,74 @@
 namespace ledger {
 namespace {
 
-struct Group {
-    QString name;
-    double sum = 0;
-};
+// The groups of `column` among the rows of `entryKind` in the period and
+// `filters`, in the order of the names, through the statement with the
+// conditions alone (texts as typed, a blank filter none): the engine picks
+// the index as it does for the plainest form of the statement, and so adds
+// each group's rows up in that order. Grouped under exact comparison: the
+// collation's equality is exact, so the groups are the same, and only the
+// few groups are sorted by the Japanese order instead of every row.
+std::vector<NamedSum> groupsByStatement(store::Connection& db, const AnalysisForm& f, MasterKind column,
+                                        EntryKind kind, const NameFilters& filters)
+{
+    const QString name = MasterTable(column);
+    QString sql = QStringLiteral("SELECT ") + name + QStringLiteral(",SUM(金額) AS KINGAKU FROM ") +
+                  Shared().LedgerTable + QStringLiteral(" WHERE 日付>=? AND 日付<=?");
+    QVariantList values{f.Text1->text(), f.Text2->text()};
+    for (const auto& [filter, text] : filters) {
+        if (text.trimmed().isEmpty())
+            continue;
+        sql += QStringLiteral(" AND ") + MasterTable(filter) + QStringLiteral("=?");
+        values << text;
+    }
+    sql += QStringLiteral(" AND ") + (kind == EntryKind::Expense ? QStringLiteral("支出") : QStringLiteral("収入")) +
+           QStringLiteral("<>'' GROUP BY ") + name + QStringLiteral(" COLLATE BINARY ORDER BY ") + name +
+           QStringLiteral(" ;");
+    std::vector<NamedSum> groups;
+    for (store::Query g = db.select(sql, values); !g.atEnd(); g.next())
+        groups.push_back({g.value(0).toString(), g.value(1).toDouble()});
+    return groups;
+}
 
 // One ranking: the groups of `column` among the income or expense entries
-// (those whose `entryKind` column is not empty) of the period and
-// `filters`, summed into the work table 計算 and read back from the largest sum down, as the
-// rows of `list`. The row equal to `marking` (both trimmed) is selected and
-// `rowSelected` run for it, before the ranking returns.
-void rank(AnalysisForm& f, ui::ListBox& list, const QString& column, const QString& entryKind,
-          const std::vector<std::pair<QString, QString>>& filters, const QString& marking,
-          const std::function<void(AnalysisForm&)>& rowSelected)
+// of the period and `filters`, summed into the work table 計算 and read back
+// from the largest sum down, as the rows of `list`. The row equal to
+// `marking` (both trimmed) is selected and `rowSelected` run for it, before
+// the ranking returns.
+void rank(AnalysisForm& f, ui::ListBox& list, MasterKind column, EntryKind kind, const NameFilters& filters,
+          const QString& marking, const std::function<void(AnalysisForm&)>& rowSelected)
 {
     ui::BusyPointer busy;
     const LedgerApp& s = Shared();
-    store::Connection db(s.DbFileName);
+    std::optional<std::vector<NamedSum>> groups;
+    if (const PeriodSummary* summary = SummaryOf(f))
+        groups = summary->groups(column, kind, filters);
+    // Inside a scope on its connection and in its transaction, otherwise on
+    // one of the ranking's own and in a transaction of the ranking's own:
+    // either way one write to the disk however many groups there are.
+    store::Connection* shared = WorkConnectionOf(f);
+    std::optional<store::Connection> own;
+    if (!shared)
+        own.emplace(s.DbFileName);
+    store::Connection& db = shared ? *shared : *own;
+    if (!groups)
+        groups = groupsByStatement(db, f, column, kind, filters);
 
-    // Grouped under exact comparison: the collation's equality is exact, so
-    // the groups are the same, and only the few groups are sorted by the
-    // Japanese order instead of every row.
-    PeriodQuery q = BuildPeriodQuery(QStringLiteral("SELECT ") + column + QStringLiteral(",SUM(金額) AS KINGAKU FROM ") +
-                                         s.LedgerTable,
-                                     f.Text1->text(), f.Text2->text(), filters, SharedLedgerRange(), false,
-                                     FieldTexts::AsTyped);
-    q.sql += QStringLiteral(" AND ") + entryKind + QStringLiteral("<>'' GROUP BY ") + column +
-             QStringLiteral(" COLLATE BINARY ORDER BY ") + column + QStringLiteral(" ;");
-    std::vector<Group> groups;
-    for (store::Query g = db.select(q.sql, q.values); !g.atEnd(); g.next())
-        groups.push_back({g.value(0).toString(), g.value(1).toDouble()});
-
-    // The groups go through 計算 in one transaction: one write to the disk
-    // however many groups there are.
     double total = 0;
     {
-        store::Transaction t(db);
+        std::optional<store::Transaction> t;
+        if (!shared)
+            t.emplace(db);
         db.exec(QStringLiteral("DELETE FROM 計算 ;"));
-        for (const Group& g : groups) {
-            db.exec(QStringLiteral("INSERT INTO 計算 ( ID,適用,金額 ) VALUES ( ?,?,? );"),
-                    {s.WorkId, g.name.trimmed(), g.sum});
+        store::Statement insert(db, QStringLiteral("INSERT INTO 計算 ( ID,適用,金額 ) VALUES ( ?,?,? );"));
+        for (const NamedSum& g : *groups) {
+            insert.exec({s.WorkId, g.name.trimmed(), g.sum});
             total += g.sum;
         }
-        t.commit();
+        if (t)
+            t->commit();
     }
-    std::vector<Group> ranked;
+    std::vector<NamedSum> ranked;
     for (store::Query r = db.select(QStringLiteral("SELECT ID,適用,金額 FROM 計算 WHERE ID=? ORDER BY 金額 DESC ;"),
                                     {s.WorkId});
          !r.atEnd(); r.next())
@@ -67,15 +92,19 @@ void rank(AnalysisForm& f, ui::ListBox& list, const QString& column, const QStri
     list.clear();
     int marked = -1;
     for (int row = 0; row < static_cast<int>(ranked.size()); ++row) {
-        const Group& g = ranked[static_cast<size_t>(row)];
+        const NamedSum& g = ranked[static_cast<size_t>(row)];
         if (g.name.trimmed() == marking.trimmed())
             marked = row;
         list.addItem(RankingLine(g.name, total != 0 ? std::optional(g.sum / total * 100) : std::nullopt, g.sum));
     }
     // Selecting a row runs its handling as a click would; none is no change.
+    // The handling starts with the period check, which may show a message:
+    // the writes so far are committed first.
     list.setSelectedIndex(marked);
-    if (marked >= 0)
+    if (marked >= 0) {
+        CommitWork(f);
         rowSelected(f);
+    }
 }
 
 // The start of every row handling: the period checked, then the selected
@@ -87,25 +116,22 @@ std::optional<QString> selectedName(AnalysisForm& f, const ui::ListBox& list)
     return RankingNameOf(list.item(list.selectedIndex()));
 }
 
-void showTotals(AnalysisForm& f) { ShowPeriodTotals(f.Text1->text(), f.Text2->text(), FilterTexts(f), f.totals); }
-
 }  // namespace
 
 void RankIncome(AnalysisForm& f)
 {
-    rank(f, *f.List3, QStringLiteral("収入"), QStringLiteral("収入"), {}, f.filters.income->text(), IncomeRowSelected);
+    rank(f, *f.List3, Income, EntryKind::Income, {}, f.filters.income->text(), IncomeRowSelected);
 }
 
 void RankDescription(AnalysisForm& f, const QString&, const QString&, const QString& payment)
 {
-    rank(f, *f.List1, QStringLiteral("適用"), QStringLiteral("支出"), {{QStringLiteral("支払"), payment}},
-         f.filters.description->text(), DescriptionRowSelected);
+    rank(f, *f.List1, Description, EntryKind::Expense, {{Payment, payment}}, f.filters.description->text(),
+         DescriptionRowSelected);
 }
 
 void RankExpense(AnalysisForm& f, const QString& description, const QString& expense, const QString& payment)
 {
-    rank(f, *f.List2, QStringLiteral("支出"), QStringLiteral("支出"),
-         {{QStringLiteral("適用"), description}, {QStringLiteral("支出"), expense}, {QStringLiteral("支払"), payment}},
+    rank(f, *f.List2, Expense, EntryKind::Expense, {{Description, description}, {Expense, expense}, {Payment, payment}},
          f.filters.expense->text(), ExpenseRowSelected);
 }
 
@@ -114,9 +140,11 @@ void IncomeRowSelected(AnalysisForm& f)
     const auto name = selectedName(f, *f.List3);
     if (!name)
         return;
+    SummaryScope scope(f);
     f.filters.income->setText(*name);
-    showTotals(f);
+    ShowAnalysisTotals(f);
     DrawYearChart(f, f.ChartYear);
+    scope.commit();
 }
 
 void DescriptionRowSelected(AnalysisForm& f)
@@ -124,11 +152,13 @@ void DescriptionRowSelected(AnalysisForm& f)
     const auto name = selectedName(f, *f.List1);
     if (!name)
         return;
+    SummaryScope scope(f);
     f.filters.description->setText(*name);
     f.filters.expense->setText(QString());
     RankExpense(f, f.filters.description->text(), f.filters.expense->text(), f.filters.payment->text());
     DrawYearChart(f, f.ChartYear);
-    showTotals(f);
+    ShowAnalysisTotals(f);
+    scope.commit();
 }
 
 void ExpenseRowSelected(AnalysisForm& f)
@@ -136,9 +166,11 @@ void ExpenseRowSelected(AnalysisForm& f)
     const auto name = selectedName(f, *f.List2);
     if (!name)
         return;
+    SummaryScope scope(f);
     f.filters.expense->setText(*name);
     DrawYearChart(f, f.ChartYear);
-    showTotals(f);
+    ShowAnalysisTotals(f);
+    scope.commit();
 }
 
 }  // namespace ledger

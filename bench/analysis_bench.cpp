@@ -1,0 +1,615 @@
+// Timings of the analysis screen RBN_CALF over the whole date range of
+// ledgers of 100,000 and 1,000,000 entries whose expenses are booked under
+// 2,000 descriptions (BenchLedger.h, Descriptions::Many), each built once
+// per process; today is 20261220, the tests' fixed day. The period is the
+// ledger's whole range (20000101 to 20261231), no filter is set, the chart
+// shows 2000, the year of the first date.
+//
+//   Load/Screen/N      the analysis screen opened over the loaded entry
+//                      screen as its "分析" button does
+//                      (ui::ShowScreen<AnalysisScreen>()): the screen made,
+//                      its load (the date range read, the fields set, the
+//                      full recomputation: the six totals, the description
+//                      and expense rankings through 計算, the chart of 2000,
+//                      the income ranking through 計算) — until each of its
+//                      three ranking lists has been painted once, waited for
+//                      in the event loop. Unloading the screen, letting its
+//                      widget go and waiting until the entry screen is the
+//                      active window again stay outside the timed region.
+//   Calculate/Screen/N "計算" on the open analysis screen: a mouse click on
+//                      Command2 (QTest), which checks the period and runs
+//                      the full recomputation under the busy pointer, until
+//                      the click returns
+//   Load/Logic/N       LoadAnalysis alone, on the screen's fields without
+//                      widgets (the lists and the chart record what they
+//                      are given)
+//   Calculate/Logic/N  CalculateAnalysis alone on those fields; each
+//                      iteration is followed, outside the timed region, by
+//                      the straightforward statements (below) on the same
+//                      file, whose time is the counter bare_ms and whose
+//                      share of it the counter ratio (the recomputation's
+//                      time over the statements')
+//   Bare/N             the straightforward statements in the screen's order,
+//                      run directly on a store::Connection with no screen:
+//                      the two SUM queries of the totals; for each ranking
+//                      (descriptions, expenses, then after the chart the
+//                      income) SELECT col,SUM(金額) ... GROUP BY col ORDER BY
+//                      col, DELETE FROM 計算, one autocommitted INSERT per
+//                      group and the read-back ordered by 金額 DESC; per
+//                      month of 2000 the expense and the income query grouped
+//                      by 日付 with the period's and the month's pair of
+//                      bounds (tests/support/AnalysisReference.h). The
+//                      counters split the time: totals_ms, chart_ms, and per
+//                      ranking its query (description_query_ms, ...) and its
+//                      計算 writes and read-back (description_work_ms, ...)
+//   Steps/N            the steps of the recomputation on their own, in its
+//                      order, on the fields without widgets: the counter
+//                      reading_ms is the one reading of the period all of
+//                      them share (SummaryOf in a SummaryScope), totals_ms,
+//                      description_ms, expense_ms, chart_ms and income_ms
+//                      are ShowAnalysisTotals, RankDescription, RankExpense,
+//                      DrawYearChart and RankIncome after it (each ranking
+//                      with its 計算 writes and read-back, income_ms with the
+//                      commit of them all); the time is their sum
+//
+// Every benchmark checks what it produced against the straightforward
+// statements: the six totals, every row of the three lists (names, order,
+// shares and sums) and the chart's twelve pairs of values (and, without
+// widgets, the bar widths); any difference fails it. The label gives the
+// totals and the number of rows of each list.
+//
+// Every run reports its fastest and slowest iteration (the counters
+// fastest_ms and slowest_ms) beside its mean. Run it with repetitions to see
+// the spread between runs, e.g.
+//   build/bench/analysis_bench --benchmark_repetitions=5
+// which adds the mean, median, standard deviation, minimum and maximum of
+// the repetitions' means (and of each counter).
+#include "AnalysisReference.h"
+#include "BenchLedger.h"
+#include "LedgerFixture.h"
+#include "PlainFields.h"
+#include "ScriptedInteraction.h"
+
+#include "app/LedgerApp.h"
+#include "app/LedgerRange.h"
+#include "app/Period.h"
+#include "app/Startup.h"
+#include "app/TextBytes.h"
+#include "screens/analysis/AnalysisCommands.h"
+#include "screens/analysis/AnalysisScreen.h"
+#include "screens/analysis/PeriodSummary.h"
+#include "screens/analysis/Rankings.h"
+#include "screens/analysis/YearChart.h"
+#include "screens/entry/EntryScreen.h"
+#include "store/Connection.h"
+#include "ui/ScreenSlot.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QEvent>
+#include <QtTest>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using bench::secondsSince;
+using ledger::AnalysisScreen;
+using ledger::EntryScreen;
+using ledger::Shared;
+
+void useAnalysisLedger(int count) { bench::useLedger(count, bench::Descriptions::Many); }
+
+// ---- What the screen shows ------------------------------------------------
+
+struct Figures {
+    QStringList totals;
+    QStringList income, descriptions, expenses;
+    QStringList incomeValues, expenseValues;  // the chart's, by month
+    std::array<double, 12> incomeWidth{}, expenseWidth{};
+    bool widths = false;  // whether the widths are known (no widgets)
+
+    bool operator==(const Figures& o) const
+    {
+        return totals == o.totals && income == o.income && descriptions == o.descriptions &&
+               expenses == o.expenses && incomeValues == o.incomeValues && expenseValues == o.expenseValues &&
+               (!widths || !o.widths || (incomeWidth == o.incomeWidth && expenseWidth == o.expenseWidth));
+    }
+
+    std::string label() const
+    {
+        return (totals.join(QLatin1Char(' ')) + QStringLiteral(" | rows %1/%2/%3")
+                                                    .arg(descriptions.size())
+                                                    .arg(expenses.size())
+                                                    .arg(income.size()))
+            .toStdString();
+    }
+};
+
+void setChart(Figures& out, const ledger::ChartFigures& chart)
+{
+    out.incomeValues.clear();
+    out.expenseValues.clear();
+    for (size_t i = 0; i < 12; ++i) {
+        out.incomeValues << chart.incomeValue[i];
+        out.expenseValues << chart.expenseValue[i];
+    }
+    out.incomeWidth = chart.incomeWidth;
+    out.expenseWidth = chart.expenseWidth;
+    out.widths = true;
+}
+
+// The period the benchmarks compute: the ledger's whole range.
+struct Period {
+    QString start, end, year;
+};
+
+Period wholeRange()
+{
+    ledger::LoadLedgerDateRange();
+    return {Shared().LedgerMinDate, Shared().LedgerMaxDate, ledger::ByteLeft(Shared().LedgerMinDate, 4)};
+}
+
+// Split times of the straightforward statements, in seconds.
+struct BareSteps {
+    double totals = 0, chart = 0;
+    std::array<double, 3> query{}, work{};  // descriptions, expenses, income
+};
+
+// The figures as the straightforward statements give them, with no filter.
+Figures bareFigures(const Period& p, BareSteps* steps = nullptr)
+{
+    using namespace testing;
+    BareSteps local;
+    BareSteps& t = steps ? *steps : local;
+    store::Connection db(Shared().DbFileName);
+    Figures out;
+    auto t0 = std::chrono::steady_clock::now();
+    const auto lap = [&t0](double& into) {
+        into += secondsSince(t0);
+        t0 = std::chrono::steady_clock::now();
+    };
+    const auto totals = referenceTotals(db, p.start, p.end, {}).texts();
+    lap(t.totals);
+    const auto rank = [&](int i, const QString& column, const QString& kind, const ColumnFilters& filters) {
+        const auto groups = referenceGroups(db, column, kind, p.start, p.end, filters);
+        lap(t.query[static_cast<size_t>(i)]);
+        const auto ranked = throughWorkTable(db, groups);
+        lap(t.work[static_cast<size_t>(i)]);
+        return rankingLines(ranked);
+    };
+    out.descriptions = rank(0, QStringLiteral("適用"), QStringLiteral("支出"), {{QStringLiteral("支払"), QString()}});
+    out.expenses = rank(1, QStringLiteral("支出"), QStringLiteral("支出"), {});
+    setChart(out, chartFigures(p.year, referenceChart(db, p.start, p.end, p.year, {})));
+    lap(t.chart);
+    out.income = rank(2, QStringLiteral("収入"), QStringLiteral("収入"), {});
+    for (const QString& s : totals)
+        out.totals << s;
+    return out;
+}
+
+// ---- The screen's fields without widgets ----------------------------------
+
+class RecordedChart : public ledger::ChartView {
+public:
+    void show(const ledger::ChartFigures& figures) override { last = figures; }
+    ledger::ChartFigures last;
+};
+
+struct PlainAnalysis {
+    const ui::Field* focus = nullptr;
+    testing::PlainField Text1{&focus}, Text2{&focus}, Text10{&focus}, Text11{&focus}, Text12{&focus},
+        Text13{&focus};
+    std::array<testing::PlainCaption, 6> totals;
+    testing::PlainList List1, List2, List3;
+    RecordedChart chart;
+    ledger::AnalysisForm form;
+
+    PlainAnalysis()
+    {
+        form = ledger::AnalysisForm{
+            .Text1 = &Text1,
+            .Text2 = &Text2,
+            .filters = {.description = &Text11, .income = &Text10, .expense = &Text12, .payment = &Text13},
+            .totals = {&totals[0], &totals[1], &totals[2], &totals[3], &totals[4], &totals[5]},
+            .List3 = &List3,
+            .List1 = &List1,
+            .List2 = &List2,
+            .chart = &chart,
+            .ChartYear = {},
+            .BarFullWidth = ledger::kBarFullWidth,
+        };
+    }
+
+    Figures figures() const
+    {
+        Figures out;
+        for (const auto& t : totals)
+            out.totals << t.text();
+        out.income = List3.items;
+        out.descriptions = List1.items;
+        out.expenses = List2.items;
+        setChart(out, chart.last);
+        return out;
+    }
+};
+
+// ---- Driving the screens --------------------------------------------------
+
+// Processes events until `done` holds, for at most thirty seconds.
+bool processEventsUntil(const std::function<bool()>& done)
+{
+    const QDeadlineTimer deadline(30'000);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    return true;
+}
+
+void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+// Notes the first paint of the viewport of each ranking list of the
+// analysis screen; installed on the application, since the screen does not
+// exist yet when the timed region starts.
+class RankingPaintWatch : public QObject {
+public:
+    RankingPaintWatch() { qApp->installEventFilter(this); }
+    ~RankingPaintWatch() override { qApp->removeEventFilter(this); }
+    RankingPaintWatch(const RankingPaintWatch&) = delete;
+    RankingPaintWatch& operator=(const RankingPaintWatch&) = delete;
+
+    bool allPainted() const { return painted_.size() == 3; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            if (auto* list = qobject_cast<ui::ListBoxWidget*>(watched->parent());
+                list && list->viewport() == watched && qobject_cast<AnalysisScreen*>(list->window()))
+                painted_.insert(list);
+        }
+        return false;
+    }
+
+private:
+    std::set<const QObject*> painted_;
+};
+
+template <class S>
+bool isActive()
+{
+    S* s = ui::LoadedScreen<S>();
+    return s && QApplication::activeWindow() == s;
+}
+
+EntryScreen* startProgram()
+{
+    if (ledger::Main(testing::kLocale))
+        return nullptr;
+    EntryScreen* s = ui::LoadedScreen<EntryScreen>();
+    if (!s)
+        return nullptr;
+    s->activateWindow();
+    return processEventsUntil(isActive<EntryScreen>) ? s : nullptr;
+}
+
+void endProgram()
+{
+    ui::UnloadScreen<AnalysisScreen>();
+    ui::UnloadScreen<EntryScreen>();
+    settle();
+    QCoreApplication::processEvents();
+}
+
+Figures screenFigures(const AnalysisScreen& a)
+{
+    Figures out;
+    for (const ui::Label* l : {a.Label2, a.Label3, a.Label4, a.Label5, a.Label6, a.Label7})
+        out.totals << l->text();
+    const auto items = [](const ui::ListBoxWidget* list) {
+        QStringList rows;
+        for (int i = 0; i < list->count(); ++i)
+            rows << list->item(i);
+        return rows;
+    };
+    out.income = items(a.List3);
+    out.descriptions = items(a.List1);
+    out.expenses = items(a.List2);
+    for (size_t i = 0; i < 12; ++i) {
+        out.incomeValues << a.Label12[i]->text();
+        out.expenseValues << a.Label11[i]->text();
+    }
+    return out;
+}
+
+// ---- Reporting --------------------------------------------------------------
+
+class IterationSpread {
+public:
+    void record(benchmark::State& state, double seconds)
+    {
+        state.SetIterationTime(seconds);
+        fastest_ = std::min(fastest_, seconds);
+        slowest_ = std::max(slowest_, seconds);
+    }
+    void report(benchmark::State& state) const
+    {
+        if (slowest_ < 0)
+            return;
+        state.counters["fastest_ms"] = fastest_ * 1000;
+        state.counters["slowest_ms"] = slowest_ * 1000;
+    }
+
+private:
+    double fastest_ = 1e9;
+    double slowest_ = -1;
+};
+
+bool failed(benchmark::State& state, bool ok, const char* what)
+{
+    if (!ok)
+        state.SkipWithError(what);
+    return !ok;
+}
+
+void checkNothingShown(benchmark::State& state, const testing::ScriptedInteraction& ui)
+{
+    if (!ui.shown.isEmpty()) {
+        const std::string shown = ui.shown.join(QLatin1Char('/')).toStdString();
+        state.SkipWithError(("the screens showed " + shown).c_str());
+    }
+}
+
+// Fails the benchmark unless `got` is what the straightforward statements
+// give, and labels it with the figures.
+void checkFigures(benchmark::State& state, const Figures& got, const Figures& bare)
+{
+    state.SetLabel(got.label());
+    if (!(got == bare))
+        state.SkipWithError("the figures differ from the straightforward statements");
+}
+
+double ms(double seconds) { return seconds * 1000; }
+
+// ---- The benchmarks -----------------------------------------------------------
+
+void ScreenLoad(benchmark::State& state, int count)
+{
+    useAnalysisLedger(count);
+    testing::ScriptedInteraction ui;
+    if (failed(state, startProgram() != nullptr, "the program did not start")) {
+        for (auto _ : state) {
+        }
+        endProgram();
+        return;
+    }
+    const Figures bare = bareFigures(wholeRange());
+    Figures got;
+    IterationSpread spread;
+    for (auto _ : state) {
+        RankingPaintWatch watch;
+        const auto t0 = std::chrono::steady_clock::now();
+        ui::ShowScreen<AnalysisScreen>();
+        const bool painted = processEventsUntil([&] { return watch.allPainted(); });
+        spread.record(state, secondsSince(t0));
+        AnalysisScreen* a = ui::LoadedScreen<AnalysisScreen>();
+        if (failed(state, painted && a, "the analysis screen was not painted"))
+            break;
+        got = screenFigures(*a);
+        ui::UnloadScreen<AnalysisScreen>();
+        settle();
+        if (failed(state, processEventsUntil(isActive<EntryScreen>), "the entry screen did not come back"))
+            break;
+    }
+    checkNothingShown(state, ui);
+    spread.report(state);
+    checkFigures(state, got, bare);
+    endProgram();
+}
+
+void ScreenCalculate(benchmark::State& state, int count)
+{
+    useAnalysisLedger(count);
+    testing::ScriptedInteraction ui;
+    AnalysisScreen* a = nullptr;
+    if (startProgram()) {
+        a = &ui::ShowScreen<AnalysisScreen>();
+        if (!processEventsUntil(isActive<AnalysisScreen>))
+            a = nullptr;
+    }
+    if (failed(state, a != nullptr, "the analysis screen did not open")) {
+        for (auto _ : state) {
+        }
+        endProgram();
+        return;
+    }
+    const Figures bare = bareFigures(wholeRange());
+    IterationSpread spread;
+    for (auto _ : state) {
+        a->List1->clear();  // so that a click that computed nothing shows
+        const auto t0 = std::chrono::steady_clock::now();
+        QTest::mouseClick(a->Command2, Qt::LeftButton);
+        spread.record(state, secondsSince(t0));
+    }
+    checkNothingShown(state, ui);
+    spread.report(state);
+    checkFigures(state, screenFigures(*a), bare);
+    endProgram();
+}
+
+void LogicLoad(benchmark::State& state, int count)
+{
+    useAnalysisLedger(count);
+    testing::ScriptedInteraction ui;
+    const Figures bare = bareFigures(wholeRange());
+    Figures got;
+    IterationSpread spread;
+    for (auto _ : state) {
+        PlainAnalysis f;  // a screen loaded afresh
+        const auto t0 = std::chrono::steady_clock::now();
+        ledger::LoadAnalysis(f.form);
+        spread.record(state, secondsSince(t0));
+        got = f.figures();
+    }
+    checkNothingShown(state, ui);
+    spread.report(state);
+    checkFigures(state, got, bare);
+}
+
+void LogicCalculate(benchmark::State& state, int count)
+{
+    useAnalysisLedger(count);
+    testing::ScriptedInteraction ui;
+    const Period p = wholeRange();
+    PlainAnalysis f;
+    ledger::LoadAnalysis(f.form);  // the screen as it stands after its load
+    double bareSeconds = 0;
+    double ownSeconds = 0;
+    bool same = true;
+    Figures got;
+    IterationSpread spread;
+    for (auto _ : state) {
+        f.List1.clear();
+        const auto t0 = std::chrono::steady_clock::now();
+        ledger::CalculateAnalysis(f.form);
+        const double own = secondsSince(t0);
+        spread.record(state, own);
+        ownSeconds += own;
+        got = f.figures();
+        const auto t1 = std::chrono::steady_clock::now();
+        const Figures bare = bareFigures(p);
+        bareSeconds += secondsSince(t1);
+        same = same && got == bare;
+    }
+    checkNothingShown(state, ui);
+    spread.report(state);
+    state.SetLabel(got.label());
+    if (!same)
+        state.SkipWithError("the figures differ from the straightforward statements");
+    state.counters["bare_ms"] = benchmark::Counter(ms(bareSeconds), benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = bareSeconds > 0 ? ownSeconds / bareSeconds : 0;
+}
+
+void Bare(benchmark::State& state, int count)
+{
+    useAnalysisLedger(count);
+    const Period p = wholeRange();
+    BareSteps steps;
+    Figures got;
+    IterationSpread spread;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        got = bareFigures(p, &steps);
+        spread.record(state, secondsSince(t0));
+    }
+    spread.report(state);
+    state.SetLabel(got.label());
+    const auto avg = [](double seconds) { return benchmark::Counter(ms(seconds), benchmark::Counter::kAvgIterations); };
+    state.counters["totals_ms"] = avg(steps.totals);
+    state.counters["chart_ms"] = avg(steps.chart);
+    const char* const names[] = {"description", "expense", "income"};
+    for (size_t i = 0; i < 3; ++i) {
+        state.counters[std::string(names[i]) + "_query_ms"] = avg(steps.query[i]);
+        state.counters[std::string(names[i]) + "_work_ms"] = avg(steps.work[i]);
+    }
+}
+
+void Steps(benchmark::State& state, int count)
+{
+    useAnalysisLedger(count);
+    testing::ScriptedInteraction ui;
+    const Period p = wholeRange();
+    PlainAnalysis f;
+    ledger::LoadAnalysis(f.form);
+    ledger::AnalysisForm& form = f.form;
+    std::array<double, 6> split{};
+    IterationSpread spread;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        auto tl = t0;
+        const auto lap = [&tl, &split](size_t i) {
+            split[i] += secondsSince(tl);
+            tl = std::chrono::steady_clock::now();
+        };
+        ledger::SummaryScope scope(form);
+        ledger::SummaryOf(form);
+        lap(5);
+        ledger::ShowAnalysisTotals(form);
+        lap(0);
+        ledger::RankDescription(form, form.filters.description->text(), form.filters.expense->text(),
+                                form.filters.payment->text());
+        lap(1);
+        ledger::RankExpense(form, form.filters.description->text(), form.filters.expense->text(),
+                            form.filters.payment->text());
+        lap(2);
+        ledger::DrawYearChart(form, form.ChartYear);
+        lap(3);
+        ledger::RankIncome(form);
+        scope.commit();
+        lap(4);
+        spread.record(state, secondsSince(t0));
+    }
+    checkNothingShown(state, ui);
+    spread.report(state);
+    checkFigures(state, f.figures(), bareFigures(p));
+    const char* const names[] = {"totals_ms", "description_ms", "expense_ms", "chart_ms", "income_ms", "reading_ms"};
+    for (size_t i = 0; i < split.size(); ++i)
+        state.counters[names[i]] = benchmark::Counter(ms(split[i]), benchmark::Counter::kAvgIterations);
+}
+
+// ---- Registration ---------------------------------------------------------
+
+benchmark::internal::Benchmark* timed(benchmark::internal::Benchmark* b, int iterations)
+{
+    return b->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(iterations)
+        ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+        ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
+}
+
+struct Size {
+    int entries;
+    int iterations;      // of the screen's and the logic's benchmarks
+    int bareIterations;  // of the straightforward statements
+};
+
+constexpr Size kSizes[] = {{100'000, 20, 10}, {1'000'000, 6, 3}};
+
+void registerBenchmarks()
+{
+    for (const Size& s : kSizes) {
+        const std::string n = "/" + std::to_string(s.entries);
+        const int c = s.entries;
+        timed(benchmark::RegisterBenchmark(("Load/Screen" + n).c_str(), [c](benchmark::State& st) { ScreenLoad(st, c); }),
+              s.iterations);
+        timed(benchmark::RegisterBenchmark(("Calculate/Screen" + n).c_str(),
+                                           [c](benchmark::State& st) { ScreenCalculate(st, c); }),
+              s.iterations);
+        timed(benchmark::RegisterBenchmark(("Load/Logic" + n).c_str(), [c](benchmark::State& st) { LogicLoad(st, c); }),
+              s.iterations);
+        timed(benchmark::RegisterBenchmark(("Calculate/Logic" + n).c_str(),
+                                           [c](benchmark::State& st) { LogicCalculate(st, c); }),
+              s.iterations);
+        timed(benchmark::RegisterBenchmark(("Bare" + n).c_str(), [c](benchmark::State& st) { Bare(st, c); }),
+              s.bareIterations);
+        timed(benchmark::RegisterBenchmark(("Steps" + n).c_str(), [c](benchmark::State& st) { Steps(st, c); }),
+              s.bareIterations);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return bench::runBenchmarks(argc, argv, registerBenchmarks, bench::Toolkit::Widgets);
+}

@@ -1,0 +1,355 @@
+#include "PeriodSummary.h"
+
+#include "AnalysisForm.h"
+#include "app/DateText.h"
+#include "app/LedgerApp.h"
+#include "store/JapaneseCollation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace ledger {
+namespace {
+
+enum RowFlag : uint8_t {
+    IsExpense = 1,
+    IsIncome = 2,
+    InPeriod = 4,         // the period as typed
+    InTrimmedPeriod = 8,  // the period trimmed
+    WholeAmount = 16,     // 金額 a multiple of 1/1024
+    WholeQuantity = 32,   // 個数 likewise
+};
+
+// The columns read, in this order; the date only when the two periods
+// differ.
+enum Column { IncomeName, ExpenseName, DescriptionName, PaymentName, Quantity, Amount, Date };
+
+bool inSteps(double v)
+{
+    const double scaled = v * 1024;
+    return scaled == std::floor(scaled);
+}
+
+// A sum that tells whether it is exact (see the header).
+struct ExactSum {
+    double sum = 0;
+    double magnitude = 0;
+    bool steps = true;
+    void add(double v, bool inStepsOfTheSum)
+    {
+        sum += v;
+        magnitude += std::fabs(v);
+        steps = steps && inStepsOfTheSum;
+    }
+    bool exact() const { return steps && magnitude < 0x1p43; }
+};
+
+uint8_t kindFlag(EntryKind kind) { return kind == EntryKind::Expense ? IsExpense : IsIncome; }
+
+bool byteBefore(std::string_view a, std::string_view b) { return a < b; }
+
+std::string bytesOf(const QString& text)
+{
+    const QByteArray b = store::boundBytes(text);
+    return std::string(b.constData(), static_cast<size_t>(b.size()));
+}
+
+}  // namespace
+
+namespace {
+
+// A quick hash of a name's bytes, eight at a time; the table compares the
+// bytes themselves, so the hash only has to spread the names.
+size_t hashOf(std::string_view b)
+{
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ b.size();
+    const char* p = b.data();
+    size_t n = b.size();
+    const auto mix = [&h](uint64_t w) {
+        h = (h ^ w) * 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 31;
+    };
+    for (; n >= 8; p += 8, n -= 8) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        mix(w);
+    }
+    if (n > 0) {
+        uint64_t w = 0;
+        std::memcpy(&w, p, n);
+        mix(w);
+    }
+    return static_cast<size_t>(h ^ (h >> 29));
+}
+
+}  // namespace
+
+uint32_t PeriodSummary::Names::slotOf(std::string_view b, size_t hash) const
+{
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const uint32_t id = slots_[i];
+        if (id == kNoName || (hashes_[id] == hash && bytes_[id] == b))
+            return static_cast<uint32_t>(i);
+    }
+}
+
+uint32_t PeriodSummary::Names::find(std::string_view b) const
+{
+    return slots_[slotOf(b, hashOf(b))];
+}
+
+void PeriodSummary::Names::grow()
+{
+    slots_.assign(slots_.size() * 2, kNoName);
+    for (uint32_t id = 0; id < bytes_.size(); ++id)
+        slots_[slotOf(bytes_[id], hashes_[id])] = id;
+}
+
+uint32_t PeriodSummary::Names::idOf(std::string_view b, const store::RowValue& value)
+{
+    const size_t hash = hashOf(b);
+    const uint32_t slot = slotOf(b, hash);
+    if (slots_[slot] != kNoName)
+        return slots_[slot];
+    const auto id = static_cast<uint32_t>(bytes_.size());
+    slots_[slot] = id;
+    bytes_.emplace_back(b);
+    hashes_.push_back(hash);
+    texts_.push_back(value.text());
+    // At most half full, so that a look-up ends soon.
+    if (bytes_.size() * 2 > slots_.size())
+        grow();
+    return id;
+}
+
+std::unique_ptr<PeriodSummary> PeriodSummary::read(store::Connection& db, const QString& ledgerTable,
+                                                   const Request& request, const DateRange& ledgerRange)
+{
+    std::unique_ptr<PeriodSummary> s(new PeriodSummary);
+    s->request_ = request;
+
+    const QString trimmedStart = request.start.trimmed();
+    const QString trimmedEnd = request.end.trimmed();
+    const std::string start = bytesOf(request.start), end = bytesOf(request.end);
+    const std::string tStart = bytesOf(trimmedStart), tEnd = bytesOf(trimmedEnd);
+
+    // Both periods at once; each row then says which it lies in.
+    const bool typedFirst = !byteBefore(tStart, start);
+    const bool typedLast = !byteBefore(end, tEnd);
+    const bool onePeriod = start == tStart && end == tEnd;
+    const QString low = typedFirst ? request.start : trimmedStart;
+    const QString high = typedLast ? request.end : trimmedEnd;
+    // Every row is read in any case, so a period covering most of the ledger
+    // is read straight through the table rather than through the date index.
+    const auto period = DayCount(low.trimmed(), high.trimmed());
+    const auto span = DayCount(ledgerRange.first, ledgerRange.last);
+    const bool wide = period && span && *period * 2 >= *span;
+    const QString date = wide ? QStringLiteral("+日付") : QStringLiteral("日付");
+    const QString source = QStringLiteral("FROM ") + ledgerTable + QStringLiteral(" WHERE ") + date +
+                           QStringLiteral(">=? AND ") + date + QStringLiteral("<=? ;");
+
+    PeriodSummary& out = *s;
+    const QString columns = QStringLiteral("収入,支出,適用,支払,個数,金額") + (onePeriod ? QString() : QStringLiteral(",日付"));
+    db.forEachRow(columns, source, {low, high}, [&](std::span<const store::RowValue> v) {
+        using Type = store::RowValue::Type;
+        if (!out.regular_)
+            return;
+        if (v[IncomeName].type() != Type::Text || v[ExpenseName].type() != Type::Text) {
+            out.regular_ = false;
+            return;
+        }
+        const std::string_view incomeName = v[IncomeName].bytes();
+        const std::string_view expenseName = v[ExpenseName].bytes();
+        Row row;
+        if (!expenseName.empty())
+            row.flags |= IsExpense;
+        if (!incomeName.empty())
+            row.flags |= IsIncome;
+        if (row.flags == 0)
+            return;  // in no figure
+        if (v[Amount].type() != Type::Real ||
+            ((row.flags & IsExpense) && (v[Quantity].type() != Type::Real || v[DescriptionName].type() != Type::Text ||
+                                         v[PaymentName].type() != Type::Text))) {
+            out.regular_ = false;
+            return;
+        }
+        if (onePeriod) {
+            row.flags |= InPeriod | InTrimmedPeriod;  // the pass reads no other rows
+        } else {
+            // The rows read all have a text here: no other value is in a
+            // period (a blob compares above every text).
+            const std::string_view d = v[Date].bytes();
+            if (!byteBefore(d, start) && !byteBefore(end, d))
+                row.flags |= InPeriod;
+            if (!byteBefore(d, tStart) && !byteBefore(tEnd, d))
+                row.flags |= InTrimmedPeriod;
+        }
+        row.amount = v[Amount].real();
+        if (inSteps(row.amount))
+            row.flags |= WholeAmount;
+        row.names.fill(kNoName);
+        if (row.flags & IsIncome)
+            row.names[Income] = out.names_[Income].idOf(incomeName, v[IncomeName]);
+        if (row.flags & IsExpense) {
+            row.names[Expense] = out.names_[Expense].idOf(expenseName, v[ExpenseName]);
+            row.names[Description] = out.names_[Description].idOf(v[DescriptionName].bytes(), v[DescriptionName]);
+            row.names[Payment] = out.names_[Payment].idOf(v[PaymentName].bytes(), v[PaymentName]);
+            row.quantity = v[Quantity].real();
+            if (inSteps(row.quantity))
+                row.flags |= WholeQuantity;
+        }
+        out.rows_.push_back(row);
+    });
+    return s;
+}
+
+std::vector<PeriodSummary::IdFilter> PeriodSummary::idFilters(const NameFilters& filters, bool trimmed,
+                                                              bool blankIsNone) const
+{
+    std::vector<IdFilter> out;
+    for (const auto& [kind, text] : filters) {
+        if (blankIsNone ? text.trimmed().isEmpty() : text.isEmpty())
+            continue;
+        out.push_back({kind, names_[kind].find(bytesOf(trimmed ? text.trimmed() : text))});
+    }
+    return out;
+}
+
+bool PeriodSummary::matches(const Row& row, const std::vector<IdFilter>& filters)
+{
+    for (const IdFilter& f : filters)
+        if (f.id == kNoName || row.names[f.kind] != f.id)
+            return false;
+    return true;
+}
+
+std::optional<PeriodTotals> PeriodSummary::totals(const CategoryNames& filters) const
+{
+    if (!regular_)
+        return std::nullopt;
+    const auto expenseFilters = idFilters(
+        {{Description, filters.description}, {Expense, filters.expense}, {Payment, filters.payment}}, true, true);
+    const auto incomeFilters = idFilters({{Income, filters.income}}, true, true);
+    ExactSum quantity, expense, income;
+    for (const Row& r : rows_) {
+        if (!(r.flags & InTrimmedPeriod))
+            continue;
+        if ((r.flags & IsExpense) && matches(r, expenseFilters)) {
+            quantity.add(r.quantity, r.flags & WholeQuantity);
+            expense.add(r.amount, r.flags & WholeAmount);
+        }
+        if ((r.flags & IsIncome) && matches(r, incomeFilters))
+            income.add(r.amount, r.flags & WholeAmount);
+    }
+    if (!quantity.exact() || !expense.exact() || !income.exact())
+        return std::nullopt;
+    PeriodTotals t;
+    t.expenseQuantity = quantity.sum;
+    t.expenseAmount = expense.sum;
+    t.incomeAmount = income.sum;
+    return t;
+}
+
+std::optional<std::vector<NamedSum>> PeriodSummary::groups(MasterKind column, EntryKind kind,
+                                                           const NameFilters& filters) const
+{
+    if (!regular_)
+        return std::nullopt;
+    const auto ids = idFilters(filters, false, true);
+    const uint8_t wanted = kindFlag(kind);
+    const Names& names = names_[column];
+    std::vector<ExactSum> sums(names.size());
+    std::vector<bool> present(names.size());
+    for (const Row& r : rows_) {
+        if (!(r.flags & InPeriod) || !(r.flags & wanted) || !matches(r, ids))
+            continue;
+        const uint32_t id = r.names[column];
+        if (id == kNoName)
+            return std::nullopt;  // a column the rows of this kind do not name
+        sums[id].add(r.amount, r.flags & WholeAmount);
+        present[id] = true;
+    }
+    std::vector<uint32_t> order;
+    for (uint32_t id = 0; id < present.size(); ++id) {
+        if (!present[id])
+            continue;
+        if (!sums[id].exact())
+            return std::nullopt;
+        order.push_back(id);
+    }
+    // No two names compare equal, so the order is the engine's ORDER BY.
+    const store::JapaneseOrder ja;
+    std::sort(order.begin(), order.end(),
+              [&](uint32_t a, uint32_t b) { return ja.compare(names.bytes(a), names.bytes(b)) < 0; });
+    std::vector<NamedSum> out;
+    out.reserve(order.size());
+    for (uint32_t id : order)
+        out.push_back({names.text(id), sums[id].sum});
+    return out;
+}
+
+namespace {
+
+store::Connection& connectionOf(ScopeState& state)
+{
+    if (!state.db)
+        state.db = std::make_unique<store::Connection>(Shared().DbFileName);
+    return *state.db;
+}
+
+}  // namespace
+
+SummaryScope::SummaryScope(AnalysisForm& form) : form_(form)
+{
+    if (!form_.scope)
+        form_.scope = std::make_shared<ScopeState>();
+    ++form_.scope->depth;
+}
+
+SummaryScope::~SummaryScope()
+{
+    if (--form_.scope->depth == 0)
+        form_.scope.reset();
+}
+
+void SummaryScope::commit()
+{
+    if (form_.scope->depth == 1)
+        CommitWork(form_);
+}
+
+void CommitWork(AnalysisForm& f)
+{
+    if (!f.scope || !f.scope->work)
+        return;
+    f.scope->work->commit();
+    f.scope->work.reset();
+}
+
+const PeriodSummary* SummaryOf(AnalysisForm& f)
+{
+    if (!f.scope)
+        return nullptr;
+    std::unique_ptr<PeriodSummary>& summary = f.scope->summary;
+    const PeriodSummary::Request request{f.Text1->text(), f.Text2->text()};
+    if (!summary || summary->request() != request) {
+        summary.reset();
+        summary = PeriodSummary::read(connectionOf(*f.scope), Shared().LedgerTable, request, SharedLedgerRange());
+    }
+    return summary.get();
+}
+
+store::Connection* WorkConnectionOf(AnalysisForm& f)
+{
+    if (!f.scope)
+        return nullptr;
+    ScopeState& state = *f.scope;
+    connectionOf(state);
+    if (!state.work)
+        state.work = std::make_unique<store::Transaction>(*state.db);
+    return state.db.get();
+}
+
+}  // namespace ledger

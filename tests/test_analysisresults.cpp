@@ -1,0 +1,343 @@
+// The analysis screen's figures held to the straightforward statements
+// (AnalysisReference.h) on ledgers of a few thousand entries, for a table of
+// periods and filters: the six totals, every row of the three rankings and
+// what they leave in 計算 (names, order, ties, sums to the last bit), and
+// the chart's values and bar widths of each year of the period.
+//
+// The names include ones that only the Japanese order's tie-break tells
+// apart (katakana, hiragana and half-width forms, a decomposed voiced mark,
+// a zero-width space, full-width Latin letters) and ones that differ in
+// their blanks alone; the entries are stored out of date order, so that
+// reading by date and reading by name visit them in different orders. One
+// ledger holds whole yen and half quantities only, whose sums the screen
+// takes from its one reading of the period; the other also holds fractions
+// and amounts too large to add up exactly, whose sums depend on the order of
+// the rows and come from the statements.
+#include "AnalysisReference.h"
+#include "LedgerFixture.h"
+#include "PlainFields.h"
+#include "ScriptedInteraction.h"
+#include "app/LedgerApp.h"
+#include "screens/analysis/AnalysisCommands.h"
+#include "screens/analysis/PeriodSummary.h"
+#include "screens/analysis/Rankings.h"
+#include "screens/analysis/YearChart.h"
+#include "store/Connection.h"
+
+#include <QDate>
+#include <QDir>
+#include <QtTest>
+
+#include <algorithm>
+#include <bit>
+#include <memory>
+#include <random>
+
+using testing::Entry;
+using testing::LedgerFixture;
+
+namespace {
+
+QString u8(const char* text) { return QString::fromUtf8(text); }
+
+const QStringList kDescriptions = {
+    u8("ｼｮｸﾋ"),  u8("ショクヒ"), u8("しょくひ"), u8("ｼｮｸﾋ "), u8(" ｼｮｸﾋ"), u8("ｼｮｸﾋ　"), u8("ｼｮｸ\u200Bﾋ"),
+    u8(""),      u8(" "),        u8("　"),       u8("ガス"),   u8("カ\u3099ス"), u8("ｶﾞｽ"), u8("光熱費"),
+    u8("ＡＢＣ"), u8("ABC"),      u8("abc"),
+};
+const QStringList kExpenses = {u8("ﾀﾞｲｺﾝ"), u8("ダイコン"), u8("だいこん"), u8("ﾀﾞｲｺﾝ "), u8("米"),
+                               u8("パン"),  u8("ﾊﾟﾝ"),     u8("ハ\u309Aン"), u8("ガス代"),  u8("電気")};
+const QStringList kPayments = {u8("ｹﾞﾝｷﾝ"), u8("げんきん"), u8("VISA"), u8("VISA "), u8("")};
+const QStringList kIncomes = {u8("ｷｭｳﾘｮｳ"), u8("きゅうりょう"), u8("賞与"), u8("賞与 "), u8(" 賞与")};
+
+const QDate kFirst(2024, 1, 1);
+constexpr int kDays = 731;  // to 20251231
+constexpr int kEntries = 3000;
+
+// The entries of one ledger in the order they are stored: dates in no
+// order, about one in fourteen an income, a few both an income and an
+// expense, some refunds below zero. With fractions, about one in twenty
+// amounts is a fraction of a yen or a quantity a tenth, and an expense and
+// an income hold amounts beyond what adds up exactly.
+std::vector<Entry> ledgerEntries(bool fractions)
+{
+    std::mt19937 rng(fractions ? 77 : 76);
+    const auto pick = [&](const QStringList& names) { return names[static_cast<qsizetype>(rng() % names.size())]; };
+    std::vector<Entry> out;
+    for (int i = 0; i < kEntries; ++i) {
+        Entry e;
+        e.date = kFirst.addDays(static_cast<int>(rng() % kDays)).toString(QStringLiteral("yyyyMMdd"));
+        const unsigned kind = rng() % 100;
+        const double price = 10.0 * (1 + rng() % 500);
+        const double quantities[] = {1, 1, 1, 2, 3, 0.5};
+        e.quantity = quantities[rng() % 6];
+        e.unitPrice = price;
+        e.amount = kind >= 7 && kind < 10 ? -price : price * e.quantity;
+        if (fractions && rng() % 20 == 0) {
+            e.quantity = 0.1 * (1 + rng() % 9);
+            e.amount = price * e.quantity + 0.01 * (rng() % 100);
+        }
+        e.description = pick(kDescriptions);
+        e.payment = pick(kPayments);
+        if (kind < 7) {
+            e.income = pick(kIncomes);
+            e.amount = 1000.0 * (1 + rng() % 300);
+        }
+        if (kind >= 7 || kind == 5)
+            e.expense = pick(kExpenses);
+        out.push_back(e);
+    }
+    // Two groups of equal sums, for the ties of the ranking.
+    out.push_back({u8("20250305"), u8(""), u8("ダイコン"), 500, 1, 500, u8("ＡＢＣ"), u8("ｹﾞﾝｷﾝ")});
+    out.push_back({u8("20250306"), u8(""), u8("ダイコン"), 500, 1, 500, u8("ABC"), u8("ｹﾞﾝｷﾝ")});
+    if (fractions) {
+        out.push_back({u8("20250310"), u8(""), u8("米"), 1e16, 1, 1e16, u8("光熱費"), u8("VISA")});
+        out.push_back({u8("20250311"), u8(""), u8("米"), 1, 1, 1, u8("光熱費"), u8("VISA")});
+        out.push_back({u8("20250309"), u8(""), u8("米"), 1, 1, 1, u8("光熱費"), u8("VISA")});
+        out.push_back({u8("20250312"), u8("賞与"), u8(""), 1e16, 1, 1e16, u8(""), u8("")});
+        out.push_back({u8("20250313"), u8("ｷｭｳﾘｮｳ"), u8(""), 0.1, 1, 0.1, u8(""), u8("")});
+    }
+    std::shuffle(out.begin(), out.end(), rng);
+    return out;
+}
+
+class RecordedChart : public ledger::ChartView {
+public:
+    void show(const ledger::ChartFigures& figures) override { last = figures; }
+    ledger::ChartFigures last;
+};
+
+struct PlainAnalysis {
+    testing::PlainField Text1, Text2, Text10, Text11, Text12, Text13;
+    std::array<testing::PlainCaption, 6> totals;
+    testing::PlainList List1, List2, List3;
+    RecordedChart chart;
+    ledger::AnalysisForm form{
+        .Text1 = &Text1,
+        .Text2 = &Text2,
+        .filters = {.description = &Text11, .income = &Text10, .expense = &Text12, .payment = &Text13},
+        .totals = {&totals[0], &totals[1], &totals[2], &totals[3], &totals[4], &totals[5]},
+        .List3 = &List3,
+        .List1 = &List1,
+        .List2 = &List2,
+        .chart = &chart,
+        .ChartYear = {},
+        .BarFullWidth = ledger::kBarFullWidth,
+        .scope = nullptr,
+    };
+
+    void setFilters(const ledger::CategoryNames& f)
+    {
+        Text11.setText(f.description);
+        Text10.setText(f.income);
+        Text12.setText(f.expense);
+        Text13.setText(f.payment);
+    }
+};
+
+// A filter text no ranking row equals, so that no row is marked and no row
+// handling changes the filters while the rankings are compared.
+const QString kNoRow = u8("（印なし）");
+
+quint64 bits(double v) { return std::bit_cast<quint64>(v); }
+
+// The rows of 計算 in the order they went in, each sum as its bits.
+QStringList workRows(store::Connection& db)
+{
+    QStringList out;
+    for (store::Query q = db.select(QStringLiteral("SELECT 適用,金額 FROM 計算 WHERE ID=? ORDER BY rowid"),
+                                    {ledger::Shared().WorkId});
+         !q.atEnd(); q.next())
+        out << q.value(0).toString() + QLatin1Char('=') + QString::number(bits(q.value(1).toDouble()), 16);
+    return out;
+}
+
+QStringList figureTexts(const ledger::ChartFigures& f)
+{
+    QStringList out{f.caption};
+    for (size_t i = 0; i < 12; ++i)
+        out << QString::number(bits(f.incomeWidth[i]), 16) + QLatin1Char('/') + QString::number(bits(f.expenseWidth[i]), 16) +
+                   QLatin1Char(' ') + f.incomeValue[i] + QLatin1Char('/') + f.expenseValue[i];
+    return out;
+}
+
+QStringList totalsBits(const ledger::PeriodTotals& t)
+{
+    return {QString::number(bits(t.expenseQuantity), 16), QString::number(bits(t.expenseAmount), 16),
+            QString::number(bits(t.incomeAmount), 16)};
+}
+
+}  // namespace
+
+class TestAnalysisResults : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void figures_data();
+    void figures();
+
+private:
+    std::unique_ptr<LedgerFixture> wholeYen_;
+    std::unique_ptr<LedgerFixture> fractions_;
+    std::unique_ptr<testing::ScriptedInteraction> ui_;
+};
+
+void TestAnalysisResults::initTestCase()
+{
+    ui_ = std::make_unique<testing::ScriptedInteraction>();
+    for (bool fractions : {false, true}) {
+        auto f = std::make_unique<LedgerFixture>();
+        f->createEmptyLedger();
+        f->insert(ledgerEntries(fractions));
+        (fractions ? fractions_ : wholeYen_) = std::move(f);
+    }
+}
+
+void TestAnalysisResults::cleanupTestCase()
+{
+    fractions_.reset();
+    wholeYen_.reset();
+    ui_.reset();
+}
+
+void TestAnalysisResults::figures_data()
+{
+    QTest::addColumn<bool>("fractions");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("income");
+    QTest::addColumn<QString>("expense");
+    QTest::addColumn<QString>("payment");
+
+    struct Period {
+        const char* name;
+        const char* start;
+        const char* end;
+    };
+    const Period periods[] = {
+        {"whole", "20240101", "20251231"},   {"month", "20250301", "20250331"},
+        {"mid-month", "20240715", "20250214"}, {"three days", "20250309", "20250311"},
+        {"typed with blanks", " 20240301", "20250131 "}, {"no entries", "20260101", "20261231"},
+    };
+    struct Filters {
+        const char* name;
+        const char* description;
+        const char* income;
+        const char* expense;
+        const char* payment;
+    };
+    const Filters filters[] = {
+        {"none", "", "", "", ""},
+        {"description", "ｼｮｸﾋ", "", "", ""},
+        {"description with blanks", " ｼｮｸﾋ ", "", "", ""},
+        {"blank description", "　", "", "", ""},
+        {"expense and payment", "", "", "ダイコン", "ｹﾞﾝｷﾝ"},
+        {"blank payment", "", "", "", " "},
+        {"income", "", "賞与", "", ""},
+        {"all four", "光熱費", "ｷｭｳﾘｮｳ", "米", "VISA"},
+        {"no such name", "ﾅｲ", "ﾅｲ", "", ""},
+    };
+    for (bool fractions : {false, true})
+        for (const Period& p : periods)
+            for (const Filters& f : filters)
+                QTest::addRow("%s, %s, %s", fractions ? "fractions" : "whole yen", p.name, f.name)
+                    << fractions << u8(p.start) << u8(p.end) << u8(f.description) << u8(f.income) << u8(f.expense)
+                    << u8(f.payment);
+}
+
+void TestAnalysisResults::figures()
+{
+    QFETCH(bool, fractions);
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    QFETCH(QString, description);
+    QFETCH(QString, income);
+    QFETCH(QString, expense);
+    QFETCH(QString, payment);
+    QDir::setCurrent((fractions ? fractions_ : wholeYen_)->dir());
+    const ledger::CategoryNames filters{
+        .description = description, .income = income, .expense = expense, .payment = payment};
+    const bool wholePeriod = start == u8("20240101") && end == u8("20251231");
+
+    PlainAnalysis a;
+    a.Text1.setText(start);
+    a.Text2.setText(end);
+    store::Connection db(ledger::Shared().DbFileName);
+    // The reading the screen makes of the period, to tell which sums it gives.
+    const auto summary = ledger::PeriodSummary::read(db, ledger::Shared().LedgerTable, {start, end},
+                                                     {u8("20240101"), u8("20251231")});
+
+    // The totals.
+    a.setFilters(filters);
+    {
+        ledger::SummaryScope scope(a.form);
+        ledger::ShowAnalysisTotals(a.form);
+        scope.commit();
+    }
+    const ledger::PeriodTotals expected = testing::referenceTotals(db, start, end, filters);
+    QStringList shown;
+    for (const auto& t : a.totals)
+        shown << t.text();
+    const auto texts = expected.texts();
+    QCOMPARE(shown, QStringList(texts.begin(), texts.end()));
+    if (const auto own = summary->totals(filters))
+        QCOMPARE(totalsBits(*own), totalsBits(expected));
+    else
+        QVERIFY2(fractions, "whole yen are summed from the reading");
+    if (fractions && wholePeriod && filters.description.isEmpty())
+        QVERIFY2(!summary->totals(filters), "fractions are not summed from the reading");
+
+    // The chart of each year the period reaches.
+    for (const QString& year : {u8("2024"), u8("2025")}) {
+        a.form.ChartYear = year;
+        ledger::DrawYearChart(a.form, year);
+        QCOMPARE(figureTexts(a.chart.last),
+                 figureTexts(testing::chartFigures(year, testing::referenceChart(db, start, end, year, filters))));
+    }
+
+    // The rankings, each through 計算 in a scope of its own, with no row
+    // marked.
+    a.setFilters({.description = kNoRow, .income = kNoRow, .expense = kNoRow, .payment = kNoRow});
+    struct Ranked {
+        std::function<void()> rank;
+        std::function<testing::Ranking()> reference;
+        const testing::PlainList* list;
+        ledger::MasterKind column;
+        ledger::EntryKind kind;
+        ledger::NameFilters filters;
+    };
+    const std::vector<Ranked> rankings = {
+        {[&] { ledger::RankDescription(a.form, description, expense, payment); },
+         [&] { return testing::referenceDescriptionRanking(db, start, end, payment); }, &a.List1, ledger::Description,
+         ledger::EntryKind::Expense, {{ledger::Payment, payment}}},
+        {[&] { ledger::RankExpense(a.form, description, expense, payment); },
+         [&] { return testing::referenceExpenseRanking(db, start, end, description, expense, payment); }, &a.List2,
+         ledger::Expense, ledger::EntryKind::Expense,
+         {{ledger::Description, description}, {ledger::Expense, expense}, {ledger::Payment, payment}}},
+        {[&] { ledger::RankIncome(a.form); }, [&] { return testing::referenceIncomeRanking(db, start, end); }, &a.List3,
+         ledger::Income, ledger::EntryKind::Income, {}},
+    };
+    for (const Ranked& r : rankings) {
+        {
+            ledger::SummaryScope scope(a.form);
+            r.rank();
+            scope.commit();
+        }
+        const QStringList items = r.list->items;
+        const QStringList ownWork = workRows(db);
+        QCOMPARE(r.list->selected, -1);
+        const testing::Ranking reference = r.reference();
+        QCOMPARE(items, testing::rankingLines(reference));
+        QCOMPARE(ownWork, workRows(db));
+        const bool fromReading = summary->groups(r.column, r.kind, r.filters).has_value();
+        QVERIFY2(fromReading || fractions, "whole yen are grouped from the reading");
+        if (fractions && wholePeriod && r.filters.empty())
+            QVERIFY2(!fromReading, "fractions are not grouped from the reading");
+    }
+    QVERIFY(ui_->shown.isEmpty());
+}
+
+QTEST_MAIN(TestAnalysisResults)
+#include "test_analysisresults.moc"
