@@ -66,6 +66,7 @@
 // the repetitions' means (and of each counter).
 #include "AnalysisReference.h"
 #include "BenchLedger.h"
+#include "BenchScreens.h"
 #include "LedgerFixture.h"
 #include "PlainFields.h"
 #include "ScriptedInteraction.h"
@@ -100,6 +101,14 @@
 
 namespace {
 
+using bench::checkNothingShown;
+using bench::failed;
+using bench::isActive;
+using bench::IterationSpread;
+using bench::processEventsUntil;
+using bench::settle;
+using bench::startProgram;
+using bench::timed;
 using bench::secondsSince;
 using ledger::AnalysisScreen;
 using ledger::EntryScreen;
@@ -243,19 +252,6 @@ struct PlainAnalysis {
 
 // ---- Driving the screens --------------------------------------------------
 
-// Processes events until `done` holds, for at most thirty seconds.
-bool processEventsUntil(const std::function<bool()>& done)
-{
-    const QDeadlineTimer deadline(30'000);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
-    return true;
-}
-
-void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 // Notes the first paint of the viewport of each ranking list of the
 // analysis screen; installed on the application, since the screen does not
@@ -284,23 +280,6 @@ private:
     std::set<const QObject*> painted_;
 };
 
-template <class S>
-bool isActive()
-{
-    S* s = ui::LoadedScreen<S>();
-    return s && QApplication::activeWindow() == s;
-}
-
-EntryScreen* startProgram()
-{
-    if (ledger::Main(testing::kLocale))
-        return nullptr;
-    EntryScreen* s = ui::LoadedScreen<EntryScreen>();
-    if (!s)
-        return nullptr;
-    s->activateWindow();
-    return processEventsUntil(isActive<EntryScreen>) ? s : nullptr;
-}
 
 void endProgram()
 {
@@ -333,41 +312,6 @@ Figures screenFigures(const AnalysisScreen& a)
 
 // ---- Reporting --------------------------------------------------------------
 
-class IterationSpread {
-public:
-    void record(benchmark::State& state, double seconds)
-    {
-        state.SetIterationTime(seconds);
-        fastest_ = std::min(fastest_, seconds);
-        slowest_ = std::max(slowest_, seconds);
-    }
-    void report(benchmark::State& state) const
-    {
-        if (slowest_ < 0)
-            return;
-        state.counters["fastest_ms"] = fastest_ * 1000;
-        state.counters["slowest_ms"] = slowest_ * 1000;
-    }
-
-private:
-    double fastest_ = 1e9;
-    double slowest_ = -1;
-};
-
-bool failed(benchmark::State& state, bool ok, const char* what)
-{
-    if (!ok)
-        state.SkipWithError(what);
-    return !ok;
-}
-
-void checkNothingShown(benchmark::State& state, const testing::ScriptedInteraction& ui)
-{
-    if (!ui.shown.isEmpty()) {
-        const std::string shown = ui.shown.join(QLatin1Char('/')).toStdString();
-        state.SkipWithError(("the screens showed " + shown).c_str());
-    }
-}
 
 // Fails the benchmark unless `got` is what the straightforward statements
 // give, and labels it with the figures.
@@ -568,14 +512,6 @@ void Steps(benchmark::State& state, int count)
 
 // ---- Registration ---------------------------------------------------------
 
-benchmark::internal::Benchmark* timed(benchmark::internal::Benchmark* b, int iterations)
-{
-    return b->Unit(benchmark::kMillisecond)
-        ->UseManualTime()
-        ->Iterations(iterations)
-        ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
-        ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
-}
 
 struct Size {
     int entries;

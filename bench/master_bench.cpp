@@ -75,6 +75,7 @@
 // which adds the mean, median, standard deviation, minimum and maximum of
 // the repetitions' means (and of each counter).
 #include "BenchLedger.h"
+#include "BenchScreens.h"
 #include "LedgerFixture.h"
 #include "ScriptedInteraction.h"
 
@@ -108,6 +109,14 @@
 
 namespace {
 
+using bench::checkNothingShown;
+using bench::failed;
+using bench::isActive;
+using bench::IterationSpread;
+using bench::processEventsUntil;
+using bench::settle;
+using bench::startProgram;
+using bench::timed;
 using bench::secondsSince;
 using bench::useLedger;
 using ledger::EntryScreen;
@@ -286,20 +295,6 @@ void useMasterLedger(int count)
 
 // ---- Driving the screens --------------------------------------------------
 
-// Processes events until `done` holds, for at most ten seconds.
-bool processEventsUntil(const std::function<bool()>& done)
-{
-    const QDeadlineTimer deadline(10'000);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
-    return true;
-}
-
-// Lets the screens unloaded by the last action go.
-void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 // Notes the first paint of the viewport of any list box, whatever screen
 // it is on; installed on the application, since the screen it waits for
@@ -324,25 +319,6 @@ protected:
     }
 };
 
-template <class S>
-bool isActive()
-{
-    S* s = ui::LoadedScreen<S>();
-    return s && QApplication::activeWindow() == s;
-}
-
-// Starts the program on the current ledger as a user does and waits until
-// the entry screen is the active window.
-EntryScreen* startProgram()
-{
-    if (ledger::Main(testing::kLocale))
-        return nullptr;
-    EntryScreen* s = ui::LoadedScreen<EntryScreen>();
-    if (!s)
-        return nullptr;
-    s->activateWindow();
-    return processEventsUntil(isActive<EntryScreen>) ? s : nullptr;
-}
 
 // Unloads every screen the benchmarks open, the entry screen last.
 void endProgram()
@@ -355,44 +331,6 @@ void endProgram()
     QCoreApplication::processEvents();
 }
 
-// The fastest and the slowest iteration of a run, reported as counters next
-// to the mean time, so that a single slow click does not hide in the mean.
-class IterationSpread {
-public:
-    void record(benchmark::State& state, double seconds)
-    {
-        state.SetIterationTime(seconds);
-        fastest_ = std::min(fastest_, seconds);
-        slowest_ = std::max(slowest_, seconds);
-    }
-    void report(benchmark::State& state) const
-    {
-        if (slowest_ < 0)
-            return;
-        state.counters["fastest_ms"] = fastest_ * 1000;
-        state.counters["slowest_ms"] = slowest_ * 1000;
-    }
-
-private:
-    double fastest_ = 1e9;
-    double slowest_ = -1;
-};
-
-bool failed(benchmark::State& state, bool ok, const char* what)
-{
-    if (!ok)
-        state.SkipWithError(what);
-    return !ok;
-}
-
-// Fails the benchmark when the interaction showed anything.
-void checkNothingShown(benchmark::State& state, const testing::ScriptedInteraction& ui)
-{
-    if (!ui.shown.isEmpty()) {
-        const std::string shown = ui.shown.join(QLatin1Char('/')).toStdString();
-        state.SkipWithError(("the screens showed " + shown).c_str());
-    }
-}
 
 // ---- The list screens -----------------------------------------------------
 
@@ -595,14 +533,6 @@ void RenameReloads(benchmark::State& state)
 
 // ---- Registration ---------------------------------------------------------
 
-benchmark::internal::Benchmark* timed(benchmark::internal::Benchmark* b, int iterations)
-{
-    return b->Unit(benchmark::kMillisecond)
-        ->UseManualTime()
-        ->Iterations(iterations)
-        ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
-        ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
-}
 
 void registerBenchmarks()
 {
