@@ -9,6 +9,7 @@
 #include "screens/masters/MasterListScreen.h"
 #include "screens/masters/MasterLists.h"
 #include "screens/masters/PickListScreen.h"
+#include "store/Connection.h"
 #include "ui/Fonts.h"
 #include "ui/ScreenSlot.h"
 
@@ -82,6 +83,7 @@ private slots:
     void pickWithNothingToPickEmptiesTheField_data();
     void pickWithNothingToPickEmptiesTheField();
     void backAndTheWindowCloseWriteNothing();
+    void listThatCannotBeReadOpensNextTime();
     void onlyTheTopScreenTakesInput();
     void renameReloadsTheEntryScreenAndTheList();
     void registerFromAnEmptyChoiceReloadsTheListOnly();
@@ -275,6 +277,23 @@ void TestMasterScreens::backAndTheWindowCloseWriteNothing()
     QTRY_VERIFY(!ui::LoadedScreen<PickListScreen>());
     QCOMPARE(s_->Text6->text(), "ﾒﾓ");
     QVERIFY(QTest::qWaitForWindowActive(s_));
+}
+
+void TestMasterScreens::listThatCannotBeReadOpensNextTime()
+{
+    // Another program holds the file while the list would be read.
+    store::testing::failAtStatement(1, store::DbFailure::Busy);
+    click(s_->Command3[1]);
+    store::testing::failAtStatement(0);
+    QCOMPARE(ui_->shown.size(), 1);
+    QCOMPARE(ui_->endStatus, std::nullopt);
+    auto* list = ui::LoadedScreen<MasterListScreen>();
+    QVERIFY(!list || !list->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(s_));
+
+    list = open<MasterListScreen>(s_->Command3[1]);
+    QVERIFY(list);
+    QCOMPARE(items(list->List1), QStringList{ledger::FormatMasterRow("ｷｭｳﾘｮｳ", "給料")});
 }
 
 void TestMasterScreens::onlyTheTopScreenTakesInput()

@@ -64,7 +64,15 @@ void Screen::showScreen()
 {
     if (!loaded_) {
         loaded_ = true;
-        load();
+        try {
+            load();
+        } catch (...) {
+            // A load that failed half-way (the file held by another
+            // program) leaves nothing shown; the next showing loads afresh.
+            loaded_ = false;
+            unload();
+            throw;
+        }
         centrePanel();
     }
     const bool comingForward = isVisible();
