@@ -68,7 +68,7 @@
 #include "BenchLedger.h"
 #include "BenchScreens.h"
 #include "LedgerFixture.h"
-#include "PlainFields.h"
+#include "PlainAnalysis.h"
 #include "ScriptedInteraction.h"
 
 #include "app/LedgerApp.h"
@@ -206,37 +206,9 @@ Figures bareFigures(const Period& p, BareSteps* steps = nullptr)
 
 // ---- The screen's fields without widgets ----------------------------------
 
-class RecordedChart : public ledger::ChartView {
-public:
-    void show(const ledger::ChartFigures& figures) override { last = figures; }
-    ledger::ChartFigures last;
-};
-
-struct PlainAnalysis {
-    const ui::Field* focus = nullptr;
-    testing::PlainField Text1{&focus}, Text2{&focus}, Text10{&focus}, Text11{&focus}, Text12{&focus},
-        Text13{&focus};
-    std::array<testing::PlainCaption, 6> totals;
-    testing::PlainList List1, List2, List3;
-    RecordedChart chart;
-    ledger::AnalysisForm form;
-
-    PlainAnalysis()
-    {
-        form = ledger::AnalysisForm{
-            .Text1 = &Text1,
-            .Text2 = &Text2,
-            .filters = {.description = &Text11, .income = &Text10, .expense = &Text12, .payment = &Text13},
-            .totals = {&totals[0], &totals[1], &totals[2], &totals[3], &totals[4], &totals[5]},
-            .List3 = &List3,
-            .List1 = &List1,
-            .List2 = &List2,
-            .chart = &chart,
-            .ChartYear = {},
-            .BarFullWidth = ledger::kBarFullWidth,
-        };
-    }
-
+// The analysis screen's fields without widgets, with its figures as the
+// benchmarks compare them.
+struct PlainAnalysis : testing::PlainAnalysis {
     Figures figures() const
     {
         Figures out;

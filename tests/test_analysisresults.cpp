@@ -15,7 +15,7 @@
 // the rows and come from the statements.
 #include "AnalysisReference.h"
 #include "LedgerFixture.h"
-#include "PlainFields.h"
+#include "PlainAnalysis.h"
 #include "ScriptedInteraction.h"
 #include "app/LedgerApp.h"
 #include "screens/analysis/AnalysisCommands.h"
@@ -101,39 +101,7 @@ std::vector<Entry> ledgerEntries(bool fractions)
     return out;
 }
 
-class RecordedChart : public ledger::ChartView {
-public:
-    void show(const ledger::ChartFigures& figures) override { last = figures; }
-    ledger::ChartFigures last;
-};
-
-struct PlainAnalysis {
-    testing::PlainField Text1, Text2, Text10, Text11, Text12, Text13;
-    std::array<testing::PlainCaption, 6> totals;
-    testing::PlainList List1, List2, List3;
-    RecordedChart chart;
-    ledger::AnalysisForm form{
-        .Text1 = &Text1,
-        .Text2 = &Text2,
-        .filters = {.description = &Text11, .income = &Text10, .expense = &Text12, .payment = &Text13},
-        .totals = {&totals[0], &totals[1], &totals[2], &totals[3], &totals[4], &totals[5]},
-        .List3 = &List3,
-        .List1 = &List1,
-        .List2 = &List2,
-        .chart = &chart,
-        .ChartYear = {},
-        .BarFullWidth = ledger::kBarFullWidth,
-        .scope = nullptr,
-    };
-
-    void setFilters(const ledger::CategoryNames& f)
-    {
-        Text11.setText(f.description);
-        Text10.setText(f.income);
-        Text12.setText(f.expense);
-        Text13.setText(f.payment);
-    }
-};
+using testing::PlainAnalysis;
 
 // A filter text no ranking row equals, so that no row is marked and no row
 // handling changes the filters while the rankings are compared.
