@@ -50,18 +50,21 @@ std::array<QString, 6> PeriodTotals::texts() const
 
 DateRange SharedLedgerRange() { return {Shared().LedgerMinDate, Shared().LedgerMaxDate}; }
 
-PeriodTotals ComputePeriodTotals(const QString& start, const QString& end, const CategoryNames& filters)
+PeriodTotals ComputePeriodTotals(const QString& start, const QString& end, const CategoryNames& filters,
+                                 bool steered)
 {
     const LedgerApp& s = Shared();
+    const auto query = [&](const QString& head, const std::vector<std::pair<QString, QString>>& conditions) {
+        return steered ? BuildPeriodQuery(head, start, end, conditions, SharedLedgerRange())
+                       : BuildPlainPeriodQuery(head, start, end, conditions);
+    };
     PeriodTotals totals;
     store::Connection db(s.DbFileName);
     {
-        PeriodQuery q = BuildPeriodQuery(
-            QStringLiteral("SELECT SUM(個数) AS KOSU,SUM(金額) AS KINGAKU FROM ") + s.LedgerTable, start, end,
-            {{QStringLiteral("適用"), filters.description},
-             {QStringLiteral("支出"), filters.expense},
-             {QStringLiteral("支払"), filters.payment}},
-            SharedLedgerRange());
+        PeriodQuery q = query(QStringLiteral("SELECT SUM(個数) AS KOSU,SUM(金額) AS KINGAKU FROM ") + s.LedgerTable,
+                              {{QStringLiteral("適用"), filters.description},
+                               {QStringLiteral("支出"), filters.expense},
+                               {QStringLiteral("支払"), filters.payment}});
         store::Query rows = db.select(q.sql + QStringLiteral(" AND 支出<>'' ;"), q.values);
         const QVariant kosu = rows.value(QStringLiteral("KOSU"));
         const QVariant kingaku = rows.value(QStringLiteral("KINGAKU"));
@@ -71,8 +74,8 @@ PeriodTotals ComputePeriodTotals(const QString& start, const QString& end, const
         }
     }
     {
-        PeriodQuery q = BuildPeriodQuery(QStringLiteral("SELECT SUM(金額) AS KINGAKU FROM ") + s.LedgerTable, start,
-                                         end, {{QStringLiteral("収入"), filters.income}}, SharedLedgerRange());
+        PeriodQuery q = query(QStringLiteral("SELECT SUM(金額) AS KINGAKU FROM ") + s.LedgerTable,
+                              {{QStringLiteral("収入"), filters.income}});
         store::Query rows = db.select(q.sql + QStringLiteral(" AND 収入<>'' ;"), q.values);
         const QVariant kingaku = rows.value(QStringLiteral("KINGAKU"));
         if (!kingaku.isNull())

@@ -39,7 +39,10 @@ struct PeriodTotals {
 // taken from the texts as given (untrimmed). The expense sums follow the
 // description, expense and payment filters, the income sum the income
 // filter alone; an empty or blank filter does not filter.
-PeriodTotals ComputePeriodTotals(const QString& start, const QString& end, const CategoryNames& filters);
+// `steered` statements tell the engine which index to read (BuildPeriodQuery);
+// the others leave it its own choice (BuildPlainPeriodQuery).
+PeriodTotals ComputePeriodTotals(const QString& start, const QString& end, const CategoryNames& filters,
+                                 bool steered = true);
 
 // Computes the totals under the busy pointer and writes them into the six
 // labels in the order of PeriodTotals::texts().

@@ -11,23 +11,43 @@ bool IsNarrowPeriod(const QString& start, const QString& end, const DateRange& l
     return period && span && *period * 20 <= *span;
 }
 
-PeriodQuery BuildPeriodQuery(const QString& head, const QString& start, const QString& end,
-                             const std::vector<std::pair<QString, QString>>& filters, const DateRange& ledgerRange,
-                             bool categoryOrder, FieldTexts texts)
+namespace {
+
+// The conditions of the period and of each filter that is set, the date
+// bounds and the filter columns written as given.
+PeriodQuery conditions(const QString& head, const QString& dateColumn, const QString& filterPrefix,
+                       const QString& start, const QString& end,
+                       const std::vector<std::pair<QString, QString>>& filters, FieldTexts texts)
 {
     const auto bound = [texts](const QString& text) { return texts == FieldTexts::Trimmed ? text.trimmed() : text; };
-    const bool narrow = IsNarrowPeriod(start, end, ledgerRange);
-    const QString bounds = categoryOrder && !narrow ? QStringLiteral(" WHERE +日付>=? AND +日付<=?")
-                                                    : QStringLiteral(" WHERE 日付>=? AND 日付<=?");
-    PeriodQuery q{head + bounds, {bound(start), bound(end)}};
-    const QString prefix = narrow ? QStringLiteral(" AND +") : QStringLiteral(" AND ");
+    PeriodQuery q{head + QStringLiteral(" WHERE ") + dateColumn + QStringLiteral(">=? AND ") + dateColumn +
+                      QStringLiteral("<=?"),
+                  {bound(start), bound(end)}};
     for (const auto& [column, value] : filters) {
         if (value.trimmed().isEmpty())
             continue;
-        q.sql += prefix + column + QStringLiteral("=?");
+        q.sql += filterPrefix + column + QStringLiteral("=?");
         q.values << bound(value);
     }
     return q;
+}
+
+}  // namespace
+
+PeriodQuery BuildPeriodQuery(const QString& head, const QString& start, const QString& end,
+                             const std::vector<std::pair<QString, QString>>& filters, const DateRange& ledgerRange,
+                             bool categoryOrder)
+{
+    const bool narrow = IsNarrowPeriod(start, end, ledgerRange);
+    return conditions(head, categoryOrder && !narrow ? QStringLiteral("+日付") : QStringLiteral("日付"),
+                      narrow ? QStringLiteral(" AND +") : QStringLiteral(" AND "), start, end, filters,
+                      FieldTexts::Trimmed);
+}
+
+PeriodQuery BuildPlainPeriodQuery(const QString& head, const QString& start, const QString& end,
+                                  const std::vector<std::pair<QString, QString>>& filters, FieldTexts texts)
+{
+    return conditions(head, QStringLiteral("日付"), QStringLiteral(" AND "), start, end, filters, texts);
 }
 
 }  // namespace ledger

@@ -22,28 +22,36 @@ struct DateRange {
     QString last;
 };
 
-// How the texts of the period and filter fields go into a statement.
-enum class FieldTexts {
-    Trimmed,       // dates and filters trimmed; a blank filter is none
-    AsTyped,       // dates and filters as typed; a blank filter is none
-};
-
 // `head` (a SELECT ... FROM the ledger) followed by " WHERE 日付>=? AND
 // 日付<=?" and " AND <column>=?" for each filter whose trimmed value is not
-// empty, in the order given, the texts bound as `texts` says. The caller
-// appends the rest of the statement.
+// empty, in the order given, every text trimmed. The caller appends the
+// rest of the statement.
 //
 // The engine keeps no statistics, so the text also tells it which index to
-// read, without changing the result: over a period that is narrow within
-// the ledger's range (below) the date index, the filter columns written
-// +column; rows wanted in the order of a category column (`categoryOrder`)
-// over a wider period come through that column's index in order, the date
-// bounds written +日付, so that the first rows follow a sort of the first
-// names only, not of the whole period. A column written +column keeps its
-// collation.
+// read, without changing which rows it finds: over a period that is narrow
+// within the ledger's range (below) the date index, the filter columns
+// written +column; rows wanted in the order of a category column
+// (`categoryOrder`) over a wider period come through that column's index in
+// order, the date bounds written +日付, so that the first rows follow a sort
+// of the first names only, not of the whole period. A column written
+// +column keeps its collation.
 PeriodQuery BuildPeriodQuery(const QString& head, const QString& start, const QString& end,
                              const std::vector<std::pair<QString, QString>>& filters, const DateRange& ledgerRange,
-                             bool categoryOrder = false, FieldTexts texts = FieldTexts::Trimmed);
+                             bool categoryOrder = false);
+
+// How the texts of the period and filter fields go into a statement.
+enum class FieldTexts {
+    Trimmed,  // dates and filters trimmed; a blank filter is none
+    AsTyped,  // dates and filters as typed; a blank filter is none
+};
+
+// The same conditions with no word on the index: the engine reads the rows
+// as it does for the plainest form of the statement, and so adds up a sum's
+// values in the same order, which tells in the last bit of a sum of
+// fractions.
+PeriodQuery BuildPlainPeriodQuery(const QString& head, const QString& start, const QString& end,
+                                  const std::vector<std::pair<QString, QString>>& filters,
+                                  FieldTexts texts = FieldTexts::Trimmed);
 
 // Whether the period covers at most a twentieth of the ledger's date range:
 // reading it through the date index then visits fewer rows than reading all

@@ -8,7 +8,6 @@
 #include "app/Period.h"
 #include "app/DateText.h"
 #include "app/TextBytes.h"
-#include "store/Connection.h"
 #include "ui/Interaction.h"
 
 namespace ledger {
@@ -21,57 +20,6 @@ CategoryNames FilterTexts(const AnalysisForm& f)
             .payment = f.filters.payment->text()};
 }
 
-namespace {
-
-// " WHERE 日付>=? AND 日付<=?" and " AND column=?" for each filter whose text
-// is not blank, every text trimmed.
-QString trimmedConditions(const QString& start, const QString& end,
-                          const std::vector<std::pair<QString, QString>>& filters, QVariantList& values)
-{
-    QString sql = QStringLiteral(" WHERE 日付>=? AND 日付<=?");
-    values << start.trimmed() << end.trimmed();
-    for (const auto& [column, text] : filters) {
-        if (text.trimmed().isEmpty())
-            continue;
-        sql += QStringLiteral(" AND ") + column + QStringLiteral("=?");
-        values << text.trimmed();
-    }
-    return sql;
-}
-
-PeriodTotals totalsByStatement(const QString& start, const QString& end, const CategoryNames& filters)
-{
-    const LedgerApp& s = Shared();
-    PeriodTotals totals;
-    store::Connection db(s.DbFileName);
-    {
-        QVariantList values;
-        const QString where = trimmedConditions(start, end,
-                                                {{QStringLiteral("適用"), filters.description},
-                                                 {QStringLiteral("支出"), filters.expense},
-                                                 {QStringLiteral("支払"), filters.payment}},
-                                                values);
-        store::Query rows = db.select(QStringLiteral("SELECT SUM(個数) AS KOSU,SUM(金額) AS KINGAKU FROM ") +
-                                          s.LedgerTable + where + QStringLiteral(" AND 支出<>'' ;"),
-                                      values);
-        if (!rows.value(0).isNull() && !rows.value(1).isNull()) {
-            totals.expenseQuantity = rows.value(0).toDouble();
-            totals.expenseAmount = rows.value(1).toDouble();
-        }
-    }
-    {
-        QVariantList values;
-        const QString where = trimmedConditions(start, end, {{QStringLiteral("収入"), filters.income}}, values);
-        store::Query rows = db.select(QStringLiteral("SELECT SUM(金額) AS KINGAKU FROM ") + s.LedgerTable + where +
-                                          QStringLiteral(" AND 収入<>'' ;"),
-                                      values);
-        if (!rows.value(0).isNull())
-            totals.incomeAmount = rows.value(0).toDouble();
-    }
-    return totals;
-}
-
-}  // namespace
 
 void ShowAnalysisTotals(AnalysisForm& f)
 {
@@ -83,7 +31,7 @@ void ShowAnalysisTotals(AnalysisForm& f)
     if (const PeriodSummary* summary = SummaryOf(f))
         totals = summary->totals(filters);
     if (!totals)
-        totals = totalsByStatement(start, end, filters);
+        totals = ComputePeriodTotals(start, end, filters, false);
     totals->days = DayCount(start, end);
     const auto texts = totals->texts();
     for (size_t i = 0; i < f.totals.size(); ++i)

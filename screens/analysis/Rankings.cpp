@@ -27,20 +27,17 @@ std::vector<NamedSum> groupsByStatement(store::Connection& db, const AnalysisFor
                                         EntryKind kind, const NameFilters& filters)
 {
     const QString name = MasterTable(column);
-    QString sql = QStringLiteral("SELECT ") + name + QStringLiteral(",SUM(金額) AS KINGAKU FROM ") +
-                  Shared().LedgerTable + QStringLiteral(" WHERE 日付>=? AND 日付<=?");
-    QVariantList values{f.Text1->text(), f.Text2->text()};
-    for (const auto& [filter, text] : filters) {
-        if (text.trimmed().isEmpty())
-            continue;
-        sql += QStringLiteral(" AND ") + MasterTable(filter) + QStringLiteral("=?");
-        values << text;
-    }
-    sql += QStringLiteral(" AND ") + (kind == EntryKind::Expense ? QStringLiteral("支出") : QStringLiteral("収入")) +
-           QStringLiteral("<>'' GROUP BY ") + name + QStringLiteral(" COLLATE BINARY ORDER BY ") + name +
-           QStringLiteral(" ;");
+    std::vector<std::pair<QString, QString>> conditions;
+    for (const auto& [filter, text] : filters)
+        conditions.emplace_back(MasterTable(filter), text);
+    PeriodQuery q = BuildPlainPeriodQuery(QStringLiteral("SELECT ") + name + QStringLiteral(",SUM(金額) AS KINGAKU FROM ") +
+                                              Shared().LedgerTable,
+                                          f.Text1->text(), f.Text2->text(), conditions, FieldTexts::AsTyped);
+    q.sql += QStringLiteral(" AND ") + (kind == EntryKind::Expense ? QStringLiteral("支出") : QStringLiteral("収入")) +
+             QStringLiteral("<>'' GROUP BY ") + name + QStringLiteral(" COLLATE BINARY ORDER BY ") + name +
+             QStringLiteral(" ;");
     std::vector<NamedSum> groups;
-    for (store::Query g = db.select(sql, values); !g.atEnd(); g.next())
+    for (store::Query g = db.select(q.sql, q.values); !g.atEnd(); g.next())
         groups.push_back({g.value(0).toString(), g.value(1).toDouble()});
     return groups;
 }
