@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -128,6 +129,12 @@ void ListBoxWidget::setSelectedIndex(int index)
     }
     selectingByProgram_ = false;
     lastSelected_ = selectedIndex();
+}
+
+int ListBoxWidget::textLeft() const
+{
+    // The item delegate draws the text this far inside the item's rect.
+    return frameWidth() + style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
 }
 
 int ListBoxWidget::rowHeight() const

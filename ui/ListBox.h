@@ -30,6 +30,11 @@ public:
     int selectedIndex() const override;
     void setSelectedIndex(int index) override;
 
+    // How far right of the list's left edge its items' text begins: inside
+    // the frame and the margin the items leave. A heading over the list
+    // indented by it stands over the items' columns.
+    int textLeft() const;
+
 signals:
     // A double click on an item, or Enter or Return in the list.
     void chosen();

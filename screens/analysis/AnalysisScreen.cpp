@@ -120,8 +120,7 @@ void AnalysisScreen::buildRankings()
         place(list, 0, r.top + 240, 4935, 1680);
         // The header's words stand over the rows' columns, inside the
         // list's frame and its items' margin.
-        header->setContentsMargins(
-            list->frameWidth() + list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1, 0, 0, 0);
+        header->setContentsMargins(list->textLeft(), 0, 0, 0);
         *r.list = list;
     }
 }

@@ -31,10 +31,8 @@ const std::array<long long, kPaletteSize>& ColourPalette()
 
 void LoadColourForm(ColourForm& f)
 {
-    for (int i = 0; i < kColourRoleCount; ++i) {
-        const QColor c = RoleColour(static_cast<ColourRole>(i));
-        f.samples[static_cast<size_t>(i)]->setColour(c.red() + 256LL * c.green() + 65536LL * c.blue());
-    }
+    for (int i = 0; i < kColourRoleCount; ++i)
+        f.samples[static_cast<size_t>(i)]->setColour(RoleColourValue(static_cast<ColourRole>(i)));
     f.roles->setCurrent(0);
     f.SelectedRole = 0;
 }

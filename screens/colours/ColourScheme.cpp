@@ -21,14 +21,21 @@ void LoadColourScheme()
         s.SchemeColours[i] = q.value(i).toString().trimmed();
 }
 
-QColor ColourFromText(const QString& text)
+long long ColourValueFromText(const QString& text)
 {
     bool ok = false;
     const qlonglong value = text.trimmed().toLongLong(&ok);
-    const quint32 rgb = ok ? static_cast<quint32>(value) : 0u;
-    return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+    return ok ? static_cast<long long>(static_cast<quint32>(value) & 0xFFFFFFu) : 0;
+}
+
+QColor ColourFromText(const QString& text)
+{
+    const long long rgb = ColourValueFromText(text);
+    return QColor(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF), static_cast<int>((rgb >> 16) & 0xFF));
 }
 
 QColor RoleColour(ColourRole role) { return ColourFromText(Shared().SchemeColours[role]); }
+
+long long RoleColourValue(ColourRole role) { return ColourValueFromText(Shared().SchemeColours[role]); }
 
 }  // namespace ledger

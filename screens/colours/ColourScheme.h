@@ -27,7 +27,11 @@ void LoadColourScheme();
 // a text that is no number, or was never loaded, is black.
 QColor ColourFromText(const QString& text);
 
-// The colour of one role as loaded.
+// The RGB value (red in the low byte) a stored colour text stands for.
+long long ColourValueFromText(const QString& text);
+
+// The colour of one role as loaded, and its RGB value.
 QColor RoleColour(ColourRole role);
+long long RoleColourValue(ColourRole role);
 
 }  // namespace ledger

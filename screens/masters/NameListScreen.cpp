@@ -8,7 +8,6 @@
 #include "ui/Controls.h"
 #include "ui/Fonts.h"
 
-#include <QStyle>
 
 namespace ledger {
 
@@ -30,8 +29,7 @@ NameListScreen::NameListScreen(const QString& name, int columns)
     place(List1, 0, 360, 9615, 6360);
     // The heading starts where the items' text does, inside the list's
     // frame and the margin its items leave, so "備考" stands over the remarks.
-    Label1->setContentsMargins(
-        List1->frameWidth() + List1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, List1) + 1, 0, 0, 0);
+    Label1->setContentsMargins(List1->textLeft(), 0, 0, 0);
     // The list comes first for the keyboard: arrows move through it at once.
     setTabOrder(List1, Command2);
     setTabOrder(Command2, Command1);
