@@ -19,6 +19,10 @@ using ledger::EntryScreen;
 using testing::Entry;
 using testing::LedgerFixture;
 using testing::ScriptedInteraction;
+using testing::clickItem;
+using testing::doubleClickItem;
+using testing::listItems;
+using testing::typeOver;
 
 namespace {
 
@@ -38,14 +42,6 @@ constexpr int kLedgerDays = 371;  // 20250110 to 20260115
 
 void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
 
-// Clicks into a field and types over its text, as the user does.
-void typeOver(ui::TextBox* field, const QString& text)
-{
-    QTest::mouseClick(field, Qt::LeftButton);
-    field->selectAll();
-    QTest::keyClick(field, Qt::Key_Delete);
-    testing::typeInto(field, text);
-}
 
 // The six totals of expense quantity and amount and income over the whole
 // ledger's days.
@@ -65,21 +61,9 @@ QStringList monthValues(std::initializer_list<std::pair<int, QString>> months, c
     return out;
 }
 
-QStringList items(const ui::ListBoxWidget* list)
-{
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->item(i);
-    return out;
-}
 
 QString line(const QString& name, double share, double sum) { return ledger::RankingLine(name, share, sum); }
 
-void clickRow(ui::ListBoxWidget* list, int row)
-{
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualRect(list->model()->index(row, 0)).center());
-}
 
 QStringList totals(const AnalysisScreen& a)
 {
@@ -186,9 +170,9 @@ void TestAnalysis::sampleFileAfterLoad()
     QCOMPARE(a->Text1->text(), "20261220");
     QCOMPARE(a->Text2->text(), "20261220");
     QCOMPARE(totals(*a), (QStringList{"3", "400", "3", "400", "300000", "299600"}));
-    QCOMPARE(items(a->List3), QStringList{line("ｷｭｳﾘｮｳ", 100, 300000)});
-    QCOMPARE(items(a->List1), QStringList{line("ｼｮｸﾋ", 100, 400)});
-    QCOMPARE(items(a->List2), (QStringList{line("ﾀﾞｲｺﾝ", 50, 200), line("ﾆﾝｼﾞﾝ", 50, 200)}));
+    QCOMPARE(listItems(a->List3), QStringList{line("ｷｭｳﾘｮｳ", 100, 300000)});
+    QCOMPARE(listItems(a->List1), QStringList{line("ｼｮｸﾋ", 100, 400)});
+    QCOMPARE(listItems(a->List2), (QStringList{line("ﾀﾞｲｺﾝ", 50, 200), line("ﾆﾝｼﾞﾝ", 50, 200)}));
     for (const ui::ListBoxWidget* list : {a->List1, a->List2, a->List3})
         QCOMPARE(list->selectedIndex(), -1);
     QCOMPARE(a->Label1[4]->text(), "2026年度　収支月別推移");
@@ -224,20 +208,20 @@ void TestAnalysis::descriptionRowNarrowsTheExpenses()
 {
     AnalysisScreen* a = open(kLedger);
     QVERIFY(a);
-    QCOMPARE(items(a->List1), (QStringList{line("ｺｳﾈﾂﾋ", 12000.0 / 12650 * 100, 12000), line("ｼｮｸﾋ", 650.0 / 12650 * 100, 650)}));
-    const QStringList descriptions = items(a->List1);
+    QCOMPARE(listItems(a->List1), (QStringList{line("ｺｳﾈﾂﾋ", 12000.0 / 12650 * 100, 12000), line("ｼｮｸﾋ", 650.0 / 12650 * 100, 650)}));
+    const QStringList descriptions = listItems(a->List1);
     const QStringList incomeValues = values(a->Label12);
     typeOver(a->Text12, "ｶﾞｽ");
-    clickRow(a->List1, 1);  // ｼｮｸﾋ, while the expense filter has the focus
+    clickItem(a->List1, 1);  // ｼｮｸﾋ, while the expense filter has the focus
 
     QCOMPARE(a->Text11->text(), "ｼｮｸﾋ");
     QCOMPARE(a->Text12->text(), QString());
-    QCOMPARE(items(a->List2), (QStringList{line("ﾀﾞｲｺﾝ", 500.0 / 650 * 100, 500), line("ﾆﾝｼﾞﾝ", 150.0 / 650 * 100, 150)}));
+    QCOMPARE(listItems(a->List2), (QStringList{line("ﾀﾞｲｺﾝ", 500.0 / 650 * 100, 500), line("ﾆﾝｼﾞﾝ", 150.0 / 650 * 100, 150)}));
     QCOMPARE(totals(*a), totalsOf(6, 650, 1100000));
     QCOMPARE(values(a->Label11), monthValues({{1, " 200"}, {2, " 150"}}));
     QCOMPARE(values(a->Label12), incomeValues);
     // The description list is not ranked again; its row stays selected.
-    QCOMPARE(items(a->List1), descriptions);
+    QCOMPARE(listItems(a->List1), descriptions);
     QCOMPARE(a->List1->selectedIndex(), 1);
     QCOMPARE(f_->column("SELECT 適用 FROM 計算 WHERE ID='ルバノ3' ORDER BY 金額 DESC"), (QStringList{"ﾀﾞｲｺﾝ", "ﾆﾝｼﾞﾝ"}));
     QVERIFY(ui_->shown.isEmpty());
@@ -247,16 +231,16 @@ void TestAnalysis::incomeRowNarrowsTheIncome()
 {
     AnalysisScreen* a = open(kLedger);
     QVERIFY(a);
-    QCOMPARE(items(a->List3), (QStringList{line("ｷｭｳﾘｮｳ", 600000.0 / 1100000 * 100, 600000),
+    QCOMPARE(listItems(a->List3), (QStringList{line("ｷｭｳﾘｮｳ", 600000.0 / 1100000 * 100, 600000),
                                             line("ﾎﾞｰﾅｽ", 500000.0 / 1100000 * 100, 500000)}));
-    const QStringList expenses = items(a->List2);
+    const QStringList expenses = listItems(a->List2);
     const QStringList expenseValues = values(a->Label11);
-    clickRow(a->List3, 1);
+    clickItem(a->List3, 1);
     QCOMPARE(a->Text10->text(), "ﾎﾞｰﾅｽ");
     QCOMPARE(totals(*a), totalsOf(8, 12650, 500000));
     QCOMPARE(values(a->Label12), monthValues({{6, " 500000"}}));
     QCOMPARE(values(a->Label11), expenseValues);
-    QCOMPARE(items(a->List2), expenses);
+    QCOMPARE(listItems(a->List2), expenses);
 }
 
 void TestAnalysis::badPeriodStopsARowClick()
@@ -264,12 +248,12 @@ void TestAnalysis::badPeriodStopsARowClick()
     AnalysisScreen* a = open(kLedger);
     QVERIFY(a);
     const QStringList before = totals(*a);
-    const QStringList expenses = items(a->List2);
+    const QStringList expenses = listItems(a->List2);
     typeOver(a->Text1, "20250231");
-    clickRow(a->List1, 1);
+    clickItem(a->List1, 1);
     QCOMPARE(ui_->shown, QStringList{"開始日が誤っています"});
     QCOMPARE(a->Text11->text(), QString());
-    QCOMPARE(items(a->List2), expenses);
+    QCOMPARE(listItems(a->List2), expenses);
     QCOMPARE(totals(*a), before);
 }
 
@@ -286,7 +270,7 @@ void TestAnalysis::markedDescriptionEmptiesTheExpenseFilter()
     QCOMPARE(a->Text11->text(), "ｺｳﾈﾂﾋ");
     QCOMPARE(a->Text12->text(), QString());
     QCOMPARE(a->List1->selectedIndex(), 0);
-    QCOMPARE(items(a->List2), (QStringList{line("ﾃﾞﾝｷ", 8000.0 / 12000 * 100, 8000), line("ｶﾞｽ", 4000.0 / 12000 * 100, 4000)}));
+    QCOMPARE(listItems(a->List2), (QStringList{line("ﾃﾞﾝｷ", 8000.0 / 12000 * 100, 8000), line("ｶﾞｽ", 4000.0 / 12000 * 100, 4000)}));
     QCOMPARE(a->List2->selectedIndex(), -1);
     QCOMPARE(totals(*a), totalsOf(2, 12000, 1100000));
     QCOMPARE(values(a->Label11), monthValues({{1, " 8000"}, {3, " 4000"}}));
@@ -302,7 +286,7 @@ void TestAnalysis::markedExpenseRowKeepsItsFilter()
     click(a->Command2);
     QCOMPARE(a->Text12->text(), "ｶﾞｽ");
     // The expense filter restricts its own ranking to the one name.
-    QCOMPARE(items(a->List2), QStringList{line("ｶﾞｽ", 100, 4000)});
+    QCOMPARE(listItems(a->List2), QStringList{line("ｶﾞｽ", 100, 4000)});
     QCOMPARE(a->List2->selectedIndex(), 0);
     QCOMPARE(a->List1->selectedIndex(), -1);
     QCOMPARE(totals(*a), totalsOf(1, 4000, 1100000));
@@ -416,7 +400,7 @@ void TestAnalysis::blankChartFilterRestrictsTheChartOnly()
     AnalysisScreen* a = open(kLedger);
     QVERIFY(a);
     const QStringList before = totals(*a);
-    const QStringList expenses = items(a->List2);
+    const QStringList expenses = listItems(a->List2);
     typeOver(a->Text13, " ");
     click(a->Command2);
     // No expense is paid " ": the chart's expense bars are empty, while the
@@ -424,7 +408,7 @@ void TestAnalysis::blankChartFilterRestrictsTheChartOnly()
     QCOMPARE(values(a->Label11), QStringList(12, " 0"));
     QCOMPARE(values(a->Label12), monthValues({{1, " 300000"}, {6, " 500000"}}));
     QCOMPARE(totals(*a), before);
-    QCOMPARE(items(a->List2), expenses);
+    QCOMPARE(listItems(a->List2), expenses);
 }
 
 void TestAnalysis::pickWritesIntoThisScreensFilterOnly()
@@ -437,10 +421,9 @@ void TestAnalysis::pickWritesIntoThisScreensFilterOnly()
     auto* pick = ui::LoadedScreen<ledger::PickListScreen>();
     QVERIFY(pick);
     QCOMPARE(ledger::Shared().ListRequest, 203);
-    const int row = static_cast<int>(items(pick->List1).indexOf("ｹﾞﾝｷﾝ"));
+    const int row = static_cast<int>(listItems(pick->List1).indexOf("ｹﾞﾝｷﾝ"));
     QVERIFY(row >= 0);
-    QTest::mouseDClick(pick->List1->viewport(), Qt::LeftButton, {},
-                       pick->List1->visualRect(pick->List1->model()->index(row, 0)).center());
+    doubleClickItem(pick->List1, row);
     QVERIFY(!ui::LoadedScreen<ledger::PickListScreen>());
     QCOMPARE(a->Text13->text(), "ｹﾞﾝｷﾝ");
     QCOMPARE(s->Text13->text(), QString());

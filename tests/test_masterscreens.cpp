@@ -22,6 +22,9 @@ using ledger::PickListScreen;
 using testing::Entry;
 using testing::LedgerFixture;
 using testing::ScriptedInteraction;
+using testing::clickItem;
+using testing::itemCentre;
+using testing::listItems;
 
 namespace {
 
@@ -37,23 +40,8 @@ const QStringList kJapaneseOrder = {"あんず", "ｲﾁｺﾞ", "ウメ", "え�
 
 void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
 
-QStringList items(const ui::ListBoxWidget* list)
-{
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->item(i);
-    return out;
-}
 
-QPoint itemCentre(const ui::ListBoxWidget* list, int row)
-{
-    return list->visualRect(list->model()->index(row, 0)).center();
-}
 
-void clickItem(ui::ListBoxWidget* list, int row)
-{
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, itemCentre(list, row));
-}
 
 // Lets the screens unloaded by the last action go.
 void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
@@ -152,7 +140,7 @@ void TestMasterScreens::masterListShowsEveryNameWithItsRemark()
     QCOMPARE(ledger::Shared().ListRequest, index);
     QCOMPARE(list->windowTitle(), caption);
     QCOMPARE(list->Label1->text(), heading);
-    QCOMPARE(items(list->List1), rows);
+    QCOMPARE(listItems(list->List1), rows);
     QCOMPARE(list->List1->selectedIndex(), -1);
     QCOMPARE(list->List1->font().family(), ui::kGothicFace);
     testing::saveShot(list, QString("masterlist-%1").arg(index));
@@ -168,14 +156,14 @@ void TestMasterScreens::bothListsFollowTheJapaneseOrder()
     QVERIFY(pick);
     QCOMPARE(pick->windowTitle(), "適用一覧選択");
     QCOMPARE(pick->Label1->text(), "適用名");
-    QCOMPARE(items(pick->List1), expected);
+    QCOMPARE(listItems(pick->List1), expected);
     testing::saveShot(pick, "picklist");
     click(pick->Command1);
 
     MasterListScreen* list = open<MasterListScreen>(s_->Command3[0]);
     QVERIFY(list);
     QStringList names;
-    for (const QString& row : items(list->List1))
+    for (const QString& row : listItems(list->List1))
         names << ledger::PickedNameOf(row);
     QCOMPARE(names, expected);
 }
@@ -213,7 +201,7 @@ void TestMasterScreens::pickWritesTheNameIntoItsField()
     PickListScreen* pick = open<PickListScreen>(s_->findChild<QAbstractButton*>(button));
     QVERIFY(pick);
     QCOMPARE(ledger::Shared().ListRequest, code);
-    const int row = static_cast<int>(items(pick->List1).indexOf(picked));
+    const int row = static_cast<int>(listItems(pick->List1).indexOf(picked));
     QVERIFY(row >= 0);
     if (how == "button") {
         clickItem(pick->List1, row);
@@ -293,7 +281,7 @@ void TestMasterScreens::listThatCannotBeReadOpensNextTime()
 
     list = open<MasterListScreen>(s_->Command3[1]);
     QVERIFY(list);
-    QCOMPARE(items(list->List1), QStringList{ledger::FormatMasterRow("ｷｭｳﾘｮｳ", "給料")});
+    QCOMPARE(listItems(list->List1), QStringList{ledger::FormatMasterRow("ｷｭｳﾘｮｳ", "給料")});
 }
 
 void TestMasterScreens::onlyTheTopScreenTakesInput()
@@ -351,7 +339,7 @@ void TestMasterScreens::renameReloadsTheEntryScreenAndTheList()
     MasterListScreen* again = active<MasterListScreen>();
     QVERIFY(again);
     QVERIFY(again != list);
-    QCOMPARE(items(again->List1), (QStringList{ledger::FormatMasterRow("ｶﾌﾞ", "大根"),
+    QCOMPARE(listItems(again->List1), (QStringList{ledger::FormatMasterRow("ｶﾌﾞ", "大根"),
                                                 ledger::FormatMasterRow("ﾀﾞｲｺﾝ", "大根"),
                                                 ledger::FormatMasterRow("ﾆﾝｼﾞﾝ", "人参")}));
     click(again->Command1);
@@ -377,7 +365,7 @@ void TestMasterScreens::registerFromAnEmptyChoiceReloadsTheListOnly()
     QCOMPARE(ui::LoadedScreen<EntryScreen>(), s_);
     MasterListScreen* again = active<MasterListScreen>();
     QVERIFY(again);
-    QCOMPARE(items(again->List1),
+    QCOMPARE(listItems(again->List1),
              (QStringList{ledger::FormatMasterRow("ｷｭｳﾘｮｳ", "給料"), ledger::FormatMasterRow("ﾎﾞｰﾅｽ", "夏と冬")}));
     QCOMPARE(f_->column("SELECT 備考 FROM 収入 WHERE 収入名='ﾎﾞｰﾅｽ'"), QStringList{"夏と冬"});
 }
@@ -413,7 +401,7 @@ void TestMasterScreens::longNameArrivesCutAt30Bytes()
     f_->exec("INSERT INTO 支払 ( 支払名,備考 ) VALUES ( ?,'長い' )", {name});
     MasterListScreen* list = open<MasterListScreen>(s_->Command3[3]);
     QVERIFY(list);
-    const int row = static_cast<int>(items(list->List1).indexOf(ledger::FormatMasterRow(name, "長い")));
+    const int row = static_cast<int>(listItems(list->List1).indexOf(ledger::FormatMasterRow(name, "長い")));
     QVERIFY(row >= 0);
     clickItem(list->List1, row);
     click(list->Command2);
@@ -428,7 +416,7 @@ void TestMasterScreens::longNameArrivesCutAt30Bytes()
     settle();
     PickListScreen* pick = open<PickListScreen>(s_->Command5[3]);
     QVERIFY(pick);
-    const int item = static_cast<int>(items(pick->List1).indexOf(name));
+    const int item = static_cast<int>(listItems(pick->List1).indexOf(name));
     QVERIFY(item >= 0);
     clickItem(pick->List1, item);
     click(pick->Command2);

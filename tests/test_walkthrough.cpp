@@ -20,19 +20,14 @@
 #include <QtTest>
 
 using namespace ledger;
+using testing::clickItem;
+using testing::doubleClickItem;
+using testing::typeOver;
 
 namespace {
 
 void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
 
-// Clicks into a field and types over what it holds.
-void typeOver(ui::TextBox* field, const QString& text)
-{
-    click(field);
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(field, Qt::Key_Delete);
-    testing::typeInto(field, text);
-}
 
 int indexOf(const ui::ListBoxWidget* list, const QString& startsWith)
 {
@@ -42,15 +37,7 @@ int indexOf(const ui::ListBoxWidget* list, const QString& startsWith)
     return -1;
 }
 
-void doubleClickItem(ui::ListBoxWidget* list, int row)
-{
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
-}
 
-void clickItem(ui::ListBoxWidget* list, int row)
-{
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
-}
 
 // Picks `name` into a field with its "◎" button.
 bool pick(QAbstractButton* button, const QString& name)

@@ -3,6 +3,7 @@
 #include "LedgerFixture.h"
 #include "app/Startup.h"
 #include "screens/entry/EntryScreen.h"
+#include "ui/ListBox.h"
 
 #include <QAbstractItemModel>
 #include <QCoreApplication>
@@ -76,6 +77,41 @@ inline void chooseRow(QTableView* grid, int row)
 inline QStringList totals(const ledger::EntryScreen& s)
 {
     return {s.Label10->text(), s.Label9->text(), s.Label8->text(), s.Label11->text(), s.Label6->text(), s.Label7->text()};
+}
+
+// Clicks into a field, selects what it holds with the keyboard and types
+// over it.
+inline void typeOver(ui::TextBox* field, const QString& text)
+{
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Delete);
+    typeInto(field, text);
+}
+
+// Every item of a list box, in order.
+inline QStringList listItems(const ui::ListBoxWidget* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i);
+    return out;
+}
+
+inline QPoint itemCentre(const ui::ListBoxWidget* list, int row)
+{
+    return list->visualRect(list->model()->index(row, 0)).center();
+}
+
+// Clicks or double-clicks an item of a list box as the user does.
+inline void clickItem(ui::ListBoxWidget* list, int row)
+{
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, itemCentre(list, row));
+}
+
+inline void doubleClickItem(ui::ListBoxWidget* list, int row)
+{
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, itemCentre(list, row));
 }
 
 // Saves a picture of the screen for review when LEDGER_SHOTS names a folder.
