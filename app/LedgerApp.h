@@ -35,6 +35,10 @@ struct LedgerApp {
     std::array<QString, kEntryValueCount> SelectedEntry;
     // The locale text written into a database file this program creates.
     QString CreationLocale;
+    // Whether the file keeps its indexes and sums beside the ledger in their
+    // current form (set when the file is opened at start-up); without them
+    // every figure is read from the ledger itself.
+    bool LedgerAidsKept = false;
 };
 
 // The one instance of the shared state.

@@ -4,6 +4,7 @@
 #include "LedgerApp.h"
 #include "store/CreationFile.h"
 #include "store/FileAccess.h"
+#include "store/LedgerAids.h"
 #include "store/LedgerTables.h"
 #include "store/Schema.h"
 #include "ui/Interaction.h"
@@ -74,11 +75,13 @@ bool OpenLedgerDatabase()
         if (oldRows)
             store::UpgradeLedger(*db, oldRows, LedgerTableNames());
         store::useWriteAheadLog(*db);
+        Shared().LedgerAidsKept = store::KeepLedgerAids(*db, s.LedgerTable);
         return true;
     }
     if (!ui::interaction().question(s.DbFileName + QStringLiteral("が見つかりません､新規作成しますか?")))
         return true;
     store::CreateLedgerFile(s.DbFileName, s.CreationLocale, TodayText(), LedgerTableNames());
+    Shared().LedgerAidsKept = true;
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "Schema.h"
 
 #include "JapaneseCollation.h"
+#include "LedgerAids.h"
 
 namespace store {
 namespace {
@@ -83,6 +84,7 @@ void fillNewFile(Connection& c, const QString& today, const QString& ledgerTable
     createMaster(c, QStringLiteral("収入"), {QStringLiteral("'ｷｭｳﾘｮｳ','給料'")});
     createMaster(c, QStringLiteral("支出"), {QStringLiteral("'ﾀﾞｲｺﾝ','大根'"), QStringLiteral("'ﾆﾝｼﾞﾝ','人参'")});
     createPaymentMaster(c);
+    BuildLedgerAids(c, ledgerTable);
 }
 
 QString oldText(const QVariant& v) { return v.isNull() ? QStringLiteral("") : v.toString().trimmed(); }
@@ -173,6 +175,7 @@ void UpgradeLedger(Connection& c, std::optional<Query>& oldRows, const LedgerTab
     c.exec(QStringLiteral("DROP TABLE ") + tables.oldLedger + QStringLiteral(" ;"));
     createPaymentMaster(c);
     c.exec(QStringLiteral("DELETE FROM 計算 ;"));
+    BuildLedgerAids(c, tables.ledger);
     transaction.commit();
 }
 
