@@ -2,6 +2,7 @@
 
 #include "CreationFile.h"
 #include "JapaneseCollation.h"
+#include "LogUpkeep.h"
 
 #include <QDir>
 #include <QFile>
@@ -197,6 +198,7 @@ void Connection::connect(const QString& uri)
     sqlite3* handle = handleOf(db);
     if (!handle || !registerJapaneseCollation(handle))
         raise(what, QStringLiteral("日本語の照合順序を登録できません"));
+    KeepCommitsFromCheckpoints(handle);
 }
 
 // Closes the file and drops the registration of the connection, so that a
@@ -214,6 +216,8 @@ void Connection::disconnect() noexcept
 Connection::~Connection() { disconnect(); }
 
 QSqlDatabase Connection::database() const { return QSqlDatabase::database(connectionName_, false); }
+
+sqlite3* Connection::handle() const { return handleOf(database()); }
 
 QSqlQuery Connection::execute(const QString& sql, const QVariantList& values, bool forwardOnly)
 {
@@ -361,6 +365,78 @@ void Statement::exec(const QVariantList& values)
     sqlite3_reset(statement_);
 }
 
+// ---- Cursor ------------------------------------------------------------
+
+Cursor::Cursor(Connection& connection, const QString& sql) : sql_(sql), handle_(connection.handle())
+{
+    if (!handle_)
+        raise(statementText(sql_), QStringLiteral("no engine handle"));
+    if (sqlite3_prepare16_v2(handle_, sql_.utf16(), static_cast<int>(sql_.size() * 2), &statement_, nullptr) !=
+        SQLITE_OK)
+        raise(statementText(sql_), QString::fromUtf8(sqlite3_errmsg(handle_)),
+              failureOfResultCode(sqlite3_extended_errcode(handle_)));
+}
+
+Cursor::~Cursor() { sqlite3_finalize(statement_); }
+
+void Cursor::start(const QVariantList& values)
+{
+    injectedFault(sql_);
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+    if (bindAll(statement_, values) != SQLITE_OK)
+        raise(statementText(sql_), QString::fromUtf8(sqlite3_errmsg(handle_)),
+              failureOfResultCode(sqlite3_extended_errcode(handle_)));
+}
+
+bool Cursor::next()
+{
+    const int rc = sqlite3_step(statement_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    const QString message = QString::fromUtf8(sqlite3_errmsg(handle_));
+    const int code = sqlite3_extended_errcode(handle_);
+    sqlite3_reset(statement_);
+    raise(statementText(sql_), message, failureOfResultCode(code));
+}
+
+RowValue Cursor::value(int column) const { return RowValue(sqlite3_column_value(statement_, column)); }
+
+void Cursor::stop() { sqlite3_reset(statement_); }
+
+// ---- ReadTransaction ---------------------------------------------------
+
+ReadTransaction::ReadTransaction(Connection& connection) : connection_(connection)
+{
+    // A deferred transaction takes its snapshot at its first read: one
+    // read of the schema takes it at once.
+    const QString what = QStringLiteral("読み取りを開始できません");
+    runControl(connection_, QStringLiteral("BEGIN"), what);
+    QSqlQuery first(connection_.database());
+    if (!first.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !first.next()) {
+        const QSqlError error = first.lastError();
+        first.finish();
+        QSqlQuery(connection_.database()).exec(QStringLiteral("ROLLBACK"));
+        raise(what, error);
+    }
+}
+
+ReadTransaction::~ReadTransaction()
+{
+    QSqlQuery end(connection_.database());
+    end.exec(QStringLiteral("ROLLBACK"));
+}
+
+long long dataVersion(Connection& connection)
+{
+    QSqlQuery query(connection.database());
+    if (!query.exec(QStringLiteral("PRAGMA data_version")) || !query.next())
+        raise(QStringLiteral("ファイルの版を読めません"), query.lastError());
+    return query.value(0).toLongLong();
+}
+
 // ---- RowValue ----------------------------------------------------------
 
 RowValue::Type RowValue::type() const
@@ -389,6 +465,19 @@ QString RowValue::text() const
 }
 
 double RowValue::real() const { return sqlite3_value_double(value_); }
+
+QVariant RowValue::variant() const
+{
+    switch (type()) {
+    case Type::Integer: return QVariant(static_cast<qlonglong>(sqlite3_value_int64(value_)));
+    case Type::Real: return QVariant(real());
+    case Type::Text: return QVariant(text());
+    case Type::Blob:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_value_blob(value_)), sqlite3_value_bytes(value_)));
+    case Type::Null: break;
+    }
+    return QVariant();
+}
 
 QByteArray boundBytes(const QString& text) { return boundValue(QVariant(text)).toString().toUtf8(); }
 
@@ -474,22 +563,6 @@ void useWriteAheadLog(Connection& connection)
         query.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
         return;
     query.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-}
-
-void emptyWriteAheadLog(Connection& connection)
-{
-    sqlite3* handle = handleOf(connection.database());
-    if (!handle)
-        return;
-    // Another program on the file (a second instance with a listing open, a
-    // backup tool) would keep a truncating checkpoint waiting out the busy
-    // timeout at every listing, and hold the write lock meanwhile. Without
-    // a busy handler the checkpoint never waits: when a reader or a writer
-    // is present it copies what it can as a passive one would, and the log
-    // is emptied at a later listing.
-    sqlite3_busy_timeout(handle, 0);
-    sqlite3_wal_checkpoint_v2(handle, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-    sqlite3_busy_timeout(handle, busyTimeoutMs);
 }
 
 namespace testing {

@@ -65,6 +65,9 @@ public:
     // A text as Query::value() gives it.
     QString text() const;
     double real() const;
+    // The value as the database module's driver gives it: a qlonglong, a
+    // double, a QString, a QByteArray, or a null QVariant.
+    QVariant variant() const;
 
 private:
     sqlite3_value* value_;
@@ -100,6 +103,9 @@ public:
                     const std::function<void(std::span<const RowValue>)>& visit);
 
     QSqlDatabase database() const;
+    // The engine's own handle of the connection, for the statements that
+    // step rows themselves (Cursor) and for the log's upkeep.
+    sqlite3* handle() const;
     const QString& fileName() const { return fileName_; }
 
 private:
@@ -129,6 +135,52 @@ private:
     sqlite3* handle_ = nullptr;
     sqlite3_stmt* statement_ = nullptr;
 };
+
+// A query prepared once whose rows are read one at a time as the engine
+// yields them, run again from its first row with other values as often as
+// needed. While a run has rows left, it keeps its connection reading the
+// file as it was when the run began; inside a ReadTransaction every run
+// reads the file as it was when the transaction began.
+class Cursor {
+public:
+    Cursor(Connection& connection, const QString& sql);
+    ~Cursor();
+    Cursor(const Cursor&) = delete;
+    Cursor& operator=(const Cursor&) = delete;
+    // Binds the values and starts from the first row (none current yet).
+    void start(const QVariantList& values = {});
+    // Makes the next row current; false past the last one. A failed read
+    // (a damaged page) is a DbError.
+    bool next();
+    // A value of the current row, valid until the next call of next() or stop().
+    RowValue value(int column) const;
+    // Lets go of the run's rows.
+    void stop();
+
+private:
+    QString sql_;
+    sqlite3* handle_ = nullptr;
+    sqlite3_stmt* statement_ = nullptr;
+};
+
+// Reads of one connection that all see the file as it was when the
+// transaction began, whatever other connections write meanwhile, until it
+// ends. It writes nothing and blocks no writer.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(Connection& connection);
+    ~ReadTransaction();
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+private:
+    Connection& connection_;
+};
+
+// A number that changes whenever another connection has changed the file
+// since this connection's last read; inside a ReadTransaction it stays
+// what it was when the transaction began.
+long long dataVersion(Connection& connection);
 
 // Runs a group of statements as one: rolled back unless commit() is reached,
 // so a failure or an exception in the middle leaves the file as it was. It
@@ -164,14 +216,6 @@ QString creationLocale(Connection& connection);
 // holding the file longer than the busy timeout) is ignored, since the file
 // stays usable in its old mode, and the switch is tried at the next start.
 void useWriteAheadLog(Connection& connection);
-
-// Copies the write-ahead log back into the file and empties it. A
-// connection that always holds a query open (the listing grid) calls it
-// between two listings, when no query of this process reads the log, or the
-// log would grow for as long as the screen stays loaded. It never waits:
-// while another program reads or writes the file it does what it can at
-// once, and the log is emptied another time.
-void emptyWriteAheadLog(Connection& connection);
 
 namespace testing {
 // Makes the n-th statement or query from now (1 = the next one) fail with a

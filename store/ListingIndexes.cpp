@@ -1,9 +1,66 @@
 #include "ListingIndexes.h"
 
+#include "Schema.h"
+
+#include <QHash>
+
 namespace store {
+namespace {
 
-bool ListingIndexesInPlace(Connection&, const QString&) { return true; }
+// The stored definitions of the ledger's indexes by name.
+QHash<QString, QString> storedIndexes(Connection& c, const QString& ledgerTable)
+{
+    QHash<QString, QString> stored;
+    for (Query q = c.select(QStringLiteral("SELECT name,sql FROM sqlite_master WHERE type='index' AND tbl_name=? ;"),
+                            {ledgerTable});
+         !q.atEnd(); q.next())
+        stored.insert(q.value(0).toString(), q.value(1).toString());
+    return stored;
+}
 
-void BuildListingIndexes(Connection&, const QString&) {}
+IndexDefinition listingIndex(const QString& table, const QString& leading, const QString& keys)
+{
+    const QString name = IndexName(table, leading);
+    return {name, QStringLiteral("CREATE INDEX ") + name + QStringLiteral(" ON ") + table + QStringLiteral(" ( ") +
+                      keys + QStringLiteral(" )")};
+}
+
+}  // namespace
+
+std::vector<IndexDefinition> ListingIndexDefinitions(const QString& table)
+{
+    // 適用順: ORDER BY 適用,支出,収入,日付 DESC,支払
+    // 支出順: ORDER BY 支出,収入,日付 DESC,支払
+    // 支払順: ORDER BY 支払,日付 DESC,支出,収入
+    // 日付順 reads the single-column index of 日付 backwards and sorts the
+    // rows of one day.
+    return {
+        listingIndex(table, QStringLiteral("支出"), QStringLiteral("支出,収入,日付 DESC")),
+        listingIndex(table, QStringLiteral("適用"), QStringLiteral("適用,支出,収入,日付 DESC")),
+        listingIndex(table, QStringLiteral("支払"), QStringLiteral("支払,日付 DESC")),
+    };
+}
+
+bool ListingIndexesInPlace(Connection& c, const QString& ledgerTable)
+{
+    const QHash<QString, QString> stored = storedIndexes(c, ledgerTable);
+    for (const IndexDefinition& index : ListingIndexDefinitions(ledgerTable)) {
+        if (stored.value(index.name) != index.sql)
+            return false;
+    }
+    return true;
+}
+
+void BuildListingIndexes(Connection& c, const QString& ledgerTable)
+{
+    const QHash<QString, QString> stored = storedIndexes(c, ledgerTable);
+    for (const IndexDefinition& index : ListingIndexDefinitions(ledgerTable)) {
+        const auto found = stored.constFind(index.name);
+        if (found != stored.constEnd() && *found == index.sql)
+            continue;
+        c.exec(QStringLiteral("DROP INDEX IF EXISTS ") + index.name + QStringLiteral(" ;"));
+        c.exec(index.sql + QStringLiteral(";"));
+    }
+}
 
 }  // namespace store

@@ -2,6 +2,7 @@
 
 #include "JapaneseCollation.h"
 #include "LedgerAids.h"
+#include "ListingIndexes.h"
 
 namespace store {
 namespace {
@@ -28,10 +29,13 @@ QString createIndexSql(const QString& table, const QString& column, bool unique 
            QStringLiteral(" ON ") + table + QStringLiteral(" ( ") + column + QStringLiteral(" ) ;");
 }
 
+// The single-column indexes, and the listing indexes that lead with the
+// other category columns.
 void createLedgerIndexes(Connection& c, const QString& ledgerTable)
 {
-    for (const char16_t* column : {u"日付", u"収入", u"支出", u"適用", u"支払", u"金額"})
+    for (const char16_t* column : {u"日付", u"収入", u"金額"})
         c.exec(createIndexSql(ledgerTable, QString::fromUtf16(column)));
+    BuildListingIndexes(c, ledgerTable);
 }
 
 // A master: its table, unique name index and rows, each row "'name','remark'".

@@ -7,7 +7,6 @@
 #include "screens/entry/LedgerListing.h"
 #include "store/Connection.h"
 
-#include <QFileInfo>
 #include <QtTest>
 
 using testing::LedgerFixture;
@@ -43,7 +42,7 @@ void TestLargeLedger::gridReadsOnlyWhatItShows()
 {
     ledger::LedgerGrid grid;
     ledger::RefreshLedgerList(grid, ledger::ByDate, "00000000", "99999999", {});
-    QSqlQueryModel* model = grid.model();
+    ledger::LedgerGridModel* model = grid.model();
     QVERIFY(model->rowCount() > 0);
     QVERIFY(model->rowCount() < 10000);
     QVERIFY(model->canFetchMore());
@@ -72,13 +71,13 @@ void TestLargeLedger::othersWriteWhileTheListingIsOpen()
     writer.exec("UPDATE 設定 SET 画面背景='255'");
     QCOMPARE(fixture_->column("SELECT 金額 FROM ルバノ3 WHERE 日付='20301231'"), QStringList({"160"}));
 
-    QVERIFY(QFileInfo(fixture_->filePath() + "-wal").size() > 0);
+    // The open listing still shows the ledger as it was: the new entry is
+    // not in it, and its first row is still there.
+    QCOMPARE(grid.model()->index(0, 0).data().toString(), QString("20261228"));
 
-    // The listing made afresh shows the new entry first, and the log of the
-    // writes has gone back into the file instead of growing on.
+    // The listing made afresh shows the new entry first.
     ledger::RefreshLedgerList(grid, ledger::ByDate, "00000000", "99999999", {});
     QCOMPARE(grid.model()->index(0, 5).data().toString(), QString("160"));
-    QCOMPARE(QFileInfo(fixture_->filePath() + "-wal").size(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestLargeLedger)

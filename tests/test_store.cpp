@@ -73,23 +73,35 @@ void TestStore::newFileHasEveryTableColumnAndIndex()
         QCOMPARE(actual, expected);
     }
 
-    // Every index on one column, ascending, named after table and column;
-    // only the masters' name indexes are unique.
-    const QList<std::tuple<QString, QString, QString, bool>> indexes = {
-        {"ルバノ3_日付", "ルバノ3", "日付", false}, {"ルバノ3_収入", "ルバノ3", "収入", false},
-        {"ルバノ3_支出", "ルバノ3", "支出", false}, {"ルバノ3_適用", "ルバノ3", "適用", false},
-        {"ルバノ3_支払", "ルバノ3", "支払", false}, {"ルバノ3_金額", "ルバノ3", "金額", false},
-        {"計算_ID", "計算", "ID", false},           {"計算_適用", "計算", "適用", false},
-        {"計算_2_ID", "計算_2", "ID", false},       {"計算_2_適用", "計算_2", "適用", false},
-        {"適用_適用名", "適用", "適用名", true},    {"収入_収入名", "収入", "収入名", true},
-        {"支出_支出名", "支出", "支出名", true},    {"支払_支払名", "支払", "支払名", true},
+    // Every index named after its table and its leading column; the
+    // listing indexes lead with a category column and go on with the keys
+    // of that column's sort order, the others are on one column. Category
+    // columns keep their Japanese collation; only the masters' name
+    // indexes are unique.
+    const QList<std::tuple<QString, QString, QStringList, bool>> indexes = {
+        {"ルバノ3_日付", "ルバノ3", {"日付 BINARY"}, false},
+        {"ルバノ3_収入", "ルバノ3", {"収入 JA"}, false},
+        {"ルバノ3_金額", "ルバノ3", {"金額 BINARY"}, false},
+        {"ルバノ3_支出", "ルバノ3", {"支出 JA", "収入 JA", "日付 BINARY DESC"}, false},
+        {"ルバノ3_適用", "ルバノ3", {"適用 JA", "支出 JA", "収入 JA", "日付 BINARY DESC"}, false},
+        {"ルバノ3_支払", "ルバノ3", {"支払 JA", "日付 BINARY DESC"}, false},
+        {"計算_ID", "計算", {"ID BINARY"}, false},
+        {"計算_適用", "計算", {"適用 JA"}, false},
+        {"計算_2_ID", "計算_2", {"ID BINARY"}, false},
+        {"計算_2_適用", "計算_2", {"適用 JA"}, false},
+        {"適用_適用名", "適用", {"適用名 JA"}, true},
+        {"収入_収入名", "収入", {"収入名 JA"}, true},
+        {"支出_支出名", "支出", {"支出名 JA"}, true},
+        {"支払_支払名", "支払", {"支払名 JA"}, true},
     };
     QStringList expectedNames;
-    for (const auto& [name, table, column, unique] : indexes) {
+    for (const auto& [name, table, keys, unique] : indexes) {
         expectedNames << name;
-        const auto info = f.rows("SELECT name FROM pragma_index_info(?)", {name});
-        QCOMPARE(info.size(), size_t(1));
-        QCOMPARE(info[0][0].toString(), column);
+        QStringList actual;
+        for (const QVariantList& key :
+             f.rows("SELECT name, coll, \"desc\" FROM pragma_index_xinfo(?) WHERE key ORDER BY seqno", {name}))
+            actual << key[0].toString() + " " + key[1].toString() + (key[2].toBool() ? " DESC" : "");
+        QCOMPARE(actual, keys);
         const auto list = f.rows("SELECT \"unique\" FROM pragma_index_list(?) WHERE name=?", {table, name});
         QCOMPARE(list.size(), size_t(1));
         QCOMPARE(list[0][0].toBool(), unique);

@@ -16,6 +16,7 @@
 #include "screens/masters/MasterEditScreen.h"
 #include "screens/masters/MasterListScreen.h"
 #include "store/Connection.h"
+#include "store/LogUpkeep.h"
 #include "ui/Fonts.h"
 
 #include <QElapsedTimer>
@@ -108,13 +109,30 @@ void TestTwoInstances::listingsDoNotWaitForAnotherReader()
     QCOMPARE(count(f, "支出='test'"), kActions);
     QCOMPARE(grid.model()->index(0, 2).data().toString(), QString("test"));
 
-    // Once the other reader is gone, the next listing empties the log.
+    // A write that takes the log past its limit (a rename of many entries,
+    // say): while the other reader reads an older state of the file, the
+    // log cannot be copied back whole, and it grows on.
+    const auto logSize = [&] { return QFileInfo(f.filePath() + "-wal").size(); };
+    f.exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i+1<20000) "
+           "INSERT INTO ルバノ3 SELECT '20250101', '', 'ｶﾌﾞ', i, 1, i, printf('%0200d', i), '' FROM n");
+    registerAndList(grid, kActions);
+    QVERIFY(logSize() > store::kLogLimitBytes);
+    QTest::qWait(50);  // idle: the grid's upkeep runs
+    registerAndList(grid, kActions + 1);
+    QVERIFY(logSize() > store::kLogLimitBytes);
+
+    // Once the other reader is gone, the log is copied back while the
+    // program is idle, and the next write starts it over, cut back to its
+    // limit.
     if (peer)
         QCOMPARE(peer->finish(), 0);
     reader.reset();
     readerConnection.reset();
-    registerAndList(grid, kActions);
-    QCOMPARE(QFileInfo(f.filePath() + "-wal").size(), 0);
+    QTRY_VERIFY(grid.model()->listing()->complete());  // the upkeep reads the listing to its end first
+    QTest::qWait(50);
+    registerAndList(grid, kActions + 2);
+    QVERIFY2(logSize() <= store::kLogLimitBytes, qPrintable(QString::number(logSize())));
+    QCOMPARE(grid.model()->index(0, 2).data().toString(), QString("test"));
 }
 
 void TestTwoInstances::bothInstancesRegisterAndList()

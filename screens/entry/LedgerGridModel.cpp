@@ -1,83 +1,120 @@
 #include "LedgerGridModel.h"
 
 #include "app/Failure.h"
-#include "app/NumberText.h"
-
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace ledger {
-namespace {
-// 単価, 個数, 金額
-bool isNumberColumn(int column) { return column >= 3 && column <= 5; }
-}  // namespace
+
+LedgerGridModel::~LedgerGridModel() = default;
+
+int LedgerGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : shown_; }
+
+int LedgerGridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() || !rows_ ? 0 : kGridColumnCount;
+}
 
 QVariant LedgerGridModel::data(const QModelIndex& index, int role) const
 {
-    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
-        const QVariant v = QSqlQueryModel::data(index, Qt::DisplayRole);
-        if (v.isNull())
-            return QString();
-        if (isNumberColumn(index.column())) {
-            bool ok = false;
-            const double number = v.toDouble(&ok);
-            if (ok)
-                return ExactDecimal(number);
-        }
-        return v.toString();
-    }
-    if (role == Qt::TextAlignmentRole && isNumberColumn(index.column()))
+    if (!index.isValid() || index.row() >= shown_ || index.column() >= kGridColumnCount)
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+        return displayText(index.row(), index.column());
+    if (role == Qt::TextAlignmentRole && index.column() >= 3 && index.column() <= 5)
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
-    return QSqlQueryModel::data(index, role);
+    return {};
 }
 
 QVariant LedgerGridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation == Qt::Vertical && role == Qt::DisplayRole)
-        return QString();
-    return QSqlQueryModel::headerData(section, orientation, role);
+    if (role == Qt::DisplayRole) {
+        if (orientation == Qt::Vertical)
+            return QString();
+        if (section >= 0 && section < columnCount())
+            return QString::fromUtf16(kGridColumns[static_cast<size_t>(section)].name);
+    }
+    return QAbstractTableModel::headerData(section, orientation, role);
 }
 
-Qt::ItemFlags LedgerGridModel::flags(const QModelIndex& index) const
+bool LedgerGridModel::canFetchMore(const QModelIndex& parent) const
 {
-    return QSqlQueryModel::flags(index) & ~Qt::ItemIsEditable;
+    return !parent.isValid() && rows_ && !failed_ && (shown_ < rows_->count() || !rows_->complete());
 }
 
 void LedgerGridModel::fetchMore(const QModelIndex& parent)
 {
-    // The model takes a failed read for the end of the rows and keeps the
-    // error in its query only; it is reported once, by the fetch that met it.
-    const bool more = canFetchMore(parent);
-    QSqlQueryModel::fetchMore(parent);
-    if (more && !settingListing_)
-        reportReadFailure();
+    if (canFetchMore(parent))
+        report(showMore(kBatchRows));
 }
 
-void LedgerGridModel::setListing(QSqlQuery query)
+std::optional<store::DbError> LedgerGridModel::showMore(int n)
 {
-    // setQuery() reads the first rows through fetchMore() in the middle of
-    // the model's reset; the message waits until the reset is over.
-    settingListing_ = true;
-    setQuery(std::move(query));
-    settingListing_ = false;
-    reportReadFailure();
+    std::optional<store::DbError> failure;
+    if (rows_->count() - shown_ < n) {
+        try {
+            rows_->fetch(n - (rows_->count() - shown_));
+        } catch (const store::DbError& error) {
+            failure = error;
+            failed_ = true;
+        }
+    }
+    const int more = std::min(n, rows_->count() - shown_);
+    if (more > 0) {
+        beginInsertRows(QModelIndex(), shown_, shown_ + more - 1);
+        shown_ += more;
+        endInsertRows();
+    }
+    return failure;
 }
 
-void LedgerGridModel::reportReadFailure()
+void LedgerGridModel::setListing(const std::function<std::unique_ptr<ListingRows>()>& open)
 {
-    // An empty query (no listing) carries an error of its own, "driver not
-    // loaded"; only the error of a listing that ran counts.
-    const QSqlQuery listing = query();
-    if (!listing.isActive())
-        return;
-    const QSqlError error = listing.lastError();
-    if (error.isValid())
-        RunHandler([&] { store::raise(QStringLiteral("一覧の行を読めません"), error); });
+    std::optional<store::DbError> failure;
+    beginResetModel();
+    rows_.reset();
+    shown_ = 0;
+    failed_ = false;
+    try {
+        if (open)
+            rows_ = open();
+        if (rows_) {
+            rows_->fetch(kFirstRows);
+            shown_ = rows_->count();
+        }
+    } catch (const store::DbError& error) {
+        if (!rows_) {
+            endResetModel();
+            throw;
+        }
+        failure = error;
+        failed_ = true;
+        shown_ = rows_->count();
+    }
+    endResetModel();
+    report(failure);
+}
+
+void LedgerGridModel::report(const std::optional<store::DbError>& failure) const
+{
+    if (failure)
+        RunHandler([&] { throw *failure; });
 }
 
 QString LedgerGridModel::displayText(int row, int column) const
 {
-    return data(index(row, column), Qt::DisplayRole).toString();
+    if (!rows_ || row < 0 || row >= shown_ || column < 0 || column >= kGridColumnCount)
+        return QString();
+    try {
+        return rows_->texts(row)[static_cast<size_t>(column)];
+    } catch (const store::DbError& error) {
+        // Texts are read while the grid paints: the failure is reported
+        // once the paint is over, and only the first one.
+        if (!failed_) {
+            failed_ = true;
+            QMetaObject::invokeMethod(
+                const_cast<LedgerGridModel*>(this), [this, error] { report(error); }, Qt::QueuedConnection);
+        }
+        return QString();
+    }
 }
 
 }  // namespace ledger

@@ -1,7 +1,11 @@
 #include "LedgerListing.h"
 
 #include "app/LedgerApp.h"
+#include "app/Failure.h"
 #include "app/Period.h"
+#include "store/LogUpkeep.h"
+
+#include <QStringList>
 
 namespace ledger {
 
@@ -23,43 +27,69 @@ QString OrderClause(int sortOrder)
 ListingQuery BuildListingQuery(const QString& start, const QString& end, const CategoryNames& filters,
                                int sortOrder, const DateRange& ledgerRange)
 {
-    ListingQuery q = BuildPeriodQuery(
-        QStringLiteral("SELECT 日付,収入,支出,単価,個数,金額,適用,支払 FROM ") + Shared().LedgerTable, start, end,
-        {{QStringLiteral("適用"), filters.description},
-         {QStringLiteral("支出"), filters.expense},
-         {QStringLiteral("収入"), filters.income},
-         {QStringLiteral("支払"), filters.payment}},
-        ledgerRange, sortOrder != ByDate);
+    ListingQuery q = BuildPeriodQuery(QStringLiteral("SELECT rowid FROM ") + Shared().LedgerTable, start, end,
+                                      {{QStringLiteral("適用"), filters.description},
+                                       {QStringLiteral("支出"), filters.expense},
+                                       {QStringLiteral("収入"), filters.income},
+                                       {QStringLiteral("支払"), filters.payment}},
+                                      ledgerRange, sortOrder != ByDate);
     q.sql += QLatin1Char(' ') + OrderClause(sortOrder);
     return q;
 }
 
-LedgerGrid::LedgerGrid() = default;
+QString ListingRowSql()
+{
+    QStringList columns;
+    for (const GridColumn& c : kGridColumns)
+        columns << QString::fromUtf16(c.name);
+    return QStringLiteral("SELECT ") + columns.join(QLatin1Char(',')) + QStringLiteral(" FROM ") +
+           Shared().LedgerTable + QStringLiteral(" WHERE rowid=? ;");
+}
+
+LedgerGrid::LedgerGrid() : upkeep_([this] { RunHandler([this] { keepLogSmall(); }); }) {}
 
 LedgerGrid::~LedgerGrid() { close(); }
 
+void LedgerGrid::open(const ListingQuery& query)
+{
+    query_ = query;
+    model_.setListing([this] {
+        return std::make_unique<ListingRows>(*connection_, query_.sql, query_.values, ListingRowSql());
+    });
+    upkeep_.schedule();
+}
+
 void LedgerGrid::refresh(const QString& fileName, const ListingQuery& query)
 {
-    if (connection_) {
-        // The unfinished query of the last listing keeps its connection
-        // reading the file as it was then; end it first, so the new listing
-        // sees every write made since. With no query of ours reading, the
-        // log of those writes can go back into the file.
-        model_.setListing(QSqlQuery());
-        store::emptyWriteAheadLog(*connection_);
-    } else {
+    if (!connection_)
         connection_ = std::make_unique<store::Connection>(fileName);
+    // The last listing's snapshot ends before the new one is taken, so the
+    // new listing sees every write made since.
+    open(query);
+}
+
+void LedgerGrid::keepLogSmall()
+{
+    ListingRows* rows = model_.listing();
+    if (!rows || !store::LogIsLarge(connection_->fileName()))
+        return;
+    if (!rows->complete()) {
+        rows->fetch(kUpkeepSliceRows);
+        upkeep_.schedule();
+        return;
     }
-    model_.setListing(connection_->execute(query.sql, query.values, false));
+    if (!rows->renewSnapshot())
+        open(query_);
 }
 
 void LedgerGrid::close()
 {
+    upkeep_.cancel();
     if (!connection_)
         return;
-    // The model's result belongs to the connection's driver: let go of it
+    // The listing's statements belong to the connection: let go of them
     // while the connection is still there.
-    model_.setListing(QSqlQuery());
+    model_.setListing({});
     connection_.reset();
 }
 

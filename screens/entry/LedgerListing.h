@@ -6,6 +6,7 @@
 #include "app/Categories.h"
 #include "app/PeriodQuery.h"
 #include "store/Connection.h"
+#include "ui/IdleWork.h"
 
 #include <QString>
 #include <QVariantList>
@@ -22,27 +23,26 @@ QString OrderClause(int sortOrder);
 
 using ListingQuery = PeriodQuery;
 
-// The query of one listing: the period (both ends included, compared as
-// texts) and each filter that is set (not blank), every value bound. The
-// ledger's date range tells the engine which index to read.
+// The query of one listing: the rowids of the rows of the period (both
+// ends included, compared as texts) and of each filter that is set (not
+// blank), every value bound, in the sort order. The ledger's date range
+// tells the engine which index to read.
 ListingQuery BuildListingQuery(const QString& start, const QString& end, const CategoryNames& filters,
                                int sortOrder, const DateRange& ledgerRange);
 
-// The grid's columns and their widths in twips, in the order listed.
-struct GridColumn {
-    const char16_t* name;
-    int width;
-};
-inline constexpr std::array<GridColumn, 8> kGridColumns = {{{u"日付", 950},
-                                                            {u"収入", 1300},
-                                                            {u"支出", 1300},
-                                                            {u"単価", 1500},
-                                                            {u"個数", 500},
-                                                            {u"金額", 900},
-                                                            {u"適用", 1300},
-                                                            {u"支払", 1300}}};
+// The statement that reads the grid's columns of the ledger row whose
+// rowid is bound.
+QString ListingRowSql();
 
-// The data source of the grid (Data1).
+// The data source of the grid (Data1). Its connection stays open while
+// the screen is loaded; each listing reads one snapshot of the file on it.
+//
+// After each listing, once the program is idle, it keeps the write-ahead
+// log from growing on: a log grown large is copied back into the file, and
+// the listing takes a new snapshot of the same rows, so that the log can
+// start over (the rows not read yet are read first, a slice at a time,
+// since a snapshot cannot change under a listing still being read). When
+// another program changed the file meanwhile, the listing is made again.
 class LedgerGrid {
 public:
     LedgerGrid();
@@ -53,10 +53,20 @@ public:
     void refresh(const QString& fileName, const ListingQuery& query);
     // Drops the listing and the connection.
     void close();
+    // The upkeep of the log, run when idle; public for the benchmarks,
+    // which have no event loop running.
+    void keepLogSmall();
+
+    // Rows of the listing read in one slice of the upkeep.
+    static constexpr int kUpkeepSliceRows = 20'000;
 
 private:
+    void open(const ListingQuery& query);
+
     std::unique_ptr<store::Connection> connection_;
+    ListingQuery query_;
     LedgerGridModel model_;
+    ui::IdleWork upkeep_;
 };
 
 // Lists the ledger in the grid in the given sort order. Validates nothing and

@@ -1,0 +1,98 @@
+#include "ListingRows.h"
+
+#include "app/NumberText.h"
+#include "store/LogUpkeep.h"
+
+namespace ledger {
+namespace {
+// 単価, 個数, 金額
+bool isNumberColumn(int column) { return column >= 3 && column <= 5; }
+}  // namespace
+
+QString DisplayText(const QVariant& v, int column)
+{
+    if (v.isNull())
+        return QString();
+    if (isNumberColumn(column)) {
+        bool ok = false;
+        const double number = v.toDouble(&ok);
+        if (ok)
+            return ExactDecimal(number);
+    }
+    return v.toString();
+}
+
+ListingRows::ListingRows(store::Connection& connection, const QString& listingSql, const QVariantList& values,
+                         const QString& rowSql)
+    : connection_(connection), snapshot_(std::in_place, connection), version_(store::dataVersion(connection)),
+      listing_(connection, listingSql), row_(connection, rowSql)
+{
+    listing_.start(values);
+}
+
+int ListingRows::fetch(int n)
+{
+    int added = 0;
+    try {
+        for (; added < n && !complete_; ++added) {
+            if (!listing_.next()) {
+                complete_ = true;
+                break;
+            }
+            rowids_.push_back(listing_.value(0).variant().toLongLong());
+        }
+    } catch (const store::DbError&) {
+        complete_ = true;
+        throw;
+    }
+    return added;
+}
+
+const ListingRows::Block& ListingRows::block(int first)
+{
+    const int end = std::min(count(), first + kBlockRows);
+    for (auto it = blocks_.begin(); it != blocks_.end(); ++it) {
+        if (it->first != first)
+            continue;
+        // A block read before the rows after it came is read again whole.
+        if (static_cast<int>(it->rows.size()) < end - first) {
+            blocks_.erase(it);
+            break;
+        }
+        blocks_.splice(blocks_.begin(), blocks_, it);
+        return blocks_.front();
+    }
+    Block b{first, {}};
+    b.rows.reserve(static_cast<size_t>(end - first));
+    for (int r = first; r < end; ++r) {
+        row_.start({rowids_[static_cast<size_t>(r)]});
+        RowTexts texts;
+        if (row_.next()) {
+            for (int c = 0; c < kGridColumnCount; ++c)
+                texts[static_cast<size_t>(c)] = DisplayText(row_.value(c).variant(), c);
+        }
+        row_.stop();
+        b.rows.push_back(std::move(texts));
+    }
+    if (blocks_.size() >= kKeptBlocks)
+        blocks_.pop_back();
+    blocks_.push_front(std::move(b));
+    return blocks_.front();
+}
+
+const RowTexts& ListingRows::texts(int row)
+{
+    const Block& b = block(row - row % kBlockRows);
+    return b.rows[static_cast<size_t>(row - b.first)];
+}
+
+bool ListingRows::renewSnapshot()
+{
+    listing_.stop();
+    snapshot_.reset();
+    store::CopyLogIntoFile(connection_);
+    snapshot_.emplace(connection_);
+    return store::dataVersion(connection_) == version_;
+}
+
+}  // namespace ledger

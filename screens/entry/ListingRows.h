@@ -1,0 +1,96 @@
+#pragma once
+// The rows of one listing of the ledger as the grid reads them, holding
+// little for each row however long the listing is.
+//
+// The listing statement yields the rowids of the rows in the listing's
+// order and is stepped a batch at a time, as the grid scrolls down to rows
+// not read yet; only the rowids are kept (8 bytes a row). The texts of the
+// rows on screen are read by rowid, a block of neighbouring rows at a
+// time, and the blocks read last are kept. Every read happens in one
+// snapshot of the file, taken when the listing begins: whatever other
+// connections write meanwhile, the rows are those of one moment, none
+// twice and none missing, until the next listing.
+#include "store/Connection.h"
+
+#include <QString>
+#include <QVariantList>
+
+#include <array>
+#include <list>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace ledger {
+
+// The grid's columns and their widths in twips, in the order listed.
+struct GridColumn {
+    const char16_t* name;
+    int width;
+};
+inline constexpr std::array<GridColumn, 8> kGridColumns = {{{u"日付", 950},
+                                                            {u"収入", 1300},
+                                                            {u"支出", 1300},
+                                                            {u"単価", 1500},
+                                                            {u"個数", 500},
+                                                            {u"金額", 900},
+                                                            {u"適用", 1300},
+                                                            {u"支払", 1300}}};
+inline constexpr int kGridColumnCount = static_cast<int>(kGridColumns.size());
+
+// The display texts of one row, in the grid's column order.
+using RowTexts = std::array<QString, kGridColumns.size()>;
+
+// The text the grid shows for a value of column `column` as the engine's
+// driver gives it: the numbers of 単価, 個数 and 金額 in the decimal form
+// that reads back as the stored value exactly, a null as the empty text.
+QString DisplayText(const QVariant& value, int column);
+
+class ListingRows {
+public:
+    // Takes a snapshot of the file on `connection`, which must be in no
+    // transaction, and runs `listingSql` (bound `values`), whose one column
+    // is the rowid of each row in order. `rowSql` selects the grid's
+    // columns of the row whose rowid is bound.
+    ListingRows(store::Connection& connection, const QString& listingSql, const QVariantList& values,
+                const QString& rowSql);
+
+    // The rows read so far, and whether the listing has no more.
+    int count() const { return static_cast<int>(rowids_.size()); }
+    bool complete() const { return complete_; }
+    // Reads up to `n` more rows of the listing; returns how many came.
+    // A failed read (a damaged page) is a DbError, after which the listing
+    // counts as complete.
+    int fetch(int n);
+    // The texts of row `row` (< count()), read with its block when not kept.
+    const RowTexts& texts(int row);
+
+    // Lets go of the snapshot and takes a new one, once every row is read,
+    // first copying the write-ahead log back into the file: a snapshot
+    // taken of a fully copied log reads the file alone, and the log can
+    // start over at the next commit. Returns false when another connection
+    // changed the file since the listing began, so that the rows read are
+    // no longer those of the file: the listing is then to be made again.
+    bool renewSnapshot();
+
+private:
+    // Rows per block read by rowid, and blocks kept.
+    static constexpr int kBlockRows = 64;
+    static constexpr size_t kKeptBlocks = 16;
+    struct Block {
+        int first;
+        std::vector<RowTexts> rows;
+    };
+    const Block& block(int first);
+
+    store::Connection& connection_;
+    std::optional<store::ReadTransaction> snapshot_;
+    long long version_ = 0;
+    store::Cursor listing_;
+    store::Cursor row_;
+    std::vector<qint64> rowids_;
+    bool complete_ = false;
+    std::list<Block> blocks_;  // the block used last first
+};
+
+}  // namespace ledger
