@@ -27,6 +27,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace bench {
@@ -134,8 +135,10 @@ int skewed(std::mt19937_64& rng, int n)
 // each as likely as the next, instead of the one its name is usually booked
 // under. The ledger's indexes are dropped for the insert and made again from
 // their own definitions afterwards, which is much quicker than keeping them
-// up to date row by row and leaves the same file layout behind.
-void fillLedger(int count, Descriptions kind)
+// up to date row by row and leaves the same file layout behind. A skewed
+// ledger books three in four expenses under the first expense name,
+// description and payment method.
+void fillLedger(int count, Descriptions kind, Spread spread)
 {
     const QString table = Shared().LedgerTable;
     store::Connection db(Shared().DbFileName);
@@ -189,12 +192,16 @@ void fillLedger(int count, Descriptions kind)
             insert.bindValue(6, descriptions[1]);  // ｼｭｳﾆｭｳ
             insert.bindValue(7, rng() % 2 ? payments[2] : empty);
         } else {
-            const int e = skewed(rng, countOf(kExpenses));
+            // The everyday name of a skewed ledger, or one picked as usual.
+            const auto usual = [&](int n) { return spread == Spread::Skewed && rng() % 4 != 0 ? 0 : skewed(rng, n); };
+            const int e = usual(countOf(kExpenses));
             const double price =
                 std::max(10.0, std::round(kExpenses[e].price * (0.5 + (rng() % 1000) / 1000.0) / 10.0) * 10.0);
             const unsigned q = static_cast<unsigned>(rng() % 20);
             const double quantity = q < 14 ? 1.0 : (q < 18 ? 2.0 : (q < 19 ? 3.0 : 0.5));
-            const int d = rng() % 10 < 8 ? kExpenses[e].description : static_cast<int>(rng() % countOf(kDescriptions));
+            const int d = spread == Spread::Skewed && rng() % 4 != 0 ? 0
+                          : rng() % 10 < 8                          ? kExpenses[e].description
+                                                                    : static_cast<int>(rng() % countOf(kDescriptions));
             insert.bindValue(1, empty);
             insert.bindValue(2, expenses[static_cast<size_t>(e)]);
             insert.bindValue(3, price);
@@ -204,7 +211,7 @@ void fillLedger(int count, Descriptions kind)
                 insert.bindValue(6, many[static_cast<size_t>(rng() % many.size())]);
             else
                 insert.bindValue(6, descriptions[static_cast<size_t>(d)]);
-            insert.bindValue(7, payments[static_cast<size_t>(skewed(rng, countOf(kPayments)))]);
+            insert.bindValue(7, payments[static_cast<size_t>(usual(countOf(kPayments)))]);
         }
         if (!insert.exec()) {
             std::fprintf(stderr, "%s: insert failed: %s\n", qPrintable(QCoreApplication::applicationName()),
@@ -231,17 +238,17 @@ QString& originalDir()
     return dir;
 }
 
-std::map<std::pair<int, Descriptions>, std::unique_ptr<BenchLedger>>& ledgers()
+std::map<std::tuple<int, Descriptions, Spread>, std::unique_ptr<BenchLedger>>& ledgers()
 {
-    static std::map<std::pair<int, Descriptions>, std::unique_ptr<BenchLedger>> all;
+    static std::map<std::tuple<int, Descriptions, Spread>, std::unique_ptr<BenchLedger>> all;
     return all;
 }
 
 }  // namespace
 
-void useLedger(int count, Descriptions descriptions)
+void useLedger(int count, Descriptions descriptions, Spread spread)
 {
-    auto& slot = ledgers()[{count, descriptions}];
+    auto& slot = ledgers()[{count, descriptions, spread}];
     if (!slot) {
         QDir::setCurrent(originalDir());
         slot = std::make_unique<BenchLedger>();
@@ -249,11 +256,12 @@ void useLedger(int count, Descriptions descriptions)
         slot->dir = slot->fixture->dir();
         slot->fixture->createEmptyLedger();
         const auto t0 = std::chrono::steady_clock::now();
-        fillLedger(count, descriptions);
+        fillLedger(count, descriptions, spread);
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        std::fprintf(stderr, "%s: ledger of %d entries%s built in %.1f s\n",
+        std::fprintf(stderr, "%s: ledger of %d entries%s%s built in %.1f s\n",
                      qPrintable(QCoreApplication::applicationName()), count,
-                     descriptions == Descriptions::Many ? " with many descriptions" : "", s);
+                     descriptions == Descriptions::Many ? " with many descriptions" : "",
+                     spread == Spread::Skewed ? ", skewed" : "", s);
     }
     QDir::setCurrent(slot->dir);
 }

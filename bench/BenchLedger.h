@@ -14,6 +14,11 @@
 // item and sometimes a branch or a note) in half-width and full-width kana,
 // kanji and Latin letters, the twenty and the first names more often than
 // the last; its income entries are booked under ｼｭｳﾆｭｳ as in the other.
+//
+// A skewed ledger (Spread::Skewed) books three in four expenses under one
+// expense name (ﾀﾞｲｺﾝ), one description (ｼｮｸﾋ) and one payment method
+// (ｹﾞﾝｷﾝ), the others as above: one name of each kind holds about 72 in
+// 100 entries, as a household's everyday shopping does.
 #include "PlainFields.h"
 
 #include "screens/entry/EntryCommands.h"
@@ -33,10 +38,13 @@ inline const QDate kLastDay(2026, 12, 31);
 enum class Descriptions { Twenty, Many };
 inline constexpr int kManyDescriptions = 2'000;
 
+// How the expenses spread over the names of each kind.
+enum class Spread { Even, Skewed };
+
 // Makes the ledger of `count` entries the current one, building it on first
 // use; the working directory (where the program finds its file) is moved
 // into its folder.
-void useLedger(int count, Descriptions descriptions = Descriptions::Twenty);
+void useLedger(int count, Descriptions descriptions = Descriptions::Twenty, Spread spread = Spread::Even);
 
 // Removes every ledger built so far; to be called while the application
 // object still exists.

@@ -10,11 +10,40 @@
 //   LoadStep/...           the date range, the listing and the totals of the
 //                          load each on its own, over the whole range
 //
+//   FirstScreen/<spread>/<order>/<period or filter>/1000000
+//                          the listing alone as RefreshLedgerList makes it,
+//                          then its first screen (30 rows) read as the grid
+//                          paints it, on the even and the skewed ledger of a
+//                          million entries (BenchLedger.h), in each sort
+//                          order, over the whole range, this month, a month
+//                          in the middle and six years in the middle, and
+//                          over the whole range with each filter set to the
+//                          most frequent name of its kind. Beside it, in the
+//                          same run, the straightforward statement (the
+//                          sort table's clause on the eight columns, nothing
+//                          steering the engine) and its first 30 rows:
+//                          counters plain_ms (mean), plain_fastest_ms,
+//                          plain_slowest_ms and ratio (plain over ours). The
+//                          first screen's sort keys are checked against the
+//                          straightforward statement's; with LISTING_PLANS
+//                          set, the plans of both go to the standard error.
+//   IndexSize/<spread>/1000000
+//                          the file's size with the listing indexes
+//                          (file_mb), their size (listing_indexes_mb), the
+//                          size of the single-column indexes they replace
+//                          (single_indexes_mb, made and dropped again in a
+//                          transaction that is rolled back), the file's size
+//                          with those instead (file_before_mb) and the growth
+//
 // Each ledger (10,000, 100,000 and 1,000,000 entries over 2000 to 2026,
 // BenchLedger.h) is built once per process in a temporary directory and kept
 // for every benchmark of its size. Times are wall-clock times of the region
 // named above only; building the form and closing the grid stay outside.
+// Each FirstScreen run reports its fastest and slowest iteration beside its
+// mean (fastest_ms, slowest_ms).
 #include "BenchLedger.h"
+#include "BenchScreens.h"
+#include "PlainListing.h"
 
 #include "app/LedgerApp.h"
 #include "app/LedgerRange.h"
@@ -26,8 +55,13 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -118,6 +152,167 @@ void LoadStep(benchmark::State& state, int count, int step)
     }
 }
 
+// ---- The first screen of a listing ------------------------------------
+
+struct Period {
+    const char* name;
+    QString start;  // empty: the ledger's whole range
+    QString end;
+};
+
+const Period kPeriods[] = {
+    {"WholeRange", {}, {}},
+    {"ThisMonth", QStringLiteral("20261201"), QStringLiteral("20261231")},
+    {"MiddleMonth", kMonthStart, kMonthEnd},
+    {"MiddleYears", QStringLiteral("20100101"), QStringLiteral("20151231")},
+};
+
+// Each filter set alone to the most frequent name of its kind.
+struct Filter {
+    const char* name;
+    ledger::CategoryNames names;
+};
+
+const Filter kFilters[] = {
+    {"NoFilter", {}},
+    {"DescriptionFilter", {.description = QStringLiteral("ｼｮｸﾋ")}},
+    {"ExpenseFilter", {.expense = QStringLiteral("ﾀﾞｲｺﾝ")}},
+    {"IncomeFilter", {.income = QStringLiteral("ｷｭｳﾘｮｳ")}},
+    {"PaymentFilter", {.payment = QStringLiteral("ｹﾞﾝｷﾝ")}},
+};
+
+// The first screen of the straightforward statement, as texts the grid
+// would show (only the sort keys are compared).
+std::vector<QStringList> plainFirstScreen(store::Connection& db, const ledger::PeriodQuery& q)
+{
+    std::vector<QStringList> rows;
+    store::Query r = db.select(q.sql, q.values);
+    for (; !r.atEnd() && rows.size() < static_cast<size_t>(bench::kFirstScreenRows); r.next()) {
+        QStringList row;
+        for (int c = 0; c < ledger::kGridColumnCount; ++c)
+            row << ledger::DisplayText(r.value(c), c);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+void printPlan(store::Connection& db, const char* what, const ledger::PeriodQuery& q)
+{
+    std::fprintf(stderr, "  %s: %s\n", what, qPrintable(q.sql));
+    for (store::Query r = db.select(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, q.values); !r.atEnd(); r.next())
+        std::fprintf(stderr, "    %s\n", qPrintable(r.value(3).toString()));
+}
+
+void FirstScreen(benchmark::State& state, bench::Spread spread, int sortOrder, const Period& period,
+                 const Filter& filter)
+{
+    constexpr int kEntries = 1'000'000;
+    constexpr int kPlainRuns = 3;  // the straightforward statement sorts the whole period: a few runs tell
+    useLedger(kEntries, bench::Descriptions::Twenty, spread);
+    ledger::LoadLedgerDateRange();
+    const QString start = period.start.isEmpty() ? Shared().LedgerMinDate : period.start;
+    const QString end = period.end.isEmpty() ? Shared().LedgerMaxDate : period.end;
+    const ledger::PeriodQuery plain = testing::PlainListingQuery(start, end, filter.names, sortOrder);
+    store::Connection db(Shared().DbFileName);
+    if (qEnvironmentVariableIsSet("LISTING_PLANS")) {
+        std::fprintf(stderr, "%s %d %s %s\n", spread == bench::Spread::Skewed ? "Skewed" : "Even", sortOrder,
+                     period.name, filter.name);
+        printPlan(db, "ours", ledger::BuildListingQuery(start, end, filter.names, sortOrder, ledger::SharedLedgerRange()));
+        printPlan(db, "plain", plain);
+    }
+
+    ledger::LedgerGrid grid;
+    bench::IterationSpread ours;
+    double plainTotal = 0, plainFastest = 1e9, plainSlowest = 0;
+    int plainRuns = 0;
+    std::vector<QStringList> expected;
+    int fetched = 0;
+    double oursTotal = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        ledger::RefreshLedgerList(grid, sortOrder, start, end, filter.names);
+        fetched = readFirstScreen(grid);
+        const double seconds = secondsSince(t0);
+        ours.record(state, seconds);
+        oursTotal += seconds;
+        if (plainRuns < kPlainRuns) {  // outside the timed region
+            const auto p0 = std::chrono::steady_clock::now();
+            expected = plainFirstScreen(db, plain);
+            const double plainSeconds = secondsSince(p0);
+            plainTotal += plainSeconds;
+            plainFastest = std::min(plainFastest, plainSeconds);
+            plainSlowest = std::max(plainSlowest, plainSeconds);
+            ++plainRuns;
+        }
+    }
+    ours.report(state);
+    const std::vector<int> keys = testing::SortKeyColumns(sortOrder);
+    ledger::LedgerGridModel* model = grid.model();
+    const int rows = std::min(model->rowCount(), bench::kFirstScreenRows);
+    bool same = rows == static_cast<int>(expected.size());
+    for (int r = 0; same && r < rows; ++r) {
+        QStringList row;
+        for (int c = 0; c < ledger::kGridColumnCount; ++c)
+            row << model->displayText(r, c);
+        same = testing::KeysOf(row, keys) == testing::KeysOf(expected[static_cast<size_t>(r)], keys);
+    }
+    if (!same)
+        state.SkipWithError("the first screen differs from the straightforward statement's");
+    state.counters["listed"] = static_cast<double>(entriesBetween(start, end));
+    state.counters["fetched"] = fetched;
+    if (plainRuns > 0) {
+        state.counters["plain_ms"] = plainTotal / plainRuns * 1000;
+        state.counters["plain_fastest_ms"] = plainFastest * 1000;
+        state.counters["plain_slowest_ms"] = plainSlowest * 1000;
+        state.counters["ratio"] = (plainTotal / plainRuns) / (oursTotal / static_cast<double>(state.iterations()));
+    }
+    grid.close();
+}
+
+// What the listing indexes take in the file, beside the single-column
+// indexes they replace.
+void IndexSize(benchmark::State& state, bench::Spread spread)
+{
+    useLedger(1'000'000, bench::Descriptions::Twenty, spread);
+    store::Connection db(Shared().DbFileName);
+    db.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    const auto bytesOf = [&](const QStringList& names) {
+        double bytes = 0;
+        for (const QString& name : names)
+            bytes += db.select(QStringLiteral("SELECT SUM(pgsize) FROM dbstat WHERE name=?"), {name}).value(0).toDouble();
+        return bytes;
+    };
+    const QString table = Shared().LedgerTable;
+    QStringList listing, single;
+    for (const char16_t* column : {u"支出", u"適用", u"支払"}) {
+        listing << table + QLatin1Char('_') + QString::fromUtf16(column);
+        single << QStringLiteral("bench_single_") + QString::fromUtf16(column);
+    }
+    double file = 0, listingBytes = 0, singleBytes = 0;
+    for (auto _ : state) {
+        file = db.select(QStringLiteral("SELECT page_count*page_size FROM pragma_page_count, pragma_page_size"))
+                   .value(0)
+                   .toDouble();
+        listingBytes = bytesOf(listing);
+        store::Transaction t(db);  // rolled back
+        for (int i = 0; i < single.size(); ++i)
+            db.exec(QStringLiteral("CREATE INDEX ") + single[i] + QStringLiteral(" ON ") + table +
+                    QStringLiteral(" ( ") + listing[i].mid(table.size() + 1) + QStringLiteral(" )"));
+        singleBytes = bytesOf(single);
+    }
+    for (const QString& name : listing) {
+        state.counters[(name.mid(table.size() + 1) + QStringLiteral("_mb")).toStdString()] = bytesOf({name}) / 1e6;
+        state.counters[(name.mid(table.size() + 1) + QStringLiteral("_unused_mb")).toStdString()] =
+            db.select(QStringLiteral("SELECT SUM(unused) FROM dbstat WHERE name=?"), {name}).value(0).toDouble() / 1e6;
+    }
+    const double before = file - listingBytes + singleBytes;
+    state.counters["file_mb"] = file / 1e6;
+    state.counters["listing_indexes_mb"] = listingBytes / 1e6;
+    state.counters["single_indexes_mb"] = singleBytes / 1e6;
+    state.counters["file_before_mb"] = before / 1e6;
+    state.counters["growth_pct"] = (file / before - 1) * 100;
+}
+
 struct Size {
     int entries;
     int loadIterations;
@@ -168,6 +363,30 @@ void registerBenchmarks()
             timed(benchmark::RegisterBenchmark(("LoadStep/" + std::string(kStepNames[step]) + "/" + n).c_str(),
                                                [s, step](benchmark::State& st) { LoadStep(st, s.entries, step); }),
                   step == 0 ? 200 : s.wholeIterations);
+    }
+    const std::pair<bench::Spread, const char*> spreads[] = {{bench::Spread::Even, "Even"},
+                                                             {bench::Spread::Skewed, "Skewed"}};
+    for (const auto& [spread, spreadName] : spreads) {
+        const bench::Spread sp = spread;
+        for (int order = ledger::ByDate; order <= ledger::ByPayment; ++order) {
+            const auto add = [&](const Period& period, const Filter& filter, const char* what) {
+                const std::string name = std::string("FirstScreen/") + spreadName + "/" + kOrderNames[order] + "/" +
+                                         what + "/1000000";
+                bench::timed(benchmark::RegisterBenchmark(name.c_str(),
+                                                          [sp, order, &period, &filter](benchmark::State& st) {
+                                                              FirstScreen(st, sp, order, period, filter);
+                                                          }),
+                             20);
+            };
+            for (const Period& period : kPeriods)
+                add(period, kFilters[0], period.name);
+            for (const Filter& filter : std::span(kFilters).subspan(1))
+                add(kPeriods[0], filter, filter.name);
+        }
+        benchmark::RegisterBenchmark((std::string("IndexSize/") + spreadName + "/1000000").c_str(),
+                                     [sp](benchmark::State& st) { IndexSize(st, sp); })
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
     }
 }
 

@@ -2,9 +2,14 @@
 
 #include <sqlite3.h>
 #include <unicode/ucol.h>
+#include <unicode/ustring.h>
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace store {
 namespace {
@@ -38,10 +43,91 @@ int compareUtf8(UCollator* collator, const char* a, int lenA, const char* b, int
     return lenA < lenB ? -1 : (lenA > lenB ? 1 : 0);
 }
 
+// The order of one connection. A sort or an index build compares the same
+// few names (a ledger's categories) again and again, so each text's ICU
+// sort key is made once and kept: two keys compare with memcmp exactly as
+// ICU compares their texts, at a fraction of the cost.
+class ConnectionOrder {
+public:
+    explicit ConnectionOrder(UCollator* collator) : collator_(collator) {}
+    ~ConnectionOrder()
+    {
+        if (collator_)
+            ucol_close(collator_);
+    }
+    ConnectionOrder(const ConnectionOrder&) = delete;
+    ConnectionOrder& operator=(const ConnectionOrder&) = delete;
+
+    int compare(const char* a, int lenA, const char* b, int lenB)
+    {
+        if (lenA == lenB && std::memcmp(a, b, static_cast<size_t>(lenA)) == 0)
+            return 0;
+        if (lenA == 0 || lenB == 0 || !collator_)
+            return compareUtf8(collator_, a, lenA, b, lenB);
+        const std::string* keyA = sortKey(std::string_view(a, static_cast<size_t>(lenA)));
+        const std::string* keyB = keyA ? sortKey(std::string_view(b, static_cast<size_t>(lenB))) : nullptr;
+        if (!keyA || !keyB)
+            return compareUtf8(collator_, a, lenA, b, lenB);
+        if (const int r = keyA->compare(*keyB); r != 0)
+            return r < 0 ? -1 : 1;
+        const int m = std::memcmp(a, b, static_cast<size_t>(std::min(lenA, lenB)));
+        if (m != 0)
+            return m < 0 ? -1 : 1;
+        return lenA < lenB ? -1 : (lenA > lenB ? 1 : 0);
+    }
+
+private:
+    // Texts whose keys are kept at most; the keys are let go all at once
+    // when there are more (a column of names of their own, say).
+    static constexpr size_t kKeptKeys = 4096;
+    // Longer texts are compared by ICU directly.
+    static constexpr size_t kLongestKept = 256;
+
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    };
+
+    // The ICU sort key of a text, or nullptr when it is not kept.
+    const std::string* sortKey(std::string_view text)
+    {
+        if (text.size() > kLongestKept)
+            return nullptr;
+        if (const auto found = keys_.find(text); found != keys_.end())
+            return &found->second;
+        UErrorCode status = U_ZERO_ERROR;
+        UChar utf16[kLongestKept];
+        int32_t length = 0;
+        u_strFromUTF8WithSub(utf16, static_cast<int32_t>(kLongestKept), &length, text.data(),
+                             static_cast<int32_t>(text.size()), 0xFFFD, nullptr, &status);
+        if (U_FAILURE(status))
+            return nullptr;
+        std::string key(64, '\0');
+        for (;;) {
+            const int32_t needed = ucol_getSortKey(collator_, utf16, length, reinterpret_cast<uint8_t*>(key.data()),
+                                                   static_cast<int32_t>(key.size()));
+            if (needed <= 0)
+                return nullptr;
+            const bool fits = static_cast<size_t>(needed) <= key.size();
+            key.resize(static_cast<size_t>(needed));
+            if (fits)
+                break;
+        }
+        // The key ends with its terminating zero byte, which compares the
+        // same for every key.
+        if (keys_.size() >= kKeptKeys)
+            keys_.clear();
+        return &keys_.emplace(std::string(text), std::move(key)).first->second;
+    }
+
+    UCollator* collator_;
+    std::unordered_map<std::string, std::string, Hash, std::equal_to<>> keys_;
+};
+
 int collate(void* context, int lenA, const void* a, int lenB, const void* b)
 {
-    return compareUtf8(static_cast<UCollator*>(context), static_cast<const char*>(a), lenA,
-                       static_cast<const char*>(b), lenB);
+    return static_cast<ConnectionOrder*>(context)->compare(static_cast<const char*>(a), lenA,
+                                                           static_cast<const char*>(b), lenB);
 }
 
 void destroy(void* context)
@@ -50,15 +136,16 @@ void destroy(void* context)
         ucol_close(static_cast<UCollator*>(context));
 }
 
+void destroyOrder(void* context) { delete static_cast<ConnectionOrder*>(context); }
+
 }  // namespace
 
 bool registerJapaneseCollation(sqlite3* handle)
 {
-    UCollator* collator = openCollator();
-    const int rc = sqlite3_create_collation_v2(handle, kJapaneseCollation, SQLITE_UTF8, collator,
-                                               &collate, &destroy);
-    if (rc != SQLITE_OK) {
-        destroy(collator);
+    auto* order = new ConnectionOrder(openCollator());
+    if (sqlite3_create_collation_v2(handle, kJapaneseCollation, SQLITE_UTF8, order, &collate, &destroyOrder) !=
+        SQLITE_OK) {
+        delete order;
         return false;
     }
     return true;

@@ -1,0 +1,47 @@
+#pragma once
+// The listing as the sort table gives it, for holding the grid to: the
+// eight columns of the rows of the period and of each filter that is set,
+// in the sort order's clause, with nothing said to the engine on which
+// index to read.
+#include "app/Categories.h"
+#include "app/LedgerApp.h"
+#include "app/PeriodQuery.h"
+#include "screens/entry/LedgerListing.h"
+
+#include <QStringList>
+
+#include <vector>
+
+namespace testing {
+
+inline ledger::PeriodQuery PlainListingQuery(const QString& start, const QString& end,
+                                             const ledger::CategoryNames& filters, int sortOrder)
+{
+    ledger::PeriodQuery q = ledger::BuildPlainPeriodQuery(
+        "SELECT 日付,収入,支出,単価,個数,金額,適用,支払 FROM " + ledger::Shared().LedgerTable, start, end,
+        {{"適用", filters.description}, {"支出", filters.expense}, {"収入", filters.income}, {"支払", filters.payment}});
+    q.sql += " " + ledger::OrderClause(sortOrder);
+    return q;
+}
+
+// The grid's columns that a sort order sorts by, in its clause's order.
+inline std::vector<int> SortKeyColumns(int sortOrder)
+{
+    switch (sortOrder) {
+    case ledger::ByDescription: return {6, 2, 1, 0, 7};
+    case ledger::ByExpense: return {2, 1, 0, 7};
+    case ledger::ByPayment: return {7, 0, 2, 1};
+    default: return {0, 2, 7};
+    }
+}
+
+// A row's texts in the columns `keys`.
+inline QStringList KeysOf(const QStringList& row, const std::vector<int>& keys)
+{
+    QStringList out;
+    for (int k : keys)
+        out << row.value(k);
+    return out;
+}
+
+}  // namespace testing
