@@ -1,9 +1,10 @@
 #pragma once
 // Counts what the engine asks of the disk in this process: the syncs of
-// files (the database, its log), the syncs of their folder, which the
-// engine makes after creating a log or journal, and the truncations of
-// files. A thin layer over the engine's own file layer, made the default
-// for every connection opened afterwards; install() before the first
+// files (the database, its log), the syncs of their folder, and the
+// truncations of files. The program's own file layer (store/FileLayer.h)
+// counts the file syncs, the truncations and the folder syncs it makes
+// itself; the folder syncs the engine's layer makes on its own are counted
+// where it opens the folder to sync it. install() before the first
 // connection.
 #include <cstdint>
 
@@ -19,9 +20,10 @@ struct DiskSyncs {
         return {fileSyncs - o.fileSyncs, folderSyncs - o.folderSyncs, truncations - o.truncations};
     }
 
-    // Puts the counting layer in place (once per process).
+    // Puts the counting of the engine's folder syncs in place (once per
+    // process).
     static void install();
-    // The counts since the layer was put in place.
+    // The counts so far.
     static DiskSyncs now();
 };
 

@@ -12,10 +12,24 @@
 //                          the row, the fields a changed unit price, and the
 //                          question "変更してよろしいですか?" is answered OK
 //   Change/WholeRange      the same with the period on the whole ledger
+//   Delete/ThisMonth       "削除" of a row of the listing typed into the
+//                          fields, the question "削除してよろしいですか?"
+//                          answered OK; the row is put back outside the timed
+//                          region
+//   Delete/WholeRange      the same with the period on the whole ledger
 //   .../ThisMonth/DescriptionFilter
-//                          either with the description filter box holding the
+//                          each with the description filter box holding the
 //                          description of the entry, so that the new listing
 //                          goes by the period and that filter
+//
+// Every action's disk syncs are counted exactly (DiskSyncs.h: the engine's
+// file syncs and folder syncs, and its truncations): the counters syncs
+// (per action), syncs_max (the most of any one action), folder_syncs and
+// truncations (per action). After each action, outside the timed region,
+// the grid's upkeep of the log runs as it does when the program is idle;
+// what it syncs is counted apart (idle_syncs, per action). Each run reports
+// its fastest and slowest action (fastest_ms, slowest_ms), and the size of
+// the log file after its last action (log_mb).
 //
 // Before each benchmark the screen is loaded and "計算" lists its period and
 // filter; the form and its grid then stay for every iteration, as the screen
@@ -35,6 +49,8 @@
 // Ledgers of 100,000 and 1,000,000 entries over 2000 to 2026 (BenchLedger.h),
 // each built once per process; today is 20261220, the tests' fixed day.
 #include "BenchLedger.h"
+#include "BenchScreens.h"
+#include "DiskSyncs.h"
 #include "ScriptedInteraction.h"
 
 #include "app/Clock.h"
@@ -48,9 +64,12 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <cmath>
 #include <string>
 
@@ -130,6 +149,53 @@ void setCounters(benchmark::State& state, long long listed, int fetched)
     state.counters["fetched"] = fetched;
 }
 
+// One timed action after another: its time and its disk syncs, then the
+// grid's upkeep as at an idle moment, its syncs counted apart.
+class Actions {
+public:
+    explicit Actions(benchmark::State& state) : state_(state) {}
+    template <class Action>
+    void run(Form& f, Action action, int& fetched)
+    {
+        const bench::DiskSyncs before = bench::DiskSyncs::now();
+        const auto t0 = std::chrono::steady_clock::now();
+        action();
+        fetched = readFirstScreen(f.grid);
+        spread_.record(state_, secondsSince(t0));
+        const bench::DiskSyncs done = bench::DiskSyncs::now() - before;
+        action_.fileSyncs += done.fileSyncs;
+        action_.folderSyncs += done.folderSyncs;
+        action_.truncations += done.truncations;
+        mostSyncs_ = std::max(mostSyncs_, done.syncs());
+        const bench::DiskSyncs idle0 = bench::DiskSyncs::now();
+        f.grid.keepLogSmall();
+        idleSyncs_ += (bench::DiskSyncs::now() - idle0).syncs();
+        ++count_;
+    }
+    void report() const
+    {
+        spread_.report(state_);
+        if (count_ == 0)
+            return;
+        const double n = count_;
+        state_.counters["syncs"] = static_cast<double>(action_.syncs()) / n;
+        state_.counters["syncs_max"] = static_cast<double>(mostSyncs_);
+        state_.counters["folder_syncs"] = static_cast<double>(action_.folderSyncs) / n;
+        state_.counters["truncations"] = static_cast<double>(action_.truncations) / n;
+        state_.counters["idle_syncs"] = static_cast<double>(idleSyncs_) / n;
+        state_.counters["log_mb"] =
+            static_cast<double>(QFileInfo(Shared().DbFileName + QStringLiteral("-wal")).size()) / 1e6;
+    }
+
+private:
+    benchmark::State& state_;
+    bench::IterationSpread spread_;
+    bench::DiskSyncs action_;
+    std::int64_t mostSyncs_ = 0;
+    std::int64_t idleSyncs_ = 0;
+    int count_ = 0;
+};
+
 // ---- 登録 ----------------------------------------------------------------
 
 // Unit prices of registered entries: never a multiple of 10, and never the
@@ -153,14 +219,12 @@ void Register(benchmark::State& state, int count, Screen screen)
         loadForm(f, screen);
         f.mode.value = ledger::Register;
         const long long listed = entriesBetween(f.Text9.text(), f.Text8.text());
+        Actions actions(state);
         for (auto _ : state) {
             const QString price = QString::number(nextRegisterPrice());
             typeEntry(f, {ledger::TodayText(), QString(), QStringLiteral("米"), price, QStringLiteral("1"), QString(),
                           kDescription, QStringLiteral("ｹﾞﾝｷﾝ")});
-            const auto t0 = std::chrono::steady_clock::now();
-            ledger::ApplyEntryAction(f.form);
-            fetched = readFirstScreen(f.grid);
-            state.SetIterationTime(secondsSince(t0));
+            actions.run(f, [&] { ledger::ApplyEntryAction(f.form); }, fetched);
             if (!ui.shown.isEmpty()) {
                 const std::string shown = ui.shown.join(QLatin1Char('/')).toStdString();
                 state.SkipWithError(("the register showed " + shown).c_str());
@@ -169,6 +233,7 @@ void Register(benchmark::State& state, int count, Screen screen)
         }
         state.counters["written"] = static_cast<double>(ledgerRowid() - lastRowid);
         setCounters(state, listed, fetched);
+        actions.report();
     }
     store::Connection db(Shared().DbFileName);
     db.exec(QStringLiteral("DELETE FROM ") + Shared().LedgerTable + QStringLiteral(" WHERE rowid>?"), {lastRowid});
@@ -225,12 +290,10 @@ void Change(benchmark::State& state, int count, Screen screen)
         Shared().SelectedEntry = versions[static_cast<size_t>(stored)];
         typeEntry(f, versions[static_cast<size_t>(1 - stored)]);
     };
+    Actions actions(state);
     for (auto _ : state) {
         change();
-        const auto t0 = std::chrono::steady_clock::now();
-        ledger::ApplyEntryAction(f.form);
-        fetched = readFirstScreen(f.grid);
-        state.SetIterationTime(secondsSince(t0));
+        actions.run(f, [&] { ledger::ApplyEntryAction(f.form); }, fetched);
         if (ui.shown != QStringList{kChangeQuestion}) {
             const std::string shown = ui.shown.join(QLatin1Char('/')).toStdString();
             state.SkipWithError(("the change showed " + shown).c_str());
@@ -243,12 +306,57 @@ void Change(benchmark::State& state, int count, Screen screen)
         equalRows(versions[static_cast<size_t>(1 - stored)]) != 0)
         state.SkipWithError("the changed row is not in the ledger once");
     setCounters(state, listed, fetched);
+    actions.report();
     QStringList row(versions[0].begin(), versions[0].end());
     state.SetLabel((row.join(QLatin1Char('|')) + QStringLiteral(" / ") + versions[1][3]).toStdString());
     if (stored != 0) {
         change();
         ledger::ApplyEntryAction(f.form);
     }
+}
+
+// ---- 削除 ----------------------------------------------------------------
+
+void Delete(benchmark::State& state, int count, Screen screen)
+{
+    useLedger(count);
+    testing::ScriptedInteraction ui;  // OK to every question
+    Form f;
+    loadForm(f, screen);
+    f.mode.value = ledger::Delete;
+    const EntryTexts row = chooseRow(f);
+    if (row[0].isEmpty()) {
+        state.SkipWithError("no row of the listing to delete");
+        for (auto _ : state) {
+        }
+        return;
+    }
+    const ledger::EntryValues entry = ledger::EntryValuesFromTexts(row);
+    const auto putBack = [&] {
+        store::Connection db(Shared().DbFileName);
+        db.exec(QStringLiteral("INSERT INTO ") + Shared().LedgerTable +
+                    QStringLiteral(" (日付,収入,支出,単価,個数,金額,適用,支払) VALUES (?,?,?,?,?,?,?,?)"),
+                {entry.date, entry.income, entry.expense, entry.unitPrice, entry.quantity, entry.amount,
+                 entry.description, entry.payment});
+    };
+    const long long listed = entriesBetween(f.Text9.text(), f.Text8.text());
+    int fetched = 0;
+    Actions actions(state);
+    for (auto _ : state) {
+        typeEntry(f, row);
+        f.Label1.setText(row[5]);  // the row's own amount
+        actions.run(f, [&] { ledger::ApplyEntryAction(f.form); }, fetched);
+        const bool deleted = equalRows(row) == 0;
+        putBack();
+        if (ui.shown != QStringList{QStringLiteral("削除してよろしいですか?")} || !deleted) {
+            const std::string shown = ui.shown.join(QLatin1Char('/')).toStdString();
+            state.SkipWithError(("the delete showed " + shown).c_str());
+            break;
+        }
+        ui.shown.clear();
+    }
+    setCounters(state, listed, fetched);
+    actions.report();
 }
 
 // ---- Registration --------------------------------------------------------
@@ -265,15 +373,14 @@ constexpr Size kSizes[] = {
     {1'000'000, 100, 50, 10},
 };
 
-benchmark::internal::Benchmark* timed(benchmark::internal::Benchmark* b, int iterations)
-{
-    return b->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(iterations);
-}
+using bench::timed;
 
 void registerBenchmarks()
 {
+    bench::DiskSyncs::install();
     using Action = void (*)(benchmark::State&, int, Screen);
-    const std::pair<const char*, Action> actions[] = {{"Register", &Register}, {"Change", &Change}};
+    const std::pair<const char*, Action> actions[] = {
+        {"Register", &Register}, {"Change", &Change}, {"Delete", &Delete}};
     for (const Size& s : kSizes) {
         const std::pair<Screen, std::pair<const char*, int>> screens[] = {
             {Screen::ThisMonth, {"ThisMonth", s.monthIterations}},

@@ -1,6 +1,7 @@
 #include "Connection.h"
 
 #include "CreationFile.h"
+#include "FileLayer.h"
 #include "JapaneseCollation.h"
 #include "LogUpkeep.h"
 
@@ -189,6 +190,7 @@ Connection::Connection(const QString& fileName, CreateNew)
 
 void Connection::connect(const QString& uri)
 {
+    UseFileLayer();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
     db.setDatabaseName(uri);
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));

@@ -1,0 +1,32 @@
+#pragma once
+// The program's layer over the engine's own file layer, the default for
+// every connection.
+//
+// It spares each commit a sync of the file's folder. The engine syncs the
+// folder of the write-ahead log at the first sync of every handle it opens
+// on the log, since it cannot tell whether it has just created the file,
+// and every action opens a connection of its own: one more disk sync per
+// action. Here the folder is synced once when a log is first opened in
+// this process, and the log is then opened as an existing file, for which
+// the engine syncs no folder, by every connection while any connection of
+// the process still holds it open (so the file cannot have been removed
+// and made anew meanwhile). The entry screen's grid holds it for as long
+// as the screen is loaded.
+#include <cstdint>
+
+namespace store {
+
+// Puts the layer in place; done by the first connection, before it opens.
+void UseFileLayer();
+
+namespace testing {
+// What the layer asked of the disk since it was put in place.
+struct DiskCounts {
+    std::int64_t fileSyncs = 0;
+    std::int64_t folderSyncs = 0;  // the layer's own
+    std::int64_t truncations = 0;
+};
+DiskCounts diskCounts();
+}  // namespace testing
+
+}  // namespace store
