@@ -22,8 +22,8 @@
 //                          description of the entry, so that the new listing
 //                          goes by the period and that filter
 //
-// Every action's disk syncs are counted exactly (DiskSyncs.h: the engine's
-// file syncs and folder syncs, and its truncations): the counters syncs
+// Every action's disk syncs are counted exactly (store/FileLayer.h: the
+// engine's file syncs and folder syncs, and its truncations): the counters syncs
 // (per action), syncs_max (the most of any one action), folder_syncs and
 // truncations (per action). After each action, outside the timed region,
 // the grid's upkeep of the log runs as it does when the program is idle;
@@ -50,7 +50,6 @@
 // each built once per process; today is 20261220, the tests' fixed day.
 #include "BenchLedger.h"
 #include "BenchScreens.h"
-#include "DiskSyncs.h"
 #include "ScriptedInteraction.h"
 
 #include "app/Clock.h"
@@ -60,6 +59,7 @@
 #include "screens/entry/EntryCommands.h"
 #include "screens/entry/EntryEditing.h"
 #include "store/Connection.h"
+#include "store/FileLayer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -157,19 +157,19 @@ public:
     template <class Action>
     void run(Form& f, Action action, int& fetched)
     {
-        const bench::DiskSyncs before = bench::DiskSyncs::now();
+        const store::testing::DiskCounts before = store::testing::diskCounts();
         const auto t0 = std::chrono::steady_clock::now();
         action();
         fetched = readFirstScreen(f.grid);
         spread_.record(state_, secondsSince(t0));
-        const bench::DiskSyncs done = bench::DiskSyncs::now() - before;
+        const store::testing::DiskCounts done = store::testing::diskCounts() - before;
         action_.fileSyncs += done.fileSyncs;
         action_.folderSyncs += done.folderSyncs;
         action_.truncations += done.truncations;
         mostSyncs_ = std::max(mostSyncs_, done.syncs());
-        const bench::DiskSyncs idle0 = bench::DiskSyncs::now();
+        const store::testing::DiskCounts idle0 = store::testing::diskCounts();
         f.grid.keepLogSmall();
-        idleSyncs_ += (bench::DiskSyncs::now() - idle0).syncs();
+        idleSyncs_ += (store::testing::diskCounts() - idle0).syncs();
         ++count_;
     }
     void report() const
@@ -190,7 +190,7 @@ public:
 private:
     benchmark::State& state_;
     bench::IterationSpread spread_;
-    bench::DiskSyncs action_;
+    store::testing::DiskCounts action_;
     std::int64_t mostSyncs_ = 0;
     std::int64_t idleSyncs_ = 0;
     int count_ = 0;
@@ -377,7 +377,7 @@ using bench::timed;
 
 void registerBenchmarks()
 {
-    bench::DiskSyncs::install();
+    store::testing::countEngineFolderSyncs();
     using Action = void (*)(benchmark::State&, int, Screen);
     const std::pair<const char*, Action> actions[] = {
         {"Register", &Register}, {"Change", &Change}, {"Delete", &Delete}};

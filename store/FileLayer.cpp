@@ -173,7 +173,30 @@ void UseFileLayer()
 }
 
 namespace testing {
+
 DiskCounts diskCounts() { return counts; }
+
+namespace {
+int (*engineOpenDirectory)(const char*, int*) = nullptr;
+int countedOpenDirectory(const char* path, int* fd)
+{
+    ++counts.folderSyncs;
+    return engineOpenDirectory(path, fd);
+}
+}  // namespace
+
+void countEngineFolderSyncs()
+{
+    UseFileLayer();
+    if (engineOpenDirectory || !engineLayer || !engineLayer->xGetSystemCall)
+        return;
+    engineOpenDirectory =
+        reinterpret_cast<int (*)(const char*, int*)>(engineLayer->xGetSystemCall(engineLayer, "openDirectory"));
+    if (engineOpenDirectory)
+        engineLayer->xSetSystemCall(engineLayer, "openDirectory",
+                                    reinterpret_cast<sqlite3_syscall_ptr>(&countedOpenDirectory));
+}
+
 }  // namespace testing
 
 }  // namespace store

@@ -20,13 +20,23 @@ namespace store {
 void UseFileLayer();
 
 namespace testing {
-// What the layer asked of the disk since it was put in place.
+// What the engine asked of the disk through the layer since it was put in
+// place: file syncs, truncations, and the folder syncs of the layer and,
+// once countEngineFolderSyncs() has run, of the engine's own layer.
 struct DiskCounts {
     std::int64_t fileSyncs = 0;
-    std::int64_t folderSyncs = 0;  // the layer's own
+    std::int64_t folderSyncs = 0;
     std::int64_t truncations = 0;
+    std::int64_t syncs() const { return fileSyncs + folderSyncs; }
+    DiskCounts operator-(const DiskCounts& o) const
+    {
+        return {fileSyncs - o.fileSyncs, folderSyncs - o.folderSyncs, truncations - o.truncations};
+    }
 };
 DiskCounts diskCounts();
+// Counts the folder syncs the engine's own layer makes too (it opens a
+// folder only to sync it); once per process, before the first connection.
+void countEngineFolderSyncs();
 }  // namespace testing
 
 }  // namespace store

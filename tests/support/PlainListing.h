@@ -20,7 +20,14 @@ inline ledger::PeriodQuery PlainListingQuery(const QString& start, const QString
     ledger::PeriodQuery q = ledger::BuildPlainPeriodQuery(
         "SELECT 日付,収入,支出,単価,個数,金額,適用,支払 FROM " + ledger::Shared().LedgerTable, start, end,
         {{"適用", filters.description}, {"支出", filters.expense}, {"収入", filters.income}, {"支払", filters.payment}});
-    q.sql += " " + ledger::OrderClause(sortOrder);
+    // The sort table's clauses as they stand.
+    const char* const clauses[] = {
+        "ORDER BY 日付 DESC,支出,支払 ;",
+        "ORDER BY 適用,支出,収入,日付 DESC,支払 ;",
+        "ORDER BY 支出,収入,日付 DESC,支払 ;",
+        "ORDER BY 支払,日付 DESC,支出,収入 ;",
+    };
+    q.sql += " " + QString::fromUtf8(clauses[sortOrder]);
     return q;
 }
 

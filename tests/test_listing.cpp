@@ -1,0 +1,342 @@
+// The grid's listing held to the straightforward statement (the sort
+// table's clause on the eight columns, nothing steering the engine): the
+// same rows in the same order, on ledgers of a few thousand entries stored
+// out of date order, one spread over its names and one where one name of
+// each kind holds most entries, with names that only the Japanese order's
+// tie-break tells apart; and a listing that stays one snapshot of the file
+// while another connection writes, until the next listing.
+#include "LedgerFixture.h"
+#include "PlainListing.h"
+#include "ScriptedInteraction.h"
+#include "app/LedgerApp.h"
+#include "app/LedgerRange.h"
+#include "screens/entry/LedgerListing.h"
+#include "store/Connection.h"
+#include "store/LogUpkeep.h"
+
+#include <QtTest>
+
+#include <algorithm>
+#include <map>
+#include <random>
+#include <set>
+
+using testing::Entry;
+using testing::LedgerFixture;
+
+namespace {
+
+constexpr int kEntries = 3000;
+
+// Names of each kind. ICU's "ja" order calls ｼｮｸﾋ, ショクヒ and しょくひ
+// equal, and ダイコン and だいこん, ABC and ＡＢＣ, ＶＩＳＡ and VISA: only
+// the comparison of their bytes that follows orders them. The first name
+// of each list is the one a skewed ledger books most entries under.
+const QStringList kDescriptions = {"ｼｮｸﾋ", "ショクヒ", "しょくひ", "光熱費", "ABC", "ＡＢＣ", "交際費"};
+const QStringList kExpenses = {"ダイコン", "だいこん", "ﾀﾞｲｺﾝ", "米", "ABC", "ＡＢＣ", "電気代", "ガス代"};
+const QStringList kIncomes = {"ｷｭｳﾘｮｳ", "きゅうりょう", "キュウリョウ", "賞与"};
+const QStringList kPayments = {"ｹﾞﾝｷﾝ", "VISA", "ＶＩＳＡ", "口座振替", ""};
+
+enum class Spread { Even, Skewed };
+
+// Entries dated 2020 to 2026 in no order; every tenth an income. Prices
+// repeat, so that some rows tie on every sort key and others on all but
+// their amount.
+std::vector<Entry> ledgerEntries(Spread spread)
+{
+    std::mt19937 rng(spread == Spread::Even ? 1 : 2);
+    const auto pick = [&](const QStringList& names) {
+        if (spread == Spread::Skewed && rng() % 4 != 0)
+            return names[0];
+        return names[static_cast<int>(rng() % static_cast<unsigned>(names.size()))];
+    };
+    std::vector<Entry> out;
+    for (int i = 0; i < kEntries; ++i) {
+        const QDate day = QDate(2020, 1, 1).addDays(static_cast<int>(rng() % 2557));
+        const double price = 10.0 * (1 + rng() % 5);
+        Entry e;
+        e.date = day.toString("yyyyMMdd");
+        if (rng() % 10 == 0) {
+            e.income = pick(kIncomes);
+            e.description = "ｼｭｳﾆｭｳ";
+        } else {
+            e.expense = pick(kExpenses);
+            e.description = pick(kDescriptions);
+        }
+        e.unitPrice = price;
+        e.quantity = rng() % 3 ? 1 : 0.5;
+        e.amount = price * e.quantity;
+        e.payment = pick(kPayments);
+        out.push_back(e);
+    }
+    return out;
+}
+
+// The rows of a listing with the same sort keys, in the order listed, each
+// group as the multiset of its rows' texts: two listings agree when they
+// give the same groups in the same order, whatever the order within one.
+using Groups = std::vector<std::pair<QStringList, std::multiset<QStringList>>>;
+
+Groups groupsOf(const std::vector<QStringList>& rows, int sortOrder)
+{
+    const std::vector<int> keys = testing::SortKeyColumns(sortOrder);
+    Groups groups;
+    for (const QStringList& row : rows) {
+        const QStringList k = testing::KeysOf(row, keys);
+        if (groups.empty() || groups.back().first != k)
+            groups.push_back({k, {}});
+        groups.back().second.insert(row);
+    }
+    return groups;
+}
+
+std::vector<QStringList> plainRows(const QString& start, const QString& end, const ledger::CategoryNames& filters,
+                                   int sortOrder)
+{
+    const ledger::PeriodQuery q = testing::PlainListingQuery(start, end, filters, sortOrder);
+    store::Connection db(ledger::Shared().DbFileName);
+    std::vector<QStringList> rows;
+    for (store::Query r = db.select(q.sql, q.values); !r.atEnd(); r.next()) {
+        QStringList row;
+        for (int c = 0; c < ledger::kGridColumnCount; ++c)
+            row << ledger::DisplayText(r.value(c), c);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// Every row of the grid's listing, fetched batch by batch as the grid
+// scrolls down.
+std::vector<QStringList> gridRows(ledger::LedgerGrid& grid)
+{
+    ledger::LedgerGridModel* m = grid.model();
+    while (m->canFetchMore())
+        m->fetchMore();
+    std::vector<QStringList> rows;
+    for (int r = 0; r < m->rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < m->columnCount(); ++c)
+            row << m->displayText(r, c);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+const char* const kOrderNames[] = {"日付順", "適用順", "支出順", "支払順"};
+
+}  // namespace
+
+class TestListing : public QObject {
+    Q_OBJECT
+private slots:
+    void listsWhatTheStraightforwardStatementLists_data();
+    void listsWhatTheStraightforwardStatementLists();
+    void listingStaysOneSnapshotUntilTheNext_data();
+    void listingStaysOneSnapshotUntilTheNext();
+    void grownLogTakesANewSnapshotOfTheSameRows_data();
+    void grownLogTakesANewSnapshotOfTheSameRows();
+    void cleanupTestCase() { ledgers_.clear(); }
+
+private:
+    LedgerFixture& ledger(Spread spread);
+    std::map<Spread, std::unique_ptr<LedgerFixture>> ledgers_;
+};
+
+LedgerFixture& TestListing::ledger(Spread spread)
+{
+    auto& slot = ledgers_[spread];
+    if (!slot) {
+        slot = std::make_unique<LedgerFixture>();
+        slot->createEmptyLedger();
+        slot->insert(ledgerEntries(spread));
+    }
+    QDir::setCurrent(slot->dir());
+    ledger::LoadLedgerDateRange();
+    return *slot;
+}
+
+void TestListing::listsWhatTheStraightforwardStatementLists_data()
+{
+    QTest::addColumn<int>("spread");
+    QTest::addColumn<QString>("start");  // empty: the ledger's first date
+    QTest::addColumn<QString>("end");    // empty: the ledger's last date
+    QTest::addColumn<int>("kind");       // the filter set, -1 for none
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<int>("sortOrder");
+
+    struct Period {
+        const char* name;
+        QString start, end;
+    };
+    const Period periods[] = {
+        {"whole range", "", ""},
+        {"narrow", "20230301", "20230331"},  // within a twentieth of the range: read by date
+        {"wide, in the middle", "20220101", "20231231"},
+        {"empty", "20300101", "20301231"},
+        {"start after end", "20250101", "20240101"},
+    };
+    struct Filter {
+        const char* name;
+        int kind;
+        QString value;
+    };
+    const Filter filters[] = {
+        {"no filter", -1, ""},
+        {"description", ledger::Description, "ｼｮｸﾋ"},
+        {"description tied in the Japanese order", ledger::Description, "ショクヒ"},
+        {"expense", ledger::Expense, "ダイコン"},
+        {"income", ledger::Income, "ｷｭｳﾘｮｳ"},
+        {"payment", ledger::Payment, "ＶＩＳＡ"},
+        {"unknown name", ledger::Expense, "ﾅｲﾓﾉ"},
+        {"blank", ledger::Description, "   "},
+    };
+    for (Spread spread : {Spread::Even, Spread::Skewed})
+        for (const Period& p : periods)
+            for (const Filter& f : filters)
+                for (int order = ledger::ByDate; order <= ledger::ByPayment; ++order)
+                    QTest::addRow("%s, %s, %s, %s", spread == Spread::Even ? "even" : "skewed", p.name, f.name,
+                                  kOrderNames[order])
+                        << int(spread) << p.start << p.end << f.kind << f.value << order;
+}
+
+void TestListing::listsWhatTheStraightforwardStatementLists()
+{
+    QFETCH(int, spread);
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    QFETCH(int, kind);
+    QFETCH(QString, filter);
+    QFETCH(int, sortOrder);
+    ledger(Spread(spread));
+    if (start.isEmpty()) {
+        start = ledger::Shared().LedgerMinDate;
+        end = ledger::Shared().LedgerMaxDate;
+    }
+    ledger::CategoryNames filters;
+    if (kind >= 0)
+        filters[ledger::MasterKind(kind)] = filter;
+
+    ledger::LedgerGrid grid;
+    ledger::RefreshLedgerList(grid, sortOrder, start, end, filters);
+    const std::vector<QStringList> listed = gridRows(grid);
+    const std::vector<QStringList> expected = plainRows(start, end, filters, sortOrder);
+    QCOMPARE(listed.size(), expected.size());
+    QVERIFY(groupsOf(listed, sortOrder) == groupsOf(expected, sortOrder));
+}
+
+void TestListing::listingStaysOneSnapshotUntilTheNext_data()
+{
+    QTest::addColumn<int>("sortOrder");
+    QTest::addColumn<QString>("write");
+    const QStringList writes = {
+        // A register.
+        "INSERT INTO ルバノ3 VALUES ('20230315','','ダイコン',10,1,10,'ｼｮｸﾋ','ｹﾞﾝｷﾝ')",
+        // A change: the rows of an entry replaced, in one transaction.
+        "UPDATE ルバノ3 SET 単価=単価+1, 金額=金額+1 WHERE rowid IN (SELECT rowid FROM ルバノ3 ORDER BY 支出 LIMIT 50)",
+        // A delete of rows both shown already and not yet read.
+        "DELETE FROM ルバノ3 WHERE rowid % 7 = 0",
+    };
+    const char* const names[] = {"register", "change", "delete"};
+    for (int order = ledger::ByDate; order <= ledger::ByPayment; ++order)
+        for (int w = 0; w < writes.size(); ++w)
+            QTest::addRow("%s, %s", kOrderNames[order], names[w]) << order << writes[w];
+}
+
+void TestListing::listingStaysOneSnapshotUntilTheNext()
+{
+    QFETCH(int, sortOrder);
+    QFETCH(QString, write);
+    LedgerFixture f;
+    f.createEmptyLedger();
+    f.insert(ledgerEntries(Spread::Even));
+    ledger::LoadLedgerDateRange();
+    const QString start = ledger::Shared().LedgerMinDate;
+    const QString end = ledger::Shared().LedgerMaxDate;
+    const std::vector<QStringList> before = plainRows(start, end, {}, sortOrder);
+
+    ledger::LedgerGrid grid;
+    ledger::RefreshLedgerList(grid, sortOrder, start, end, {});
+    ledger::LedgerGridModel* m = grid.model();
+    QVERIFY(m->canFetchMore());
+    // The first screen read, as the grid shows it.
+    const int shown = std::min(m->rowCount(), 30);
+    for (int r = 0; r < shown; ++r)
+        m->displayText(r, 0);
+
+    {
+        store::Connection writer(ledger::Shared().DbFileName);
+        store::Transaction t(writer);
+        writer.exec(write);
+        t.commit();
+    }
+    QVERIFY(plainRows(start, end, {}, sortOrder) != before);
+
+    // The rest of the listing, read after the write, is of the file as it
+    // was: no row twice, none missing, none changed.
+    const std::vector<QStringList> listed = gridRows(grid);
+    QCOMPARE(listed.size(), before.size());
+    QVERIFY(groupsOf(listed, sortOrder) == groupsOf(before, sortOrder));
+
+    // The next listing shows the file as it is now.
+    ledger::RefreshLedgerList(grid, sortOrder, start, end, {});
+    const std::vector<QStringList> after = plainRows(start, end, {}, sortOrder);
+    const std::vector<QStringList> relisted = gridRows(grid);
+    QCOMPARE(relisted.size(), after.size());
+    QVERIFY(groupsOf(relisted, sortOrder) == groupsOf(after, sortOrder));
+}
+
+void TestListing::grownLogTakesANewSnapshotOfTheSameRows_data()
+{
+    QTest::addColumn<bool>("othersWrite");
+    QTest::newRow("nobody writes meanwhile") << false;
+    QTest::newRow("another connection writes meanwhile") << true;
+}
+
+void TestListing::grownLogTakesANewSnapshotOfTheSameRows()
+{
+    QFETCH(bool, othersWrite);
+    LedgerFixture f;
+    f.createEmptyLedger();
+    f.insert(ledgerEntries(Spread::Even));
+    ledger::LoadLedgerDateRange();
+    const QString start = "20200101";
+    const QString end = ledger::Shared().LedgerMaxDate;
+
+    ledger::LedgerGrid grid;
+    ledger::RefreshLedgerList(grid, ledger::ByExpense, start, end, {});
+    // Writes that take the log past its limit, before the period, and the
+    // listing made again.
+    f.exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i+1<20000) "
+           "INSERT INTO ルバノ3 SELECT '20190101', '', 'ｶﾌﾞ', i, 1, i, printf('%0200d', i), '' FROM n");
+    QVERIFY(store::LogIsLarge(ledger::Shared().DbFileName));
+    ledger::RefreshLedgerList(grid, ledger::ByExpense, start, end, {});
+    ledger::LedgerGridModel* m = grid.model();
+    const int shown = m->rowCount();
+    const QStringList firstRow = {m->displayText(0, 0), m->displayText(0, 2), m->displayText(0, 3)};
+    if (othersWrite)
+        f.exec("INSERT INTO ルバノ3 VALUES ('20240101','','ABC',1,1,1,'ABC','')");
+    QSignalSpy reset(m, &QAbstractItemModel::modelReset);
+
+    // The upkeep reads the rest of the listing first, then takes its new snapshot.
+    for (int slice = 0; slice < 10 && !m->listing()->complete(); ++slice)
+        grid.keepLogSmall();
+    QVERIFY(m->listing()->complete());
+    QCOMPARE(reset.count(), 0);
+    grid.keepLogSmall();
+    if (!othersWrite) {
+        // The same listing goes on: the rows shown stay, the rest comes.
+        QCOMPARE(reset.count(), 0);
+        QCOMPARE(m->rowCount(), shown);
+        QCOMPARE(QStringList({m->displayText(0, 0), m->displayText(0, 2), m->displayText(0, 3)}), firstRow);
+    } else {
+        // The file changed since the listing began: it is made again.
+        QCOMPARE(reset.count(), 1);
+    }
+    const std::vector<QStringList> listed = gridRows(grid);
+    const std::vector<QStringList> expected = plainRows(start, end, {}, ledger::ByExpense);
+    QCOMPARE(listed.size(), expected.size());
+    QVERIFY(groupsOf(listed, ledger::ByExpense) == groupsOf(expected, ledger::ByExpense));
+}
+
+QTEST_GUILESS_MAIN(TestListing)
+#include "test_listing.moc"

@@ -1,0 +1,156 @@
+// The listing indexes of the ledger: a file whose indexes are missing or in
+// the single-column form earlier versions made is brought up to date at
+// start-up, a converted previous-version file gets them, and a file that
+// has them is left as it is.
+#include "LedgerFixture.h"
+#include "OldLedgerFile.h"
+#include "PlainListing.h"
+#include "ScriptedInteraction.h"
+#include "app/LedgerApp.h"
+#include "app/LedgerRange.h"
+#include "app/OpenLedger.h"
+#include "screens/entry/LedgerListing.h"
+#include "store/Connection.h"
+
+#include <QtTest>
+
+using testing::LedgerFixture;
+
+namespace {
+
+// The key columns of each index of the ledger that leads with a category
+// column: name, collation, and DESC where it is descending.
+const std::map<QString, QStringList> kListingIndexes = {
+    {"ルバノ3_支出", {"支出 JA", "収入 JA", "日付 BINARY DESC"}},
+    {"ルバノ3_適用", {"適用 JA", "支出 JA", "収入 JA", "日付 BINARY DESC"}},
+    {"ルバノ3_支払", {"支払 JA", "日付 BINARY DESC"}},
+};
+
+std::map<QString, QStringList> listingIndexes(const LedgerFixture& f)
+{
+    std::map<QString, QStringList> out;
+    for (const auto& [name, keys] : kListingIndexes) {
+        QStringList actual;
+        for (const QVariantList& key :
+             f.rows("SELECT name, coll, \"desc\" FROM pragma_index_xinfo(?) WHERE key ORDER BY seqno", {name}))
+            actual << key[0].toString() + " " + key[1].toString() + (key[2].toBool() ? " DESC" : "");
+        out[name] = actual;
+    }
+    return out;
+}
+
+// The listing in 適用順 over the whole range, as the grid shows it.
+std::vector<QStringList> listing()
+{
+    ledger::LoadLedgerDateRange();
+    ledger::LedgerGrid grid;
+    ledger::RefreshLedgerList(grid, ledger::ByDescription, "00000000", "99999999", {});
+    ledger::LedgerGridModel* m = grid.model();
+    while (m->canFetchMore())
+        m->fetchMore();
+    std::vector<QStringList> rows;
+    for (int r = 0; r < m->rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < m->columnCount(); ++c)
+            row << m->displayText(r, c);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::vector<QStringList> plainListing()
+{
+    const ledger::PeriodQuery q = testing::PlainListingQuery("00000000", "99999999", {}, ledger::ByDescription);
+    store::Connection db(ledger::Shared().DbFileName);
+    std::vector<QStringList> rows;
+    for (store::Query r = db.select(q.sql, q.values); !r.atEnd(); r.next()) {
+        QStringList row;
+        for (int c = 0; c < ledger::kGridColumnCount; ++c)
+            row << ledger::DisplayText(r.value(c), c);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// Entries whose rows differ in every sort key of 適用順.
+const std::vector<testing::Entry> kEntries = {
+    {"20260301", "", "ﾀﾞｲｺﾝ", 100, 1, 100, "ｼｮｸﾋ", "ｹﾞﾝｷﾝ"},
+    {"20260302", "", "ﾀﾞｲｺﾝ", 120, 1, 120, "ｼｮｸﾋ", "VISAｶｰﾄﾞ"},
+    {"20260301", "ｷｭｳﾘｮｳ", "", 300000, 1, 300000, "ｼｭｳﾆｭｳ", ""},
+    {"20260303", "", "あめ", 50, 2, 100, "ｵﾔﾂ", "VISAｶｰﾄﾞ"},
+};
+
+}  // namespace
+
+class TestListingIndexes : public QObject {
+    Q_OBJECT
+private slots:
+    void startUpBringsTheIndexesUpToDate_data();
+    void startUpBringsTheIndexesUpToDate();
+    void convertedFileHasTheIndexes();
+    void currentIndexesAreLeftAsTheyAre();
+};
+
+void TestListingIndexes::startUpBringsTheIndexesUpToDate_data()
+{
+    QTest::addColumn<QStringList>("statements");  // what makes the file's indexes out of date
+    QStringList single;
+    for (const char* column : {"支出", "適用", "支払"})
+        single << QString("DROP INDEX ルバノ3_%1").arg(column)
+               << QString("CREATE INDEX ルバノ3_%1 ON ルバノ3 ( %1 ) ;").arg(column);
+    QTest::newRow("single-column, as earlier versions made them") << single;
+    QTest::newRow("missing") << QStringList{"DROP INDEX ルバノ3_支出", "DROP INDEX ルバノ3_適用",
+                                            "DROP INDEX ルバノ3_支払"};
+    QTest::newRow("one in another form")
+        << QStringList{"DROP INDEX ルバノ3_支払", "CREATE INDEX ルバノ3_支払 ON ルバノ3 ( 支払, 日付 )"};
+}
+
+void TestListingIndexes::startUpBringsTheIndexesUpToDate()
+{
+    QFETCH(QStringList, statements);
+    LedgerFixture f;
+    f.createEmptyLedger();
+    f.insert(kEntries);
+    for (const QString& sql : statements)
+        f.exec(sql);
+    QVERIFY(listingIndexes(f) != kListingIndexes);
+    const auto rowsBefore = f.rows("SELECT * FROM ルバノ3 ORDER BY rowid");
+
+    testing::ScriptedInteraction ui;
+    QVERIFY(ledger::OpenLedgerDatabase());
+    QCOMPARE(ui.shown, QStringList());
+    QVERIFY(ledger::Shared().LedgerAidsKept);
+    QCOMPARE(listingIndexes(f), kListingIndexes);
+    QCOMPARE(f.rows("SELECT * FROM ルバノ3 ORDER BY rowid"), rowsBefore);
+    QCOMPARE(listing(), plainListing());
+}
+
+void TestListingIndexes::convertedFileHasTheIndexes()
+{
+    LedgerFixture f;
+    testing::createOldLedgerFile(f.filePath(), {{"20260301", "", "ﾀﾞｲｺﾝ", 100.0, 1.0, 100.0, "ｼｮｸﾋ"},
+                                                {"20260302", "ｷｭｳﾘｮｳ", "", 300000.0, 1.0, 300000.0, "ｼｭｳﾆｭｳ"},
+                                                {"20260303", "", "あめ", 50.0, 2.0, 100.0, "ｵﾔﾂ"}});
+    testing::ScriptedInteraction ui;
+    QVERIFY(ledger::OpenLedgerDatabase());
+    QCOMPARE(ui.shown, QStringList());
+    QCOMPARE(listingIndexes(f), kListingIndexes);
+    QCOMPARE(f.column("SELECT count(*) FROM ルバノ3"), QStringList({"3"}));
+    QCOMPARE(listing(), plainListing());
+}
+
+void TestListingIndexes::currentIndexesAreLeftAsTheyAre()
+{
+    LedgerFixture f;
+    f.createEmptyLedger();
+    f.insert(kEntries);
+    const QString pages = "SELECT name, rootpage FROM sqlite_master WHERE type='index' ORDER BY name";
+    const auto before = f.rows(pages);
+    testing::ScriptedInteraction ui;
+    QVERIFY(ledger::OpenLedgerDatabase());
+    QCOMPARE(listingIndexes(f), kListingIndexes);
+    QCOMPARE(f.rows(pages), before);
+}
+
+QTEST_GUILESS_MAIN(TestListingIndexes)
+#include "test_listingindexes.moc"
