@@ -265,19 +265,33 @@ EntryTexts withHigherPrice(EntryTexts t)
     return t;
 }
 
+// The screen loaded in a mode, and the row of its listing the action is
+// for; false after ending the benchmark when there is none.
+bool loadWithRow(benchmark::State& state, Form& f, Screen screen, int mode, EntryTexts& row, const char* none)
+{
+    loadForm(f, screen);
+    f.mode.value = mode;
+    row = chooseRow(f);
+    if (row[0].isEmpty()) {
+        state.SkipWithError(none);
+        for (auto _ : state) {
+        }
+        return false;
+    }
+    return true;
+}
+
 void Change(benchmark::State& state, int count, Screen screen)
 {
     useLedger(count);
     testing::ScriptedInteraction ui;  // OK to every question
     Form f;
-    loadForm(f, screen);
-    f.mode.value = ledger::Change;
-    const std::array<EntryTexts, 2> versions = [&] {
-        const EntryTexts row = chooseRow(f);
-        return std::array<EntryTexts, 2>{row, withHigherPrice(row)};
-    }();
-    if (versions[0][0].isEmpty() || equalRows(versions[1]) != 0) {
-        state.SkipWithError("no row of the listing to change");
+    EntryTexts row;
+    if (!loadWithRow(state, f, screen, ledger::Change, row, "no row of the listing to change"))
+        return;
+    const std::array<EntryTexts, 2> versions = {row, withHigherPrice(row)};
+    if (equalRows(versions[1]) != 0) {
+        state.SkipWithError("the changed row is in the ledger already");
         for (auto _ : state) {
         }
         return;
@@ -307,8 +321,8 @@ void Change(benchmark::State& state, int count, Screen screen)
         state.SkipWithError("the changed row is not in the ledger once");
     setCounters(state, listed, fetched);
     actions.report();
-    QStringList row(versions[0].begin(), versions[0].end());
-    state.SetLabel((row.join(QLatin1Char('|')) + QStringLiteral(" / ") + versions[1][3]).toStdString());
+    const QStringList texts(versions[0].begin(), versions[0].end());
+    state.SetLabel((texts.join(QLatin1Char('|')) + QStringLiteral(" / ") + versions[1][3]).toStdString());
     if (stored != 0) {
         change();
         ledger::ApplyEntryAction(f.form);
@@ -322,15 +336,9 @@ void Delete(benchmark::State& state, int count, Screen screen)
     useLedger(count);
     testing::ScriptedInteraction ui;  // OK to every question
     Form f;
-    loadForm(f, screen);
-    f.mode.value = ledger::Delete;
-    const EntryTexts row = chooseRow(f);
-    if (row[0].isEmpty()) {
-        state.SkipWithError("no row of the listing to delete");
-        for (auto _ : state) {
-        }
+    EntryTexts row;
+    if (!loadWithRow(state, f, screen, ledger::Delete, row, "no row of the listing to delete"))
         return;
-    }
     const ledger::EntryValues entry = ledger::EntryValuesFromTexts(row);
     const auto putBack = [&] {
         store::Connection db(Shared().DbFileName);

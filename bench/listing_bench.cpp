@@ -181,21 +181,6 @@ const Filter kFilters[] = {
     {"PaymentFilter", {.payment = QStringLiteral("ｹﾞﾝｷﾝ")}},
 };
 
-// The first screen of the straightforward statement, as texts the grid
-// would show (only the sort keys are compared).
-std::vector<QStringList> plainFirstScreen(store::Connection& db, const ledger::PeriodQuery& q)
-{
-    std::vector<QStringList> rows;
-    store::Query r = db.select(q.sql, q.values);
-    for (; !r.atEnd() && rows.size() < static_cast<size_t>(bench::kFirstScreenRows); r.next()) {
-        QStringList row;
-        for (int c = 0; c < ledger::kGridColumnCount; ++c)
-            row << ledger::DisplayText(r.value(c), c);
-        rows.push_back(row);
-    }
-    return rows;
-}
-
 void printPlan(store::Connection& db, const char* what, const ledger::PeriodQuery& q)
 {
     std::fprintf(stderr, "  %s: %s\n", what, qPrintable(q.sql));
@@ -237,7 +222,7 @@ void FirstScreen(benchmark::State& state, bench::Spread spread, int sortOrder, c
         oursTotal += seconds;
         if (plainRuns < kPlainRuns) {  // outside the timed region
             const auto p0 = std::chrono::steady_clock::now();
-            expected = plainFirstScreen(db, plain);
+            expected = testing::RowTexts(db, plain, bench::kFirstScreenRows);
             const double plainSeconds = secondsSince(p0);
             plainTotal += plainSeconds;
             plainFastest = std::min(plainFastest, plainSeconds);
@@ -283,6 +268,7 @@ void IndexSize(benchmark::State& state, bench::Spread spread)
         return bytes;
     };
     const QString table = Shared().LedgerTable;
+    state.counters["金額_mb"] = bytesOf({table + QStringLiteral("_金額")}) / 1e6;
     QStringList listing, single;
     for (const char16_t* column : {u"支出", u"適用", u"支払"}) {
         listing << table + QLatin1Char('_') + QString::fromUtf16(column);

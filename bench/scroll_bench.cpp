@@ -210,6 +210,10 @@ void registerBenchmarks()
                 ->Unit(benchmark::kMillisecond)
                 ->UseManualTime()
                 ->Iterations(1);
+    }
+    // Last, since the memory the query model took is not all handed back.
+    for (const auto& [spread, name] : spreads) {
+        const bench::Spread sp = spread;
         benchmark::RegisterBenchmark((std::string("Scroll/") + name + "/ByDate/1000000/Plain").c_str(),
                                      [sp](benchmark::State& st) { PlainScroll(st, sp); })
             ->Unit(benchmark::kMillisecond)

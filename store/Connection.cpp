@@ -264,6 +264,13 @@ int bindAll(sqlite3_stmt* statement, const QVariantList& values)
     return SQLITE_OK;
 }
 
+// The engine's last failure on `handle`, while running `sql`.
+[[noreturn]] void engineFailure(sqlite3* handle, const QString& sql)
+{
+    raise(statementText(sql), QString::fromUtf8(sqlite3_errmsg(handle)),
+          failureOfResultCode(sqlite3_extended_errcode(handle)));
+}
+
 // The rows of a pass reach its visitor through an aggregate function of the
 // statement, called once per row with the values straight from the rows
 // read.
@@ -303,17 +310,13 @@ void Connection::forEachRow(const QString& columns, const QString& source, const
     const QString sql = QStringLiteral("SELECT ") + QLatin1String(kPassFunction) + QLatin1Char('(') + columns +
                         QStringLiteral(") ") + source;
     injectedFault(sql);
-    const QString what = statementText(sql);
     sqlite3* handle = handleOf(database());
     if (!handle)
-        raise(what, QStringLiteral("no engine handle"));
-    const auto engineFailure = [&] {
-        raise(what, QString::fromUtf8(sqlite3_errmsg(handle)), failureOfResultCode(sqlite3_extended_errcode(handle)));
-    };
+        raise(statementText(sql), QStringLiteral("no engine handle"));
     RowPass pass{visit, {}, nullptr};
     if (sqlite3_create_function_v2(handle, kPassFunction, -1, SQLITE_UTF8 | SQLITE_DIRECTONLY, &pass, nullptr,
                                    &passStep, &passFinal, nullptr) != SQLITE_OK)
-        engineFailure();
+        engineFailure(handle, sql);
     // The function is known only during the pass.
     const std::unique_ptr<sqlite3, void (*)(sqlite3*)> unregister(handle, [](sqlite3* h) {
         sqlite3_create_function_v2(h, kPassFunction, -1, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr, nullptr, nullptr,
@@ -321,50 +324,17 @@ void Connection::forEachRow(const QString& columns, const QString& source, const
     });
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare16_v2(handle, sql.utf16(), static_cast<int>(sql.size() * 2), &raw, nullptr) != SQLITE_OK)
-        engineFailure();
+        engineFailure(handle, sql);
     const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw, &sqlite3_finalize);
     if (bindAll(raw, values) != SQLITE_OK)
-        engineFailure();
+        engineFailure(handle, sql);
     int rc;
     while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
     }
     if (pass.failure)
         std::rethrow_exception(pass.failure);
     if (rc != SQLITE_DONE)
-        engineFailure();
-}
-
-// ---- Statement ---------------------------------------------------------
-
-Statement::Statement(Connection& connection, const QString& sql) : sql_(sql), handle_(handleOf(connection.database()))
-{
-    if (!handle_)
-        raise(statementText(sql_), QStringLiteral("no engine handle"));
-    if (sqlite3_prepare16_v2(handle_, sql_.utf16(), static_cast<int>(sql_.size() * 2), &statement_, nullptr) !=
-        SQLITE_OK)
-        raise(statementText(sql_), QString::fromUtf8(sqlite3_errmsg(handle_)),
-              failureOfResultCode(sqlite3_extended_errcode(handle_)));
-}
-
-Statement::~Statement() { sqlite3_finalize(statement_); }
-
-void Statement::exec(const QVariantList& values)
-{
-    injectedFault(sql_);
-    sqlite3_reset(statement_);
-    sqlite3_clear_bindings(statement_);
-    int rc = bindAll(statement_, values);
-    if (rc == SQLITE_OK) {
-        while ((rc = sqlite3_step(statement_)) == SQLITE_ROW) {
-        }
-    }
-    if (rc != SQLITE_DONE && rc != SQLITE_OK) {
-        const QString message = QString::fromUtf8(sqlite3_errmsg(handle_));
-        const int code = sqlite3_extended_errcode(handle_);
-        sqlite3_reset(statement_);
-        raise(statementText(sql_), message, failureOfResultCode(code));
-    }
-    sqlite3_reset(statement_);
+        engineFailure(handle, sql);
 }
 
 // ---- Cursor ------------------------------------------------------------
@@ -375,8 +345,7 @@ Cursor::Cursor(Connection& connection, const QString& sql) : sql_(sql), handle_(
         raise(statementText(sql_), QStringLiteral("no engine handle"));
     if (sqlite3_prepare16_v2(handle_, sql_.utf16(), static_cast<int>(sql_.size() * 2), &statement_, nullptr) !=
         SQLITE_OK)
-        raise(statementText(sql_), QString::fromUtf8(sqlite3_errmsg(handle_)),
-              failureOfResultCode(sqlite3_extended_errcode(handle_)));
+        engineFailure(handle_, sql_);
 }
 
 Cursor::~Cursor() { sqlite3_finalize(statement_); }
@@ -387,8 +356,7 @@ void Cursor::start(const QVariantList& values)
     sqlite3_reset(statement_);
     sqlite3_clear_bindings(statement_);
     if (bindAll(statement_, values) != SQLITE_OK)
-        raise(statementText(sql_), QString::fromUtf8(sqlite3_errmsg(handle_)),
-              failureOfResultCode(sqlite3_extended_errcode(handle_)));
+        engineFailure(handle_, sql_);
 }
 
 bool Cursor::next()
@@ -398,10 +366,21 @@ bool Cursor::next()
         return true;
     if (rc == SQLITE_DONE)
         return false;
+    // The message and code are taken before the reset, which may change them.
     const QString message = QString::fromUtf8(sqlite3_errmsg(handle_));
     const int code = sqlite3_extended_errcode(handle_);
     sqlite3_reset(statement_);
     raise(statementText(sql_), message, failureOfResultCode(code));
+}
+
+// ---- Statement ---------------------------------------------------------
+
+void Statement::exec(const QVariantList& values)
+{
+    cursor_.start(values);
+    while (cursor_.next()) {
+    }
+    cursor_.stop();
 }
 
 RowValue Cursor::value(int column) const { return RowValue(sqlite3_column_value(statement_, column)); }

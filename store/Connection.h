@@ -119,23 +119,6 @@ private:
     QString connectionName_;
 };
 
-// A statement prepared once and run again and again with other values, for
-// a group of many like writes: each run binds its values as exec() does,
-// without parsing the statement again.
-class Statement {
-public:
-    Statement(Connection& connection, const QString& sql);
-    ~Statement();
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-    void exec(const QVariantList& values);
-
-private:
-    QString sql_;
-    sqlite3* handle_ = nullptr;
-    sqlite3_stmt* statement_ = nullptr;
-};
-
 // A query prepared once whose rows are read one at a time as the engine
 // yields them, run again from its first row with other values as often as
 // needed. While a run has rows left, it keeps its connection reading the
@@ -161,6 +144,18 @@ private:
     QString sql_;
     sqlite3* handle_ = nullptr;
     sqlite3_stmt* statement_ = nullptr;
+};
+
+// A statement prepared once and run again and again with other values, for
+// a group of many like writes: each run binds its values as exec() does,
+// without parsing the statement again.
+class Statement {
+public:
+    Statement(Connection& connection, const QString& sql) : cursor_(connection, sql) {}
+    void exec(const QVariantList& values);
+
+private:
+    Cursor cursor_;
 };
 
 // Reads of one connection that all see the file as it was when the

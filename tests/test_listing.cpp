@@ -93,33 +93,7 @@ Groups groupsOf(const std::vector<QStringList>& rows, int sortOrder)
 std::vector<QStringList> plainRows(const QString& start, const QString& end, const ledger::CategoryNames& filters,
                                    int sortOrder)
 {
-    const ledger::PeriodQuery q = testing::PlainListingQuery(start, end, filters, sortOrder);
-    store::Connection db(ledger::Shared().DbFileName);
-    std::vector<QStringList> rows;
-    for (store::Query r = db.select(q.sql, q.values); !r.atEnd(); r.next()) {
-        QStringList row;
-        for (int c = 0; c < ledger::kGridColumnCount; ++c)
-            row << ledger::DisplayText(r.value(c), c);
-        rows.push_back(row);
-    }
-    return rows;
-}
-
-// Every row of the grid's listing, fetched batch by batch as the grid
-// scrolls down.
-std::vector<QStringList> gridRows(ledger::LedgerGrid& grid)
-{
-    ledger::LedgerGridModel* m = grid.model();
-    while (m->canFetchMore())
-        m->fetchMore();
-    std::vector<QStringList> rows;
-    for (int r = 0; r < m->rowCount(); ++r) {
-        QStringList row;
-        for (int c = 0; c < m->columnCount(); ++c)
-            row << m->displayText(r, c);
-        rows.push_back(row);
-    }
-    return rows;
+    return testing::RowTexts(testing::PlainListingQuery(start, end, filters, sortOrder));
 }
 
 const char* const kOrderNames[] = {"日付順", "適用順", "支出順", "支払順"};
@@ -218,7 +192,7 @@ void TestListing::listsWhatTheStraightforwardStatementLists()
 
     ledger::LedgerGrid grid;
     ledger::RefreshLedgerList(grid, sortOrder, start, end, filters);
-    const std::vector<QStringList> listed = gridRows(grid);
+    const std::vector<QStringList> listed = testing::ListedRows(grid);
     const std::vector<QStringList> expected = plainRows(start, end, filters, sortOrder);
     QCOMPARE(listed.size(), expected.size());
     QVERIFY(groupsOf(listed, sortOrder) == groupsOf(expected, sortOrder));
@@ -273,14 +247,14 @@ void TestListing::listingStaysOneSnapshotUntilTheNext()
 
     // The rest of the listing, read after the write, is of the file as it
     // was: no row twice, none missing, none changed.
-    const std::vector<QStringList> listed = gridRows(grid);
+    const std::vector<QStringList> listed = testing::ListedRows(grid);
     QCOMPARE(listed.size(), before.size());
     QVERIFY(groupsOf(listed, sortOrder) == groupsOf(before, sortOrder));
 
     // The next listing shows the file as it is now.
     ledger::RefreshLedgerList(grid, sortOrder, start, end, {});
     const std::vector<QStringList> after = plainRows(start, end, {}, sortOrder);
-    const std::vector<QStringList> relisted = gridRows(grid);
+    const std::vector<QStringList> relisted = testing::ListedRows(grid);
     QCOMPARE(relisted.size(), after.size());
     QVERIFY(groupsOf(relisted, sortOrder) == groupsOf(after, sortOrder));
 }
@@ -332,7 +306,7 @@ void TestListing::grownLogTakesANewSnapshotOfTheSameRows()
         // The file changed since the listing began: it is made again.
         QCOMPARE(reset.count(), 1);
     }
-    const std::vector<QStringList> listed = gridRows(grid);
+    const std::vector<QStringList> listed = testing::ListedRows(grid);
     const std::vector<QStringList> expected = plainRows(start, end, {}, ledger::ByExpense);
     QCOMPARE(listed.size(), expected.size());
     QVERIFY(groupsOf(listed, ledger::ByExpense) == groupsOf(expected, ledger::ByExpense));

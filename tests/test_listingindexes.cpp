@@ -45,31 +45,12 @@ std::vector<QStringList> listing()
     ledger::LoadLedgerDateRange();
     ledger::LedgerGrid grid;
     ledger::RefreshLedgerList(grid, ledger::ByDescription, "00000000", "99999999", {});
-    ledger::LedgerGridModel* m = grid.model();
-    while (m->canFetchMore())
-        m->fetchMore();
-    std::vector<QStringList> rows;
-    for (int r = 0; r < m->rowCount(); ++r) {
-        QStringList row;
-        for (int c = 0; c < m->columnCount(); ++c)
-            row << m->displayText(r, c);
-        rows.push_back(row);
-    }
-    return rows;
+    return testing::ListedRows(grid);
 }
 
 std::vector<QStringList> plainListing()
 {
-    const ledger::PeriodQuery q = testing::PlainListingQuery("00000000", "99999999", {}, ledger::ByDescription);
-    store::Connection db(ledger::Shared().DbFileName);
-    std::vector<QStringList> rows;
-    for (store::Query r = db.select(q.sql, q.values); !r.atEnd(); r.next()) {
-        QStringList row;
-        for (int c = 0; c < ledger::kGridColumnCount; ++c)
-            row << ledger::DisplayText(r.value(c), c);
-        rows.push_back(row);
-    }
-    return rows;
+    return testing::RowTexts(testing::PlainListingQuery("00000000", "99999999", {}, ledger::ByDescription));
 }
 
 // Entries whose rows differ in every sort key of 適用順.

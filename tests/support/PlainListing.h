@@ -7,9 +7,11 @@
 #include "app/LedgerApp.h"
 #include "app/PeriodQuery.h"
 #include "screens/entry/LedgerListing.h"
+#include "store/Connection.h"
 
 #include <QStringList>
 
+#include <cstdint>
 #include <vector>
 
 namespace testing {
@@ -29,6 +31,44 @@ inline ledger::PeriodQuery PlainListingQuery(const QString& start, const QString
     };
     q.sql += " " + QString::fromUtf8(clauses[sortOrder]);
     return q;
+}
+
+// The rows of a statement on the eight columns as the grid shows them, at
+// most `limit` of them.
+inline std::vector<QStringList> RowTexts(store::Connection& db, const ledger::PeriodQuery& q,
+                                         size_t limit = SIZE_MAX)
+{
+    std::vector<QStringList> rows;
+    for (store::Query r = db.select(q.sql, q.values); !r.atEnd() && rows.size() < limit; r.next()) {
+        QStringList row;
+        for (int c = 0; c < ledger::kGridColumnCount; ++c)
+            row << ledger::DisplayText(r.value(c), c);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+inline std::vector<QStringList> RowTexts(const ledger::PeriodQuery& q)
+{
+    store::Connection db(ledger::Shared().DbFileName);
+    return RowTexts(db, q);
+}
+
+// Every row of the grid's listing, fetched batch by batch as the grid
+// scrolls down, as it shows them.
+inline std::vector<QStringList> ListedRows(ledger::LedgerGrid& grid)
+{
+    ledger::LedgerGridModel* m = grid.model();
+    while (m->canFetchMore())
+        m->fetchMore();
+    std::vector<QStringList> rows;
+    for (int r = 0; r < m->rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < m->columnCount(); ++c)
+            row << m->displayText(r, c);
+        rows.push_back(row);
+    }
+    return rows;
 }
 
 // The grid's columns that a sort order sorts by, in its clause's order.
