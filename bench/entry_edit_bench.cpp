@@ -60,6 +60,7 @@
 #include "screens/entry/EntryEditing.h"
 #include "store/Connection.h"
 #include "store/FileLayer.h"
+#include "store/LogUpkeep.h"
 
 #include <benchmark/benchmark.h>
 
@@ -149,6 +150,19 @@ void setCounters(benchmark::State& state, long long listed, int fetched)
     state.counters["fetched"] = fetched;
 }
 
+// The grid's upkeep of the log as the idle moments after an action run it,
+// one slice at a time, until it has nothing more to do.
+void keepLogSmall(ledger::LedgerGrid& grid)
+{
+    for (;;) {
+        const ledger::ListingRows* rows = grid.model()->listing();
+        const bool lastSlice = !rows || rows->complete();
+        grid.keepLogSmall();
+        if (lastSlice || !store::LogIsLarge(Shared().DbFileName))
+            return;
+    }
+}
+
 // One timed action after another: its time and its disk syncs, then the
 // grid's upkeep as at an idle moment, its syncs counted apart.
 class Actions {
@@ -168,7 +182,7 @@ public:
         action_.truncations += done.truncations;
         mostSyncs_ = std::max(mostSyncs_, done.syncs());
         const store::testing::DiskCounts idle0 = store::testing::diskCounts();
-        f.grid.keepLogSmall();
+        keepLogSmall(f.grid);
         idleSyncs_ += (store::testing::diskCounts() - idle0).syncs();
         ++count_;
     }
