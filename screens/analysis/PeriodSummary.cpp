@@ -49,6 +49,21 @@ uint8_t kindFlag(EntryKind kind) { return kind == EntryKind::Expense ? IsExpense
 
 bool byteBefore(std::string_view a, std::string_view b) { return a < b; }
 
+// The group of the kept sums that holds the names of a column among the
+// rows of a kind.
+std::optional<store::SumGroup> keptGroup(MasterKind column, EntryKind kind)
+{
+    if (kind == EntryKind::Income)
+        return column == Income ? std::optional(store::SumGroup::IncomesByIncome) : std::nullopt;
+    switch (column) {
+    case Description: return store::SumGroup::ExpensesByDescription;
+    case Expense: return store::SumGroup::ExpensesByExpense;
+    case Payment: return store::SumGroup::ExpensesByPayment;
+    case Income: break;
+    }
+    return std::nullopt;
+}
+
 std::string bytesOf(const QString& text)
 {
     const QByteArray b = store::boundBytes(text);
@@ -129,6 +144,21 @@ std::unique_ptr<PeriodSummary> PeriodSummary::read(store::Connection& db, const 
 {
     std::unique_ptr<PeriodSummary> s(new PeriodSummary);
     s->request_ = request;
+    s->db_ = &db;
+    s->ledgerTable_ = ledgerTable;
+    s->ledgerRange_ = ledgerRange;
+    return s;
+}
+
+void PeriodSummary::readRows() const
+{
+    if (read_)
+        return;
+    read_ = true;
+    const Request& request = request_;
+    const DateRange& ledgerRange = ledgerRange_;
+    store::Connection& db = *db_;
+    const QString& ledgerTable = ledgerTable_;
 
     const QString trimmedStart = request.start.trimmed();
     const QString trimmedEnd = request.end.trimmed();
@@ -150,7 +180,7 @@ std::unique_ptr<PeriodSummary> PeriodSummary::read(store::Connection& db, const 
     const QString source = QStringLiteral("FROM ") + ledgerTable + QStringLiteral(" WHERE ") + date +
                            QStringLiteral(">=? AND ") + date + QStringLiteral("<=? ;");
 
-    PeriodSummary& out = *s;
+    const PeriodSummary& out = *this;
     const QString columns = QStringLiteral("収入,支出,適用,支払,個数,金額") + (onePeriod ? QString() : QStringLiteral(",日付"));
     db.forEachRow(columns, source, {low, high}, [&](std::span<const store::RowValue> v) {
         using Type = store::RowValue::Type;
@@ -202,7 +232,6 @@ std::unique_ptr<PeriodSummary> PeriodSummary::read(store::Connection& db, const 
         }
         out.rows_.push_back(row);
     });
-    return s;
 }
 
 std::vector<PeriodSummary::IdFilter> PeriodSummary::idFilters(const NameFilters& filters, bool trimmed,
@@ -227,6 +256,9 @@ bool PeriodSummary::matches(const Row& row, const std::vector<IdFilter>& filters
 
 std::optional<PeriodTotals> PeriodSummary::totals(const CategoryNames& filters) const
 {
+    if (auto kept = KeptPeriodTotals(*db_, request_.start, request_.end, filters))
+        return kept;
+    readRows();
     if (!regular_)
         return std::nullopt;
     const auto expenseFilters = idFilters(
@@ -255,6 +287,12 @@ std::optional<PeriodTotals> PeriodSummary::totals(const CategoryNames& filters) 
 std::optional<std::vector<NamedSum>> PeriodSummary::groups(MasterKind column, EntryKind kind,
                                                            const NameFilters& filters) const
 {
+    if (const auto group = keptGroup(column, kind);
+        group && std::all_of(filters.begin(), filters.end(), [](const auto& f) { return f.second.trimmed().isEmpty(); })) {
+        if (const auto kept = KeptSums::of(*db_, request_.start, request_.end))
+            return kept->groups(*group);
+    }
+    readRows();
     if (!regular_)
         return std::nullopt;
     const auto ids = idFilters(filters, false, true);

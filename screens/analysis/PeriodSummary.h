@@ -19,6 +19,7 @@
 // restricts the rows to those whose name equals its text as the engine
 // would be given it.
 #include "app/Categories.h"
+#include "app/KeptSums.h"
 #include "app/Period.h"
 #include "store/Connection.h"
 
@@ -38,11 +39,6 @@ namespace ledger {
 // Rows whose 支出 (Expense) or 収入 (Income) is not empty; a row may be both.
 enum class EntryKind { Expense, Income };
 
-struct NamedSum {
-    QString name;
-    double sum = 0;
-};
-
 // The filters of one figure: a category and the text its column must hold.
 using NameFilters = std::vector<std::pair<MasterKind, QString>>;
 
@@ -58,8 +54,11 @@ public:
         bool operator==(const Request&) const = default;
     };
 
-    // Reads the ledger's rows of the period once; `ledgerRange` picks the way
-    // (a period covering most of the ledger is read in the table's own order).
+    // The summary of a period: its figures come from the sums the file
+    // keeps beside the ledger where it keeps them, otherwise from one pass
+    // over the period's rows, made when first needed (`ledgerRange` picks
+    // the way: a period covering most of the ledger is read in the table's
+    // own order). `db` must outlast the summary's use.
     static std::unique_ptr<PeriodSummary> read(store::Connection& db, const QString& ledgerTable,
                                                const Request& request, const DateRange& ledgerRange);
 
@@ -77,6 +76,8 @@ public:
 
 private:
     PeriodSummary() = default;
+    // The pass over the period's rows, once.
+    void readRows() const;
 
     // The distinct names of one column, numbered in the order first met;
     // looked up by their bytes in an open table of numbers, which every row
@@ -115,9 +116,13 @@ private:
     static bool matches(const Row& row, const std::vector<IdFilter>& filters);
 
     Request request_;
-    bool regular_ = true;
-    std::array<Names, 4> names_;  // by MasterKind
-    std::vector<Row> rows_;
+    store::Connection* db_ = nullptr;
+    QString ledgerTable_;
+    DateRange ledgerRange_;
+    mutable bool read_ = false;
+    mutable bool regular_ = true;
+    mutable std::array<Names, 4> names_;  // by MasterKind
+    mutable std::vector<Row> rows_;
 };
 
 struct AnalysisForm;
