@@ -135,33 +135,31 @@ std::vector<NamedSum> KeptSums::groups(store::SumGroup group) const
     const char16_t* column = columnOf(group);
     if (!column)
         return {};
+    // By the names' bytes, as the engine tells names apart; the rows are
+    // handed over without a copy (a ranking over years of many names reads
+    // tens of thousands of them).
     std::unordered_map<std::string, NamedSum> byName;
-    const auto add = [&](const store::Query& q) {
-        const QString name = q.value(0).toString();
-        const QByteArray bytes = name.toUtf8();
-        NamedSum& s = byName[std::string(bytes.constData(), static_cast<size_t>(bytes.size()))];
-        s.name = name;
-        s.sum += q.value(1).toDouble();
+    const auto add = [&](std::span<const store::RowValue> v) {
+        const std::string_view bytes = v[0].bytes();
+        auto [it, added] = byName.try_emplace(std::string(bytes));
+        if (added)
+            it->second.name = v[0].text();
+        it->second.sum += v[1].real();
     };
+    const QString c = QString::fromUtf16(column);
     for (const PeriodPiece& p : pieces_) {
-        if (p.level < 8) {
-            for (store::Query q = db_->select(QStringLiteral("SELECT 名前,金額 FROM ") + table_ +
-                                                  QStringLiteral(" WHERE 区分=? AND 段=? AND 期間>=? AND 期間<=?"),
-                                              {static_cast<int>(group), p.level, p.low, p.high});
-                 !q.atEnd(); q.next())
-                add(q);
-        } else {
-            const QString c = QString::fromUtf16(column);
-            for (store::Query q = db_->select(QStringLiteral("SELECT ") + c + QStringLiteral(",SUM(金額) FROM ") +
-                                                  ledger_ + QStringLiteral(" WHERE 日付>=? AND 日付<=?") +
-                                                  kindCondition(group) + QStringLiteral(" GROUP BY ") + c +
-                                                  QStringLiteral(" COLLATE BINARY"),
-                                              {p.low, p.high});
-                 !q.atEnd(); q.next())
-                add(q);
-        }
+        if (p.level < 8)
+            db_->forEachRow(QStringLiteral("名前,金額"),
+                            QStringLiteral("FROM ") + table_ + QStringLiteral(" WHERE 区分=? AND 段=? AND 期間>=? AND 期間<=?"),
+                            {static_cast<int>(group), p.level, p.low, p.high}, add);
+        else
+            db_->forEachRow(c + QStringLiteral(",金額"),
+                            QStringLiteral("FROM ") + ledger_ + QStringLiteral(" WHERE 日付>=? AND 日付<=?") +
+                                kindCondition(group),
+                            {p.low, p.high}, add);
     }
-    std::vector<std::pair<std::string, NamedSum>> ordered(byName.begin(), byName.end());
+    std::vector<std::pair<std::string, NamedSum>> ordered(std::make_move_iterator(byName.begin()),
+                                                          std::make_move_iterator(byName.end()));
     const store::JapaneseOrder ja;
     std::sort(ordered.begin(), ordered.end(),
               [&](const auto& a, const auto& b) { return ja.compare(a.first, b.first) < 0; });

@@ -282,12 +282,18 @@ bool LedgerSummaryInPlace(Connection& c, const QString& ledgerTable)
     return !overLimitOnce || overLimitNow;
 }
 
-void BuildLedgerSummary(Connection& c, const QString& ledgerTable)
+void DropLedgerSummary(Connection& c, const QString& ledgerTable)
 {
     const SummarySchema s = schemaOf(ledgerTable);
     for (const auto& [name, sql] : s.triggers)
         c.exec(QStringLiteral("DROP TRIGGER IF EXISTS ") + name);
     c.exec(QStringLiteral("DROP TABLE IF EXISTS ") + s.table);
+}
+
+void BuildLedgerSummary(Connection& c, const QString& ledgerTable)
+{
+    DropLedgerSummary(c, ledgerTable);
+    const SummarySchema s = schemaOf(ledgerTable);
     c.exec(s.create);
     fill(c, ledgerTable, s.table);
     for (const auto& [name, sql] : s.triggers)

@@ -44,6 +44,9 @@ bool LedgerSummaryInPlace(Connection& connection, const QString& ledgerTable);
 // Makes the table and its triggers afresh from the ledger, inside the
 // caller's transaction.
 void BuildLedgerSummary(Connection& connection, const QString& ledgerTable);
+// Takes the table and its triggers away, so that many rows can go into the
+// ledger at once; BuildLedgerSummary makes them again.
+void DropLedgerSummary(Connection& connection, const QString& ledgerTable);
 
 // Whether the kept sums stand for the whole ledger now: no entry is only
 // counted and the magnitudes are small enough (see above).
