@@ -1,18 +1,20 @@
 #pragma once
-// The entries of a period read once for the analysis screen: its totals
-// and its three rankings all taken from one pass over the period, where
-// each of them would otherwise read the period again. (The chart reads one
-// year only, through the date index, and keeps its own month queries.)
+// The figures of a period for the analysis screen: its totals and its
+// three rankings. Each is taken from the sums the file keeps beside the
+// ledger where they hold it (no filter but one name for the totals, none
+// for a ranking); the others from one pass over the period's entries, made
+// once when the first of them needs it, where each would otherwise read the
+// period again. (The chart keeps its own month figures.)
 //
-// A sum is given only when it is exactly the SUM the engine computes over
-// the same rows, whatever order its plan reads them in: every value added
-// is a multiple of 1/1024 (whole yen, halves and quarters of a quantity)
-// and the magnitudes added stay below 2^43, so that every partial sum in any
-// order is a double exactly and no addition rounds. A sum that fails this
-// (a fraction such as 0.1, an amount of many digits) is none, and so is
-// everything when a row of the period holds a value of another type than
-// the program writes (a name that is not a text, an amount that is not a
-// number); the caller then runs its own statement.
+// In the pass, a sum is given only when it is exactly the SUM the engine
+// computes over the same rows, whatever order its plan reads them in: every
+// value added is a multiple of 1/1024 (whole yen, halves and quarters of a
+// quantity) and the magnitudes added stay below 2^43, so that every partial
+// sum in any order is a double exactly and no addition rounds. A sum that
+// fails this (a fraction such as 0.1, an amount of many digits) is none, and
+// so is everything when a row of the period holds a value of another type
+// than the program writes (a name that is not a text, an amount that is not
+// a number); the caller then runs its own statement.
 //
 // Names compare as the engine compares them under the Japanese order: equal
 // only when their bytes are, in the engine's order when sorted. A filter
