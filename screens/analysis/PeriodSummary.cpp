@@ -284,14 +284,64 @@ std::optional<PeriodTotals> PeriodSummary::totals(const CategoryNames& filters) 
     return t;
 }
 
+std::optional<std::vector<NamedSum>> PeriodSummary::groupsWithoutPass(MasterKind column, EntryKind kind,
+                                                                      const NameFilters& filters) const
+{
+    const auto group = keptGroup(column, kind);
+    if (!group)
+        return std::nullopt;
+    const auto kept = KeptSums::of(*db_, request_.start, request_.end);
+    if (!kept)
+        return std::nullopt;
+    NameFilters set;
+    for (const auto& f : filters)
+        if (!f.second.trimmed().isEmpty())
+            set.push_back(f);
+    if (set.empty())
+        return kept->groups(*group);
+    // With filters, the entries of the rarest filter name, when they are
+    // few beside the period's, through its column's index; every value is
+    // exact (the sums are kept), so the order they are added in does not
+    // matter.
+    size_t rarest = 0;
+    long long fewest = -1;
+    for (size_t i = 0; i < set.size(); ++i) {
+        const auto filterGroup = keptGroup(set[i].first, kind);
+        if (!filterGroup)
+            return std::nullopt;
+        const long long count = kept->total(*filterGroup, set[i].second).count;
+        if (fewest < 0 || count < fewest) {
+            fewest = count;
+            rarest = i;
+        }
+    }
+    if (fewest == 0)
+        return std::vector<NamedSum>();
+    const auto whole = kept->total(kind == EntryKind::Expense ? store::SumGroup::Expenses : store::SumGroup::Incomes);
+    if (fewest * 4 > whole.count)
+        return std::nullopt;  // most of the period: one pass reads less
+    const QString name = MasterTable(column);
+    QString sql = QStringLiteral("SELECT ") + name + QStringLiteral(",SUM(金額) FROM ") + ledgerTable_ +
+                  QStringLiteral(" WHERE +日付>=? AND +日付<=? AND ") +
+                  (kind == EntryKind::Expense ? QStringLiteral("+支出") : QStringLiteral("+収入")) + QStringLiteral("<>''");
+    QVariantList values{request_.start, request_.end};
+    for (size_t i = 0; i < set.size(); ++i) {
+        sql += (i == rarest ? QStringLiteral(" AND ") : QStringLiteral(" AND +")) + MasterTable(set[i].first) +
+               QStringLiteral("=?");
+        values << set[i].second;
+    }
+    sql += QStringLiteral(" GROUP BY ") + name + QStringLiteral(" COLLATE BINARY ORDER BY ") + name;
+    std::vector<NamedSum> out;
+    for (store::Query q = db_->select(sql, values); !q.atEnd(); q.next())
+        out.push_back({q.value(0).toString(), q.value(1).toDouble()});
+    return out;
+}
+
 std::optional<std::vector<NamedSum>> PeriodSummary::groups(MasterKind column, EntryKind kind,
                                                            const NameFilters& filters) const
 {
-    if (const auto group = keptGroup(column, kind);
-        group && std::all_of(filters.begin(), filters.end(), [](const auto& f) { return f.second.trimmed().isEmpty(); })) {
-        if (const auto kept = KeptSums::of(*db_, request_.start, request_.end))
-            return kept->groups(*group);
-    }
+    if (auto groups = groupsWithoutPass(column, kind, filters))
+        return groups;
     readRows();
     if (!regular_)
         return std::nullopt;

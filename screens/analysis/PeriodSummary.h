@@ -80,6 +80,10 @@ private:
     PeriodSummary() = default;
     // The pass over the period's rows, once.
     void readRows() const;
+    // The groups from the kept sums, or with filters from the entries of
+    // the rarest filter name; none when neither holds them.
+    std::optional<std::vector<NamedSum>> groupsWithoutPass(MasterKind column, EntryKind kind,
+                                                           const NameFilters& filters) const;
 
     // The distinct names of one column, numbered in the order first met;
     // looked up by their bytes in an open table of numbers, which every row
