@@ -19,6 +19,7 @@
 #include "app/LedgerApp.h"
 #include "app/Period.h"
 #include "store/Connection.h"
+#include "store/LedgerSummary.h"
 
 #include <benchmark/benchmark.h>
 
@@ -123,8 +124,34 @@ void FileSize(benchmark::State& state, int count, bench::Descriptions descriptio
     state.counters["sums_share_of_the_rest"] = sizes[sums] / (whole - sizes[sums]);
 }
 
+// Making the kept sums from the ledger, as the first start on a file
+// without them does (undone after each iteration).
+void SummaryBuild(benchmark::State& state, int count, bench::Descriptions descriptions)
+{
+    bench::useLedger(count, descriptions);
+    double fastest = 1e9, slowest = 0;
+    for (auto _ : state) {
+        store::Connection db(ledger::Shared().DbFileName);
+        store::Transaction t(db);
+        const auto t0 = std::chrono::steady_clock::now();
+        store::BuildLedgerSummary(db, ledger::Shared().LedgerTable);
+        const double s = secondsSince(t0);
+        state.SetIterationTime(s);
+        fastest = std::min(fastest, s);
+        slowest = std::max(slowest, s);
+    }
+    state.counters["fastest_ms"] = fastest * 1000;
+    state.counters["slowest_ms"] = slowest * 1000;
+}
+
 void registerBenchmarks()
 {
+    for (const auto& [name, descriptions] : {std::pair("SummaryBuild/1000000", bench::Descriptions::Twenty),
+                                             std::pair("SummaryBuild/ManyDescriptions/1000000", bench::Descriptions::Many)})
+        benchmark::RegisterBenchmark(name, [descriptions](benchmark::State& s) { SummaryBuild(s, 1'000'000, descriptions); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(3);
     for (const auto& [name, descriptions] : {std::pair("FileSize/1000000", bench::Descriptions::Twenty),
                                              std::pair("FileSize/ManyDescriptions/1000000", bench::Descriptions::Many)})
         benchmark::RegisterBenchmark(name, [descriptions](benchmark::State& s) { FileSize(s, 1'000'000, descriptions); })

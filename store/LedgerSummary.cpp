@@ -2,10 +2,12 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace store {
 namespace {
@@ -150,15 +152,14 @@ struct Sums {
 
 // Key of a summary row: group, level, period and the name's bytes. The
 // period has as many digits as the level, so the parts never run together.
-std::string keyOf(int group, int level, std::string_view date, std::string_view name)
+// Written into `key`, whose room is used again from row to row.
+void makeKey(std::string& key, int group, int level, std::string_view date, std::string_view name)
 {
-    std::string key;
-    key.reserve(2 + static_cast<size_t>(level) + name.size());
+    key.clear();
     key += static_cast<char>(group);
     key += static_cast<char>(level);
     key.append(date.substr(0, static_cast<size_t>(level)));
     key.append(name);
-    return key;
 }
 
 void fill(Connection& c, const QString& ledgerTable, const QString& table)
@@ -168,26 +169,30 @@ void fill(Connection& c, const QString& ledgerTable, const QString& table)
     sums.reserve(1 << 16);
     Sums counts;
     const EntryTerms e{QString()};
-    enum { Counted, Kept, Expense, Income, Date, IncomeName, ExpenseName, DescriptionName, PaymentName, Quantity, Amount };
-    c.forEachRow(e.counted() + QLatin1Char(',') + e.kept() + QLatin1Char(',') + e.expense() + QLatin1Char(',') +
-                     e.income() + QStringLiteral(",日付,収入,支出,適用,支払,個数,金額"),
+    enum { Regular, Expense, Income, Date, IncomeName, ExpenseName, DescriptionName, PaymentName, Quantity, Amount };
+    std::string key;
+    c.forEachRow(e.regular() + QLatin1Char(',') + e.expense() + QLatin1Char(',') + e.income() +
+                     QStringLiteral(",日付,収入,支出,適用,支払,個数,金額"),
                  QStringLiteral("FROM ") + ledgerTable, {}, [&](std::span<const RowValue> v) {
-                     if (v[Counted].real() != 0) {
+                     const bool expense = v[Expense].real() != 0;
+                     const bool income = v[Income].real() != 0;
+                     if (!expense && !income)
+                         return;  // in no figure
+                     if (v[Regular].real() == 0) {
                          ++counts.count;
                          return;
                      }
-                     if (v[Kept].real() == 0)
-                         return;
                      const std::string_view day = v[Date].bytes();
                      const double amount = v[Amount].real() + 0.0;
                      const auto add = [&](int group, int level, std::string_view name, double quantity) {
-                         Sums& s = sums[keyOf(group, level, day, name)];
+                         makeKey(key, group, level, day, name);
+                         Sums& s = sums[key];
                          ++s.count;
                          s.quantity += quantity;
                          s.amount += amount;
                      };
                      counts.amount += std::fabs(amount);
-                     if (v[Expense].real() != 0) {
+                     if (expense) {
                          const double quantity = v[Quantity].real() + 0.0;
                          counts.quantity += std::fabs(quantity);
                          add(0, DayLevel, {}, quantity);
@@ -195,7 +200,7 @@ void fill(Connection& c, const QString& ledgerTable, const QString& table)
                          add(2, MonthLevel, v[ExpenseName].bytes(), quantity);
                          add(3, MonthLevel, v[PaymentName].bytes(), quantity);
                      }
-                     if (v[Income].real() != 0) {
+                     if (income) {
                          add(4, DayLevel, {}, 0.0);
                          add(5, MonthLevel, v[IncomeName].bytes(), 0.0);
                      }
@@ -203,22 +208,22 @@ void fill(Connection& c, const QString& ledgerTable, const QString& table)
     // Days make months, months make years, in one pass each.
     for (int level : {DayLevel, MonthLevel}) {
         std::unordered_map<std::string, Sums> coarser;
-        for (const auto& [key, s] : sums) {
-            if (key[1] != static_cast<char>(level))
+        for (const auto& [finer, s] : sums) {
+            if (finer[1] != static_cast<char>(level))
                 continue;
-            const int group = key[0];
+            const int group = finer[0];
             if (level == DayLevel && group != 0 && group != 4)
                 continue;
             const int up = level == DayLevel ? MonthLevel : YearLevel;
-            const std::string_view rest(key.data() + 2, key.size() - 2);
-            Sums& t = coarser[keyOf(group, up, rest.substr(0, static_cast<size_t>(level)),
-                                    rest.substr(static_cast<size_t>(level)))];
+            const std::string_view rest(finer.data() + 2, finer.size() - 2);
+            makeKey(key, group, up, rest.substr(0, static_cast<size_t>(level)), rest.substr(static_cast<size_t>(level)));
+            Sums& t = coarser[key];
             t.count += s.count;
             t.quantity += s.quantity;
             t.amount += s.amount;
         }
-        for (auto& [key, s] : coarser) {
-            Sums& t = sums[key];
+        for (auto& [coarse, s] : coarser) {
+            Sums& t = sums[coarse];
             t.count += s.count;
             t.quantity += s.quantity;
             t.amount += s.amount;
@@ -226,11 +231,18 @@ void fill(Connection& c, const QString& ledgerTable, const QString& table)
     }
     Statement insert(c, QStringLiteral("INSERT INTO ") + table +
                             QStringLiteral(" (区分,段,期間,名前,件数,個数,金額) VALUES (?,?,?,?,?,?,?)"));
-    for (const auto& [key, s] : sums) {
-        const int group = key[0];
-        const int level = key[1];
-        const QString period = QString::fromLatin1(key.data() + 2, level);
-        const QString name = QString::fromUtf8(key.data() + 2 + level, static_cast<qsizetype>(key.size()) - 2 - level);
+    // In key order, which is the table's own: each row goes in at the end.
+    std::vector<const std::pair<const std::string, Sums>*> ordered;
+    ordered.reserve(sums.size());
+    for (const auto& entry : sums)
+        ordered.push_back(&entry);
+    std::sort(ordered.begin(), ordered.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
+    for (const auto* entry : ordered) {
+        const auto& [row, s] = *entry;
+        const int group = row[0];
+        const int level = row[1];
+        const QString period = QString::fromLatin1(row.data() + 2, level);
+        const QString name = QString::fromUtf8(row.data() + 2 + level, static_cast<qsizetype>(row.size()) - 2 - level);
         insert.exec({group, level, period, name, s.count, s.quantity, s.amount});
     }
     insert.exec({kCountsGroup, kCountsLevel, QStringLiteral(""), QStringLiteral(""), counts.count, counts.quantity,
