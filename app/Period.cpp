@@ -1,6 +1,7 @@
 #include "Period.h"
 
 #include "DateText.h"
+#include "KeptSums.h"
 #include "LedgerApp.h"
 #include "NumberText.h"
 #include "PeriodQuery.h"
@@ -48,6 +49,34 @@ std::array<QString, 6> PeriodTotals::texts() const
             PlainDecimal(expenseAmount),  PlainDecimal(incomeAmount), PlainDecimal(incomeAmount - expenseAmount)};
 }
 
+std::optional<PeriodTotals> KeptPeriodTotals(store::Connection& db, const QString& start, const QString& end,
+                                             const CategoryNames& filters)
+{
+    using store::SumGroup;
+    std::vector<std::pair<SumGroup, QString>> expenseFilters;
+    for (const auto& [group, text] : {std::pair(SumGroup::ExpensesByDescription, filters.description),
+                                      std::pair(SumGroup::ExpensesByExpense, filters.expense),
+                                      std::pair(SumGroup::ExpensesByPayment, filters.payment)})
+        if (!text.trimmed().isEmpty())
+            expenseFilters.emplace_back(group, text.trimmed());
+    if (expenseFilters.size() > 1)
+        return std::nullopt;
+    const auto kept = KeptSums::of(db, start.trimmed(), end.trimmed());
+    if (!kept)
+        return std::nullopt;
+    const KeptSums::Total expense = expenseFilters.empty()
+                                        ? kept->total(SumGroup::Expenses)
+                                        : kept->total(expenseFilters[0].first, expenseFilters[0].second);
+    const QString income = filters.income.trimmed();
+    const KeptSums::Total incomes =
+        income.isEmpty() ? kept->total(SumGroup::Incomes) : kept->total(SumGroup::IncomesByIncome, income);
+    PeriodTotals totals;
+    totals.expenseQuantity = expense.quantity;
+    totals.expenseAmount = expense.amount;
+    totals.incomeAmount = incomes.amount;
+    return totals;
+}
+
 DateRange SharedLedgerRange() { return {Shared().LedgerMinDate, Shared().LedgerMaxDate}; }
 
 PeriodTotals ComputePeriodTotals(const QString& start, const QString& end, const CategoryNames& filters,
@@ -58,8 +87,13 @@ PeriodTotals ComputePeriodTotals(const QString& start, const QString& end, const
         return steered ? BuildPeriodQuery(head, start, end, conditions, SharedLedgerRange())
                        : BuildPlainPeriodQuery(head, start, end, conditions);
     };
-    PeriodTotals totals;
     store::Connection db(s.DbFileName);
+    if (auto kept = KeptPeriodTotals(db, start, end, filters)) {
+        kept->days = DayCount(start, end);
+        return *kept;
+    }
+    PeriodTotals totals;
+    totals.days = DayCount(start, end);
     {
         PeriodQuery q = query(QStringLiteral("SELECT SUM(個数) AS KOSU,SUM(金額) AS KINGAKU FROM ") + s.LedgerTable,
                               {{QStringLiteral("適用"), filters.description},
@@ -81,7 +115,6 @@ PeriodTotals ComputePeriodTotals(const QString& start, const QString& end, const
         if (!kingaku.isNull())
             totals.incomeAmount = kingaku.toDouble();
     }
-    totals.days = DayCount(start, end);
     return totals;
 }
 

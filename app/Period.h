@@ -3,6 +3,7 @@
 // two date fields, and the six totals over it.
 #include "Categories.h"
 #include "PeriodQuery.h"
+#include "store/Connection.h"
 #include "ui/Fields.h"
 
 #include <QString>
@@ -43,6 +44,12 @@ struct PeriodTotals {
 // the others leave it its own choice (BuildPlainPeriodQuery).
 PeriodTotals ComputePeriodTotals(const QString& start, const QString& end, const CategoryNames& filters,
                                  bool steered = true);
+
+// The same sums from what the file keeps beside the ledger, when it keeps
+// them for this period and these filters (at most one of the expense
+// filters set); the day count is left to the caller.
+std::optional<PeriodTotals> KeptPeriodTotals(store::Connection& db, const QString& start, const QString& end,
+                                             const CategoryNames& filters);
 
 // Computes the totals under the busy pointer and writes them into the six
 // labels in the order of PeriodTotals::texts().

@@ -5,7 +5,13 @@
 #include "OpenLedger.h"
 #include "screens/colours/ColourScheme.h"
 #include "screens/entry/EntryScreen.h"
+#include "ui/Fonts.h"
 #include "ui/Interaction.h"
+#include "ui/Translation.h"
+#include "ui/WidgetInteraction.h"
+
+#include <QApplication>
+#include <QIcon>
 
 namespace ledger {
 
@@ -24,6 +30,26 @@ std::optional<int> Main(const QString& creationLocale)
         return kFailureStatus;
     }
     return std::nullopt;
+}
+
+int RunProgram(const QString& creationLocale)
+{
+    // The windows carry the program's icon and name its desktop entry, so
+    // the desktop groups them under it.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/rubano.png")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("jp.rubano.Rubano"));
+    ui::installFontSubstitutes();
+    ui::installToolkitTranslation();
+    ui::WidgetInteraction interaction;
+    ui::setInteraction(&interaction);
+
+    if (const auto stopped = Main(creationLocale)) {
+        ui::setInteraction(nullptr);
+        return *stopped;
+    }
+    const int status = QApplication::exec();
+    ui::setInteraction(nullptr);
+    return status;
 }
 
 }  // namespace ledger

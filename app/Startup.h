@@ -11,4 +11,9 @@ namespace ledger {
 // failure; nothing when the program goes on in the screens' handlers.
 std::optional<int> Main(const QString& creationLocale);
 
+// The whole program once the application object exists: the window icon
+// and desktop entry, the fonts and the toolkit's translation, the message
+// boxes, Main, then the event loop. Returns the exit status.
+int RunProgram(const QString& creationLocale);
+
 }  // namespace ledger

@@ -4,6 +4,7 @@
 
 #include "app/LedgerApp.h"
 #include "store/Connection.h"
+#include "store/LedgerSummary.h"
 #include "ui/Fonts.h"
 #include "ui/Translation.h"
 
@@ -174,6 +175,9 @@ void fillLedger(int count, Descriptions kind, Spread spread)
     store::Transaction transaction(db);
     for (const auto& index : indexes)
         db.exec(QStringLiteral("DROP INDEX ") + index.first);
+    // The sums beside the ledger too: made once from all rows at the end
+    // instead of by the triggers row by row.
+    store::DropLedgerSummary(db, table);
 
     QSqlQuery insert(db.database());
     insert.prepare(QStringLiteral("INSERT INTO ") + table +
@@ -222,6 +226,7 @@ void fillLedger(int count, Descriptions kind, Spread spread)
     insert.finish();
     for (const auto& index : indexes)
         db.exec(index.second);
+    store::BuildLedgerSummary(db, table);
     transaction.commit();
 }
 

@@ -1,9 +1,366 @@
 #include "LedgerSummary.h"
 
+#include <QStringList>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
 namespace store {
+namespace {
 
-bool LedgerSummaryInPlace(Connection&, const QString&) { return true; }
+// Magnitudes the whole ledger may add up to while the sums are used: below
+// 2^43 every partial sum of multiples of 1/1024 is a double exactly; the
+// margin covers what adding and taking away the magnitudes themselves may
+// have rounded once they were larger.
+const QString kMagnitudeLimit = QStringLiteral("4398046511104.0");  // 2^42
+constexpr double kMagnitudeLimitValue = 0x1p42;
 
-void BuildLedgerSummary(Connection&, const QString&) {}
+// Rows of the summary that are not sums: the counts of the whole ledger
+// (group 9), and while a rename moves the sums itself, the mark that holds
+// the triggers back (group 8).
+constexpr int kCountsGroup = 9;
+constexpr int kHeldBackGroup = 8;
+// Level of the counts row; level 1 of group 9 marks that the magnitudes
+// once reached the limit, so the sums may have rounded since.
+constexpr int kCountsLevel = 0;
+constexpr int kOverLimitLevel = 1;
+
+QString triggerName(const QString& ledgerTable, const char16_t* what)
+{
+    return SummaryTable(ledgerTable) + QLatin1Char('_') + QString::fromUtf16(what);
+}
+
+// The conditions on one entry, `r` naming it ("NEW.", "OLD." or nothing).
+struct EntryTerms {
+    QString r;
+    QString col(const char16_t* name) const { return r + QString::fromUtf16(name); }
+    // Rows of the expense and of the income figures, as WHERE 支出<>'' and
+    // WHERE 収入<>'' take them.
+    QString expense() const { return QStringLiteral("((") + col(u"支出") + QStringLiteral("<>'') IS 1)"); }
+    QString income() const { return QStringLiteral("((") + col(u"収入") + QStringLiteral("<>'') IS 1)"); }
+    QString relevant() const { return QStringLiteral("(") + expense() + QStringLiteral(" OR ") + income() + QLatin1Char(')'); }
+    QString steps(const char16_t* name) const
+    {
+        const QString c = col(name);
+        return QStringLiteral("typeof(") + c + QStringLiteral(")='real' AND abs(") + c +
+               QStringLiteral(")<8796093022208.0 AND ") + c + QStringLiteral("*1024.0=round(") + c +
+               QStringLiteral("*1024.0)");
+    }
+    QString text(const char16_t* name) const { return QStringLiteral("typeof(") + col(name) + QStringLiteral(")='text'"); }
+    // An entry the sums can stand for; always true or false, never null.
+    QString regular() const
+    {
+        const QString date = col(u"日付");
+        return QStringLiteral("((") + text(u"日付") + QStringLiteral(" AND length(") + date +
+               QStringLiteral(")=8 AND ") + date + QStringLiteral(" GLOB '[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]' AND ") +
+               steps(u"金額") + QStringLiteral(" AND (NOT ") + expense() + QStringLiteral(" OR (") + text(u"支出") +
+               QStringLiteral(" AND ") + text(u"適用") + QStringLiteral(" AND ") + text(u"支払") +
+               QStringLiteral(" AND ") + steps(u"個数") + QStringLiteral(")) AND (NOT ") + income() +
+               QStringLiteral(" OR ") + text(u"収入") + QStringLiteral(")) IS 1)");
+    }
+    QString kept() const { return QStringLiteral("(") + relevant() + QStringLiteral(" AND ") + regular() + QLatin1Char(')'); }
+    QString counted() const
+    {
+        return QStringLiteral("(") + relevant() + QStringLiteral(" AND NOT ") + regular() + QLatin1Char(')');
+    }
+    // The summary rows of the entry: group, level, period, name.
+    QString groups() const
+    {
+        return QStringLiteral("SELECT v.column1 AS g,v.column2 AS l,substr(") + col(u"日付") +
+               QStringLiteral(",1,v.column2) AS p,CASE v.column1 WHEN 1 THEN ") + col(u"適用") +
+               QStringLiteral(" WHEN 2 THEN ") + col(u"支出") + QStringLiteral(" WHEN 3 THEN ") + col(u"支払") +
+               QStringLiteral(" WHEN 5 THEN ") + col(u"収入") +
+               QStringLiteral(" ELSE '' END AS n FROM (VALUES(0,4),(0,6),(0,8),(1,4),(1,6),(2,4),(2,6),(3,4),(3,6),"
+                              "(4,4),(4,6),(4,8),(5,4),(5,6)) AS v WHERE ") +
+               regular() + QStringLiteral(" AND CASE WHEN v.column1<4 THEN ") + expense() +
+               QStringLiteral(" ELSE ") + income() + QStringLiteral(" END");
+    }
+};
+
+QString countsRow() { return QStringLiteral("区分=9 AND 段=0 AND 期間='' AND 名前=''"); }
+
+// The statements that add an entry to the sums, or take it away.
+QString addEntry(const QString& table, const EntryTerms& e, int sign)
+{
+    const QString op = sign > 0 ? QStringLiteral("+") : QStringLiteral("-");
+    QString sql = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET 件数=件数") + op +
+                  QStringLiteral("CASE WHEN ") + e.counted() + QStringLiteral(" THEN 1 ELSE 0 END,個数=個数") + op +
+                  QStringLiteral("CASE WHEN ") + e.kept() + QStringLiteral(" AND ") + e.expense() +
+                  QStringLiteral(" THEN abs(") + e.col(u"個数") + QStringLiteral(") ELSE 0.0 END,金額=金額") + op +
+                  QStringLiteral("CASE WHEN ") + e.kept() + QStringLiteral(" THEN abs(") + e.col(u"金額") +
+                  QStringLiteral(") ELSE 0.0 END WHERE ") + countsRow() + QStringLiteral(";");
+    if (sign > 0) {
+        sql += QStringLiteral("INSERT OR IGNORE INTO ") + table +
+               QStringLiteral("(区分,段,期間,名前,件数,個数,金額) SELECT 9,1,'','',1,0.0,0.0 WHERE EXISTS(SELECT 1 FROM ") +
+               table + QStringLiteral(" WHERE ") + countsRow() + QStringLiteral(" AND (個数>=") + kMagnitudeLimit +
+               QStringLiteral(" OR 金額>=") + kMagnitudeLimit + QStringLiteral("));");
+        // +0.0: a stored -0 is read back as 0 by SUM, so it is kept as 0.
+        sql += QStringLiteral("INSERT INTO ") + table + QStringLiteral("(区分,段,期間,名前,件数,個数,金額) SELECT g,l,p,n,1,CASE WHEN g<4 THEN ") +
+               e.col(u"個数") + QStringLiteral("+0.0 ELSE 0.0 END,") + e.col(u"金額") + QStringLiteral("+0.0 FROM (") +
+               e.groups() +
+               QStringLiteral(") WHERE true ON CONFLICT(区分,段,期間,名前) DO UPDATE SET 件数=件数+1,"
+                              "個数=個数+excluded.個数,金額=金額+excluded.金額;");
+    } else {
+        const QString keys = QStringLiteral(" WHERE (区分,段,期間,名前) IN (SELECT g,l,p,n FROM (") + e.groups() +
+                             QStringLiteral("))");
+        sql += QStringLiteral("UPDATE ") + table + QStringLiteral(" SET 件数=件数-1,個数=個数-CASE WHEN 区分<4 THEN ") +
+               e.col(u"個数") + QStringLiteral("+0.0 ELSE 0.0 END,金額=金額-(") + e.col(u"金額") +
+               QStringLiteral("+0.0)") + keys + QStringLiteral(";");
+        sql += QStringLiteral("DELETE FROM ") + table + keys + QStringLiteral(" AND 件数<=0;");
+    }
+    return sql;
+}
+
+struct SummarySchema {
+    QString table;
+    QString create;
+    std::array<std::pair<QString, QString>, 3> triggers;  // name, statement
+};
+
+SummarySchema schemaOf(const QString& ledgerTable)
+{
+    SummarySchema s;
+    s.table = SummaryTable(ledgerTable);
+    s.create = QStringLiteral("CREATE TABLE ") + s.table +
+               QStringLiteral(" ( 区分 INTEGER,段 INTEGER,期間 TEXT,名前 TEXT,件数 INTEGER,個数 DOUBLE,金額 DOUBLE,"
+                              "PRIMARY KEY ( 区分,段,期間,名前 ) ) WITHOUT ROWID");
+    const QString when = QStringLiteral(" WHEN NOT EXISTS (SELECT 1 FROM ") + s.table +
+                         QStringLiteral(" WHERE 区分=8) BEGIN ");
+    const EntryTerms added{QStringLiteral("NEW.")}, removed{QStringLiteral("OLD.")};
+    const auto trigger = [&](const char16_t* what, const QString& event, const QString& body) {
+        const QString name = triggerName(ledgerTable, what);
+        return std::pair(name, QStringLiteral("CREATE TRIGGER ") + name + QStringLiteral(" AFTER ") + event +
+                                   QStringLiteral(" ON ") + ledgerTable + when + body + QStringLiteral(" END"));
+    };
+    s.triggers = {trigger(u"追加", QStringLiteral("INSERT"), addEntry(s.table, added, +1)),
+                  trigger(u"削除", QStringLiteral("DELETE"), addEntry(s.table, removed, -1)),
+                  trigger(u"変更", QStringLiteral("UPDATE OF 日付,収入,支出,個数,金額,適用,支払"),
+                          addEntry(s.table, removed, -1) + addEntry(s.table, added, +1))};
+    return s;
+}
+
+// The sums of one summary row as the pass adds them up.
+struct Sums {
+    long long count = 0;
+    double quantity = 0;
+    double amount = 0;
+};
+
+// Key of a summary row: group, level, period and the name's bytes. The
+// period has as many digits as the level, so the parts never run together.
+// Written into `key`, whose room is used again from row to row.
+void makeKey(std::string& key, int group, int level, std::string_view date, std::string_view name)
+{
+    key.clear();
+    key += static_cast<char>(group);
+    key += static_cast<char>(level);
+    key.append(date.substr(0, static_cast<size_t>(level)));
+    key.append(name);
+}
+
+void fill(Connection& c, const QString& ledgerTable, const QString& table)
+{
+    // The months and days of the pass; the years follow from the months.
+    std::unordered_map<std::string, Sums> sums;
+    sums.reserve(1 << 16);
+    Sums counts;
+    const EntryTerms e{QString()};
+    enum { Regular, Expense, Income, Date, IncomeName, ExpenseName, DescriptionName, PaymentName, Quantity, Amount };
+    std::string key;
+    c.forEachRow(e.regular() + QLatin1Char(',') + e.expense() + QLatin1Char(',') + e.income() +
+                     QStringLiteral(",日付,収入,支出,適用,支払,個数,金額"),
+                 QStringLiteral("FROM ") + ledgerTable, {}, [&](std::span<const RowValue> v) {
+                     const bool expense = v[Expense].real() != 0;
+                     const bool income = v[Income].real() != 0;
+                     if (!expense && !income)
+                         return;  // in no figure
+                     if (v[Regular].real() == 0) {
+                         ++counts.count;
+                         return;
+                     }
+                     const std::string_view day = v[Date].bytes();
+                     const double amount = v[Amount].real() + 0.0;
+                     const auto add = [&](int group, int level, std::string_view name, double quantity) {
+                         makeKey(key, group, level, day, name);
+                         Sums& s = sums[key];
+                         ++s.count;
+                         s.quantity += quantity;
+                         s.amount += amount;
+                     };
+                     counts.amount += std::fabs(amount);
+                     if (expense) {
+                         const double quantity = v[Quantity].real() + 0.0;
+                         counts.quantity += std::fabs(quantity);
+                         add(0, DayLevel, {}, quantity);
+                         add(1, MonthLevel, v[DescriptionName].bytes(), quantity);
+                         add(2, MonthLevel, v[ExpenseName].bytes(), quantity);
+                         add(3, MonthLevel, v[PaymentName].bytes(), quantity);
+                     }
+                     if (income) {
+                         add(4, DayLevel, {}, 0.0);
+                         add(5, MonthLevel, v[IncomeName].bytes(), 0.0);
+                     }
+                 });
+    // Days make months, months make years, in one pass each.
+    for (int level : {DayLevel, MonthLevel}) {
+        std::unordered_map<std::string, Sums> coarser;
+        for (const auto& [finer, s] : sums) {
+            if (finer[1] != static_cast<char>(level))
+                continue;
+            const int group = finer[0];
+            if (level == DayLevel && group != 0 && group != 4)
+                continue;
+            const int up = level == DayLevel ? MonthLevel : YearLevel;
+            const std::string_view rest(finer.data() + 2, finer.size() - 2);
+            makeKey(key, group, up, rest.substr(0, static_cast<size_t>(level)), rest.substr(static_cast<size_t>(level)));
+            Sums& t = coarser[key];
+            t.count += s.count;
+            t.quantity += s.quantity;
+            t.amount += s.amount;
+        }
+        for (auto& [coarse, s] : coarser) {
+            Sums& t = sums[coarse];
+            t.count += s.count;
+            t.quantity += s.quantity;
+            t.amount += s.amount;
+        }
+    }
+    Statement insert(c, QStringLiteral("INSERT INTO ") + table +
+                            QStringLiteral(" (区分,段,期間,名前,件数,個数,金額) VALUES (?,?,?,?,?,?,?)"));
+    // In key order, which is the table's own: each row goes in at the end.
+    std::vector<const std::pair<const std::string, Sums>*> ordered;
+    ordered.reserve(sums.size());
+    for (const auto& entry : sums)
+        ordered.push_back(&entry);
+    std::sort(ordered.begin(), ordered.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
+    for (const auto* entry : ordered) {
+        const auto& [row, s] = *entry;
+        const int group = row[0];
+        const int level = row[1];
+        const QString period = QString::fromLatin1(row.data() + 2, level);
+        const QString name = QString::fromUtf8(row.data() + 2 + level, static_cast<qsizetype>(row.size()) - 2 - level);
+        insert.exec({group, level, period, name, s.count, s.quantity, s.amount});
+    }
+    insert.exec({kCountsGroup, kCountsLevel, QStringLiteral(""), QStringLiteral(""), counts.count, counts.quantity,
+                 counts.amount});
+    if (counts.quantity >= kMagnitudeLimitValue || counts.amount >= kMagnitudeLimitValue)
+        insert.exec({kCountsGroup, kOverLimitLevel, QStringLiteral(""), QStringLiteral(""), 1, 0.0, 0.0});
+}
+
+}  // namespace
+
+QString SummaryTable(const QString& ledgerTable) { return ledgerTable + QStringLiteral("_集計"); }
+
+bool LedgerSummaryInPlace(Connection& c, const QString& ledgerTable)
+{
+    const SummarySchema s = schemaOf(ledgerTable);
+    QStringList names{s.table};
+    for (const auto& [name, sql] : s.triggers)
+        names << name;
+    int found = 0;
+    {
+        Query q = c.select(QStringLiteral("SELECT name,sql FROM sqlite_master WHERE name IN (?,?,?,?)"),
+                           {names[0], names[1], names[2], names[3]});
+        for (; !q.atEnd(); q.next()) {
+            const QString name = q.value(0).toString();
+            const QString sql = q.value(1).toString();
+            const bool current = name == s.table ? sql == s.create : [&] {
+                for (const auto& [n, text] : s.triggers)
+                    if (n == name)
+                        return sql == text;
+                return false;
+            }();
+            if (!current)
+                return false;
+            ++found;
+        }
+    }
+    if (found != names.size())
+        return false;
+    // Sums that may have rounded while the magnitudes were large are made
+    // again once they are small enough to be used.
+    Query q = c.select(QStringLiteral("SELECT (SELECT count(*) FROM ") + s.table +
+                       QStringLiteral(" WHERE 区分=9 AND 段=1),個数,金額 FROM ") + s.table +
+                       QStringLiteral(" WHERE ") + countsRow());
+    if (q.atEnd())
+        return false;
+    const bool overLimitOnce = q.value(0).toInt() > 0;
+    const bool overLimitNow =
+        q.value(1).toDouble() >= kMagnitudeLimitValue || q.value(2).toDouble() >= kMagnitudeLimitValue;
+    return !overLimitOnce || overLimitNow;
+}
+
+void DropLedgerSummary(Connection& c, const QString& ledgerTable)
+{
+    const SummarySchema s = schemaOf(ledgerTable);
+    for (const auto& [name, sql] : s.triggers)
+        c.exec(QStringLiteral("DROP TRIGGER IF EXISTS ") + name);
+    c.exec(QStringLiteral("DROP TABLE IF EXISTS ") + s.table);
+}
+
+void BuildLedgerSummary(Connection& c, const QString& ledgerTable)
+{
+    DropLedgerSummary(c, ledgerTable);
+    const SummarySchema s = schemaOf(ledgerTable);
+    c.exec(s.create);
+    fill(c, ledgerTable, s.table);
+    for (const auto& [name, sql] : s.triggers)
+        c.exec(sql);
+}
+
+bool SummaryUsable(Connection& c, const QString& ledgerTable)
+{
+    const QString table = SummaryTable(ledgerTable);
+    Query q = c.select(QStringLiteral("SELECT 件数,個数,金額,(SELECT count(*) FROM ") + table +
+                       QStringLiteral(" WHERE 区分=9 AND 段=1) FROM ") + table + QStringLiteral(" WHERE ") +
+                       countsRow());
+    if (q.atEnd())
+        return false;
+    return q.value(0).toLongLong() == 0 && q.value(1).toDouble() < kMagnitudeLimitValue &&
+           q.value(2).toDouble() < kMagnitudeLimitValue && q.value(3).toInt() == 0;
+}
+
+void RenameInLedger(Connection& c, const QString& ledgerTable, const QString& column, const QString& from,
+                    const QString& to)
+{
+    QString sql = QStringLiteral("UPDATE ") + ledgerTable + QStringLiteral(" SET ") + column +
+                  QStringLiteral("=? WHERE ") + column + QStringLiteral("=?");
+    if (from.trimmed().isEmpty())
+        sql += QStringLiteral(" OR ") + column + QStringLiteral(" IS NULL");
+    sql += QStringLiteral(" ;");
+
+    // A group by name gets the rows of `from` whole when neither name is
+    // empty: the rows then stay in the same figures and only change name.
+    // Otherwise (or with no sums kept) the triggers see to it entry by entry.
+    int group = -1;
+    if (column == QStringLiteral("適用"))
+        group = 1;
+    else if (column == QStringLiteral("支出"))
+        group = 2;
+    else if (column == QStringLiteral("支払"))
+        group = 3;
+    else if (column == QStringLiteral("収入"))
+        group = 5;
+    const bool moveSums = group > 0 && !from.isEmpty() && !to.isEmpty() && boundBytes(from) != boundBytes(to) &&
+                          LedgerSummaryInPlace(c, ledgerTable);
+    if (!moveSums) {
+        c.exec(sql, {to, from});
+        return;
+    }
+    const QString table = SummaryTable(ledgerTable);
+    c.exec(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (区分,段,期間,名前,件数,個数,金額) VALUES (8,0,'','',0,0.0,0.0)"));
+    c.exec(sql, {to, from});
+    c.exec(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (区分,段,期間,名前,件数,個数,金額) SELECT 区分,段,期間,?,件数,個数,金額 FROM ") +
+               table +
+               QStringLiteral(" WHERE 区分=? AND 名前=? ON CONFLICT(区分,段,期間,名前) DO UPDATE SET 件数=件数+excluded.件数,"
+                              "個数=個数+excluded.個数,金額=金額+excluded.金額"),
+           {to, group, from});
+    c.exec(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE 区分=? AND 名前=?"), {group, from});
+    c.exec(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE 区分=8"));
+}
 
 }  // namespace store

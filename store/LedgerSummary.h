@@ -1,13 +1,62 @@
 #pragma once
-// The sums of the ledger by period, kept by triggers.
+// The sums of the ledger by period, kept beside it in the table
+// <ledger>_集計 by three triggers on the ledger, so that they stay right
+// whatever writes the file: this program, a conversion, or another tool
+// that has the Japanese order registered.
+//
+// One row per group of entries: the expense rows (支出 not empty) and the
+// income rows (収入 not empty), each as a whole and by the name of one
+// category column, in one year, one month or (for the wholes) one day.
+// A period of whole years and months is then a few rows of sums; what is
+// left at its ends is a few days, read from the ledger itself.
+//
+// A sum kept here equals the engine's SUM over the same entries to the
+// last bit, whatever order either adds them in, because no addition
+// rounds: every amount and quantity kept is a multiple of 1/1024 below
+// 2^43, and the magnitudes of the whole ledger add up to less than 2^42.
+// An entry the sums cannot stand for (a date that is not eight digits, a
+// number of another kind, a name that is not a text) is counted instead of
+// kept; while one is in the ledger, or the magnitudes are too large, the
+// sums are not to be used, and the figures come from the ledger itself.
 #include "Connection.h"
 
 #include <QString>
 
 namespace store {
 
+// The groups of the sums. The wholes have the empty name.
+enum class SumGroup {
+    Expenses = 0,
+    ExpensesByDescription = 1,  // 適用
+    ExpensesByExpense = 2,      // 支出
+    ExpensesByPayment = 3,      // 支払
+    Incomes = 4,
+    IncomesByIncome = 5,        // 収入
+};
+
+// The length of the period texts of each level: a year 'YYYY', a month
+// 'YYYYMM', a day 'YYYYMMDD' (the wholes only).
+enum SumLevel { YearLevel = 4, MonthLevel = 6, DayLevel = 8 };
+
+QString SummaryTable(const QString& ledgerTable);
+
 bool LedgerSummaryInPlace(Connection& connection, const QString& ledgerTable);
-// Inside the caller's transaction.
+// Makes the table and its triggers afresh from the ledger, inside the
+// caller's transaction.
 void BuildLedgerSummary(Connection& connection, const QString& ledgerTable);
+// Takes the table and its triggers away, so that many rows can go into the
+// ledger at once; BuildLedgerSummary makes them again.
+void DropLedgerSummary(Connection& connection, const QString& ledgerTable);
+
+// Whether the kept sums stand for the whole ledger now: no entry is only
+// counted and the magnitudes are small enough (see above).
+bool SummaryUsable(Connection& connection, const QString& ledgerTable);
+
+// Renames `from` to `to` in one category column of the ledger (the rows
+// whose column equals `from`, and when `from` is blank also those without
+// a value), with the kept sums moved along in one step instead of entry by
+// entry: inside the caller's transaction, the triggers held back meanwhile.
+void RenameInLedger(Connection& connection, const QString& ledgerTable, const QString& column, const QString& from,
+                    const QString& to);
 
 }  // namespace store

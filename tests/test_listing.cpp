@@ -220,9 +220,10 @@ void TestListing::listingStaysOneSnapshotUntilTheNext()
 {
     QFETCH(int, sortOrder);
     QFETCH(QString, write);
+    // A copy of the even ledger, which this test writes to.
+    const QString even = ledger(Spread::Even).filePath();
     LedgerFixture f;
-    f.createEmptyLedger();
-    f.insert(ledgerEntries(Spread::Even));
+    QVERIFY(QFile::copy(even, f.filePath()));
     ledger::LoadLedgerDateRange();
     const QString start = ledger::Shared().LedgerMinDate;
     const QString end = ledger::Shared().LedgerMaxDate;
@@ -269,9 +270,9 @@ void TestListing::grownLogTakesANewSnapshotOfTheSameRows_data()
 void TestListing::grownLogTakesANewSnapshotOfTheSameRows()
 {
     QFETCH(bool, othersWrite);
+    const QString even = ledger(Spread::Even).filePath();
     LedgerFixture f;
-    f.createEmptyLedger();
-    f.insert(ledgerEntries(Spread::Even));
+    QVERIFY(QFile::copy(even, f.filePath()));
     ledger::LoadLedgerDateRange();
     const QString start = "20200101";
     const QString end = ledger::Shared().LedgerMaxDate;
@@ -280,8 +281,8 @@ void TestListing::grownLogTakesANewSnapshotOfTheSameRows()
     ledger::RefreshLedgerList(grid, ledger::ByExpense, start, end, {});
     // Writes that take the log past its limit, before the period, and the
     // listing made again.
-    f.exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i+1<20000) "
-           "INSERT INTO ルバノ3 SELECT '20190101', '', 'ｶﾌﾞ', i, 1, i, printf('%0200d', i), '' FROM n");
+    f.exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i+1<5000) "
+           "INSERT INTO ルバノ3 SELECT '20190101', '', 'ｶﾌﾞ', i, 1, i, printf('%0800d', i), '' FROM n");
     QVERIFY(store::LogIsLarge(ledger::Shared().DbFileName));
     ledger::RefreshLedgerList(grid, ledger::ByExpense, start, end, {});
     ledger::LedgerGridModel* m = grid.model();

@@ -50,7 +50,8 @@ void TestStore::newFileHasEveryTableColumnAndIndex()
     // Tables in the order of their creation; db_locale is the engine-level
     // record of the creation locale.
     QCOMPARE(f.column("SELECT name FROM sqlite_master WHERE type='table' ORDER BY rowid"),
-             QStringList({"db_locale", "設定", "ルバノ3", "計算", "計算_2", "適用", "収入", "支出", "支払"}));
+             QStringList({"db_locale", "設定", "ルバノ3", "計算", "計算_2", "適用", "収入", "支出", "支払",
+                          "ルバノ3_集計"}));
 
     const QList<std::pair<QString, QStringList>> columns = {
         {"設定", {"画面背景 TEXT", "ｶﾞｲﾀﾞﾝｽ TEXT", "ﾘｽﾄ背景 TEXT", "ﾘｽﾄ文字 TEXT", "入力背景 TEXT", "入力文字 TEXT",

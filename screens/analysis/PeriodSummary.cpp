@@ -49,6 +49,21 @@ uint8_t kindFlag(EntryKind kind) { return kind == EntryKind::Expense ? IsExpense
 
 bool byteBefore(std::string_view a, std::string_view b) { return a < b; }
 
+// The group of the kept sums that holds the names of a column among the
+// rows of a kind.
+std::optional<store::SumGroup> keptGroup(MasterKind column, EntryKind kind)
+{
+    if (kind == EntryKind::Income)
+        return column == Income ? std::optional(store::SumGroup::IncomesByIncome) : std::nullopt;
+    switch (column) {
+    case Description: return store::SumGroup::ExpensesByDescription;
+    case Expense: return store::SumGroup::ExpensesByExpense;
+    case Payment: return store::SumGroup::ExpensesByPayment;
+    case Income: break;
+    }
+    return std::nullopt;
+}
+
 std::string bytesOf(const QString& text)
 {
     const QByteArray b = store::boundBytes(text);
@@ -129,6 +144,21 @@ std::unique_ptr<PeriodSummary> PeriodSummary::read(store::Connection& db, const 
 {
     std::unique_ptr<PeriodSummary> s(new PeriodSummary);
     s->request_ = request;
+    s->db_ = &db;
+    s->ledgerTable_ = ledgerTable;
+    s->ledgerRange_ = ledgerRange;
+    return s;
+}
+
+void PeriodSummary::readRows() const
+{
+    if (read_)
+        return;
+    read_ = true;
+    const Request& request = request_;
+    const DateRange& ledgerRange = ledgerRange_;
+    store::Connection& db = *db_;
+    const QString& ledgerTable = ledgerTable_;
 
     const QString trimmedStart = request.start.trimmed();
     const QString trimmedEnd = request.end.trimmed();
@@ -150,7 +180,7 @@ std::unique_ptr<PeriodSummary> PeriodSummary::read(store::Connection& db, const 
     const QString source = QStringLiteral("FROM ") + ledgerTable + QStringLiteral(" WHERE ") + date +
                            QStringLiteral(">=? AND ") + date + QStringLiteral("<=? ;");
 
-    PeriodSummary& out = *s;
+    const PeriodSummary& out = *this;
     const QString columns = QStringLiteral("収入,支出,適用,支払,個数,金額") + (onePeriod ? QString() : QStringLiteral(",日付"));
     db.forEachRow(columns, source, {low, high}, [&](std::span<const store::RowValue> v) {
         using Type = store::RowValue::Type;
@@ -202,7 +232,6 @@ std::unique_ptr<PeriodSummary> PeriodSummary::read(store::Connection& db, const 
         }
         out.rows_.push_back(row);
     });
-    return s;
 }
 
 std::vector<PeriodSummary::IdFilter> PeriodSummary::idFilters(const NameFilters& filters, bool trimmed,
@@ -227,6 +256,9 @@ bool PeriodSummary::matches(const Row& row, const std::vector<IdFilter>& filters
 
 std::optional<PeriodTotals> PeriodSummary::totals(const CategoryNames& filters) const
 {
+    if (auto kept = KeptPeriodTotals(*db_, request_.start, request_.end, filters))
+        return kept;
+    readRows();
     if (!regular_)
         return std::nullopt;
     const auto expenseFilters = idFilters(
@@ -252,9 +284,65 @@ std::optional<PeriodTotals> PeriodSummary::totals(const CategoryNames& filters) 
     return t;
 }
 
+std::optional<std::vector<NamedSum>> PeriodSummary::groupsWithoutPass(MasterKind column, EntryKind kind,
+                                                                      const NameFilters& filters) const
+{
+    const auto group = keptGroup(column, kind);
+    if (!group)
+        return std::nullopt;
+    const auto kept = KeptSums::of(*db_, request_.start, request_.end);
+    if (!kept)
+        return std::nullopt;
+    NameFilters set;
+    for (const auto& f : filters)
+        if (!f.second.trimmed().isEmpty())
+            set.push_back(f);
+    if (set.empty())
+        return kept->groups(*group);
+    // With filters, the entries of the rarest filter name, when they are
+    // few beside the period's, through its column's index; every value is
+    // exact (the sums are kept), so the order they are added in does not
+    // matter.
+    size_t rarest = 0;
+    long long fewest = -1;
+    for (size_t i = 0; i < set.size(); ++i) {
+        const auto filterGroup = keptGroup(set[i].first, kind);
+        if (!filterGroup)
+            return std::nullopt;
+        const long long count = kept->total(*filterGroup, set[i].second).count;
+        if (fewest < 0 || count < fewest) {
+            fewest = count;
+            rarest = i;
+        }
+    }
+    if (fewest == 0)
+        return std::vector<NamedSum>();
+    const auto whole = kept->total(kind == EntryKind::Expense ? store::SumGroup::Expenses : store::SumGroup::Incomes);
+    if (fewest * 4 > whole.count)
+        return std::nullopt;  // most of the period: one pass reads less
+    const QString name = MasterTable(column);
+    QString sql = QStringLiteral("SELECT ") + name + QStringLiteral(",SUM(金額) FROM ") + ledgerTable_ +
+                  QStringLiteral(" WHERE +日付>=? AND +日付<=? AND ") +
+                  (kind == EntryKind::Expense ? QStringLiteral("+支出") : QStringLiteral("+収入")) + QStringLiteral("<>''");
+    QVariantList values{request_.start, request_.end};
+    for (size_t i = 0; i < set.size(); ++i) {
+        sql += (i == rarest ? QStringLiteral(" AND ") : QStringLiteral(" AND +")) + MasterTable(set[i].first) +
+               QStringLiteral("=?");
+        values << set[i].second;
+    }
+    sql += QStringLiteral(" GROUP BY ") + name + QStringLiteral(" COLLATE BINARY ORDER BY ") + name;
+    std::vector<NamedSum> out;
+    for (store::Query q = db_->select(sql, values); !q.atEnd(); q.next())
+        out.push_back({q.value(0).toString(), q.value(1).toDouble()});
+    return out;
+}
+
 std::optional<std::vector<NamedSum>> PeriodSummary::groups(MasterKind column, EntryKind kind,
                                                            const NameFilters& filters) const
 {
+    if (auto groups = groupsWithoutPass(column, kind, filters))
+        return groups;
+    readRows();
     if (!regular_)
         return std::nullopt;
     const auto ids = idFilters(filters, false, true);

@@ -1,24 +1,27 @@
 #pragma once
-// The entries of a period read once for the analysis screen: its totals
-// and its three rankings all taken from one pass over the period, where
-// each of them would otherwise read the period again. (The chart reads one
-// year only, through the date index, and keeps its own month queries.)
+// The figures of a period for the analysis screen: its totals and its
+// three rankings. Each is taken from the sums the file keeps beside the
+// ledger where they hold it (no filter but one name for the totals, none
+// for a ranking); the others from one pass over the period's entries, made
+// once when the first of them needs it, where each would otherwise read the
+// period again. (The chart keeps its own month figures.)
 //
-// A sum is given only when it is exactly the SUM the engine computes over
-// the same rows, whatever order its plan reads them in: every value added
-// is a multiple of 1/1024 (whole yen, halves and quarters of a quantity)
-// and the magnitudes added stay below 2^43, so that every partial sum in any
-// order is a double exactly and no addition rounds. A sum that fails this
-// (a fraction such as 0.1, an amount of many digits) is none, and so is
-// everything when a row of the period holds a value of another type than
-// the program writes (a name that is not a text, an amount that is not a
-// number); the caller then runs its own statement.
+// In the pass, a sum is given only when it is exactly the SUM the engine
+// computes over the same rows, whatever order its plan reads them in: every
+// value added is a multiple of 1/1024 (whole yen, halves and quarters of a
+// quantity) and the magnitudes added stay below 2^43, so that every partial
+// sum in any order is a double exactly and no addition rounds. A sum that
+// fails this (a fraction such as 0.1, an amount of many digits) is none, and
+// so is everything when a row of the period holds a value of another type
+// than the program writes (a name that is not a text, an amount that is not
+// a number); the caller then runs its own statement.
 //
 // Names compare as the engine compares them under the Japanese order: equal
 // only when their bytes are, in the engine's order when sorted. A filter
 // restricts the rows to those whose name equals its text as the engine
 // would be given it.
 #include "app/Categories.h"
+#include "app/KeptSums.h"
 #include "app/Period.h"
 #include "store/Connection.h"
 
@@ -38,11 +41,6 @@ namespace ledger {
 // Rows whose 支出 (Expense) or 収入 (Income) is not empty; a row may be both.
 enum class EntryKind { Expense, Income };
 
-struct NamedSum {
-    QString name;
-    double sum = 0;
-};
-
 // The filters of one figure: a category and the text its column must hold.
 using NameFilters = std::vector<std::pair<MasterKind, QString>>;
 
@@ -58,8 +56,11 @@ public:
         bool operator==(const Request&) const = default;
     };
 
-    // Reads the ledger's rows of the period once; `ledgerRange` picks the way
-    // (a period covering most of the ledger is read in the table's own order).
+    // The summary of a period: its figures come from the sums the file
+    // keeps beside the ledger where it keeps them, otherwise from one pass
+    // over the period's rows, made when first needed (`ledgerRange` picks
+    // the way: a period covering most of the ledger is read in the table's
+    // own order). `db` must outlast the summary's use.
     static std::unique_ptr<PeriodSummary> read(store::Connection& db, const QString& ledgerTable,
                                                const Request& request, const DateRange& ledgerRange);
 
@@ -77,6 +78,12 @@ public:
 
 private:
     PeriodSummary() = default;
+    // The pass over the period's rows, once.
+    void readRows() const;
+    // The groups from the kept sums, or with filters from the entries of
+    // the rarest filter name; none when neither holds them.
+    std::optional<std::vector<NamedSum>> groupsWithoutPass(MasterKind column, EntryKind kind,
+                                                           const NameFilters& filters) const;
 
     // The distinct names of one column, numbered in the order first met;
     // looked up by their bytes in an open table of numbers, which every row
@@ -115,9 +122,13 @@ private:
     static bool matches(const Row& row, const std::vector<IdFilter>& filters);
 
     Request request_;
-    bool regular_ = true;
-    std::array<Names, 4> names_;  // by MasterKind
-    std::vector<Row> rows_;
+    store::Connection* db_ = nullptr;
+    QString ledgerTable_;
+    DateRange ledgerRange_;
+    mutable bool read_ = false;
+    mutable bool regular_ = true;
+    mutable std::array<Names, 4> names_;  // by MasterKind
+    mutable std::vector<Row> rows_;
 };
 
 struct AnalysisForm;

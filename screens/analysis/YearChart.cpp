@@ -1,5 +1,6 @@
 #include "YearChart.h"
 
+#include "app/KeptSums.h"
 #include "app/LedgerApp.h"
 #include "app/NumberText.h"
 #include "app/TextBytes.h"
@@ -7,6 +8,7 @@
 #include "ui/Interaction.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -15,6 +17,37 @@ namespace {
 
 // Texts compared as the database compares 日付: by their bytes.
 bool before(const QString& a, const QString& b) { return a.toUtf8() < b.toUtf8(); }
+
+// The sum of one series within [low, high] (one month or part of it) from
+// the sums kept beside the ledger, when they hold it: with at most one
+// filter set.
+std::optional<double> keptMonth(store::Connection& db, const QString& entryKind, const QString& low,
+                                const QString& high, const std::vector<std::pair<QString, QString>>& filters)
+{
+    using store::SumGroup;
+    const bool expense = entryKind == QStringLiteral("支出");
+    std::optional<std::pair<SumGroup, QString>> only;
+    for (const auto& [column, value] : filters) {
+        if (value.isEmpty())
+            continue;
+        if (only)
+            return std::nullopt;
+        SumGroup group = SumGroup::IncomesByIncome;
+        if (column == QStringLiteral("適用"))
+            group = SumGroup::ExpensesByDescription;
+        else if (column == QStringLiteral("支出"))
+            group = SumGroup::ExpensesByExpense;
+        else if (column == QStringLiteral("支払"))
+            group = SumGroup::ExpensesByPayment;
+        only.emplace(group, value);
+    }
+    const auto kept = KeptSums::of(db, low, high);
+    if (!kept)
+        return std::nullopt;
+    if (!only)
+        return kept->total(expense ? SumGroup::Expenses : SumGroup::Incomes).amount;
+    return kept->total(only->first, only->second).amount;
+}
 
 // The sums of one series by day within [low, high], added up by the month
 // each 日付 names. Returns the total of the month.
@@ -26,6 +59,12 @@ double addMonth(store::Connection& db, const QString& head, const QString& entry
     // at each end selects the same rows as both pairs, and lets the date
     // index read the month only. A month is a narrow slice of any ledger,
     // so the filters stay off their indexes (+column).
+    if (const auto kept = keptMonth(db, entryKind, low, high, filters)) {
+        const int month = ByteMid(low, 5, 2).toInt() - 1;
+        if (month >= 0 && month < 12)
+            sums[static_cast<size_t>(month)] += *kept;
+        return *kept;
+    }
     QString sql = head + QStringLiteral(" WHERE 日付>=? AND 日付<=? AND ") + entryKind + QStringLiteral("<>''");
     QVariantList values{low, high};
     for (const auto& [column, value] : filters) {

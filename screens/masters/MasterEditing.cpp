@@ -3,6 +3,7 @@
 #include "MasterTexts.h"
 #include "app/LedgerApp.h"
 #include "store/Connection.h"
+#include "store/LedgerSummary.h"
 #include "ui/Interaction.h"
 
 namespace ledger {
@@ -58,12 +59,8 @@ public:
     // the entries holding no value in the column as well.
     void moveLedgerEntries(const QString& from, const QString& to)
     {
-        const QString column = table_;  // the ledger column bears the master's name
-        QString sql = QStringLiteral("UPDATE ") + Shared().LedgerTable + QStringLiteral(" SET ") + column +
-                      QStringLiteral("=? WHERE ") + column + QStringLiteral("=?");
-        if (from.trimmed().isEmpty())
-            sql += QStringLiteral(" OR ") + column + QStringLiteral(" IS NULL");
-        db_.exec(sql + QStringLiteral(" ;"), {to, from});
+        // The ledger column bears the master's name.
+        store::RenameInLedger(db_, Shared().LedgerTable, table_, from, to);
     }
 
 private:

@@ -30,6 +30,8 @@ void LedgerFixture::createSampleFile()
 {
     store::CreateLedgerFile(ledger::Shared().DbFileName, ledger::Shared().CreationLocale, kSampleDayText,
                             ledger::LedgerTableNames());
+    // As start-up leaves it after making a new file.
+    ledger::Shared().LedgerAidsKept = true;
 }
 
 void LedgerFixture::createEmptyLedger()

@@ -40,7 +40,13 @@ QString dumpFile(const QString& fileName)
             tables << q.value(1).toString();
     }
     for (const QString& table : tables) {
-        for (store::Query q = db.select("SELECT * FROM " + table + " ORDER BY rowid"); !q.atEnd(); q.next()) {
+        // A table without rowids in the order of its primary key.
+        QStringList key;
+        for (store::Query q = db.select("SELECT name FROM pragma_table_info(?) WHERE pk>0 ORDER BY pk", {table});
+             !q.atEnd(); q.next())
+            key << q.value(0).toString();
+        const QString order = key.isEmpty() ? QStringLiteral("rowid") : key.join(',');
+        for (store::Query q = db.select("SELECT * FROM " + table + " ORDER BY " + order); !q.atEnd(); q.next()) {
             QStringList values;
             for (int i = 0; i < q.columnCount(); ++i)
                 values << (q.value(i).isNull() ? QStringLiteral("NULL") : q.value(i).toString());

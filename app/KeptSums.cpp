@@ -1,0 +1,173 @@
+#include "KeptSums.h"
+
+#include "LedgerApp.h"
+#include "store/JapaneseCollation.h"
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+
+namespace ledger {
+namespace {
+
+bool isEightDigits(const QString& text)
+{
+    if (text.size() != 8)
+        return false;
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+QString digits(int value, int width) { return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0')); }
+
+// Within one month.
+void monthPieces(const QString& s, const QString& e, std::vector<PeriodPiece>& out)
+{
+    if (s.endsWith(QLatin1String("00")) && e.endsWith(QLatin1String("99")))
+        out.push_back({6, s.left(6), s.left(6)});
+    else
+        out.push_back({8, s, e});
+}
+
+// Within one year.
+void yearPieces(const QString& s, const QString& e, std::vector<PeriodPiece>& out)
+{
+    if (s.mid(4) == QLatin1String("0000") && e.mid(4) == QLatin1String("9999")) {
+        out.push_back({4, s.left(4), s.left(4)});
+        return;
+    }
+    const QString sm = s.left(6), em = e.left(6);
+    if (sm == em) {
+        monthPieces(s, e, out);
+        return;
+    }
+    monthPieces(s, sm + QStringLiteral("99"), out);
+    if (sm.toInt() + 1 <= em.toInt() - 1)
+        out.push_back({6, digits(sm.toInt() + 1, 6), digits(em.toInt() - 1, 6)});
+    monthPieces(em + QStringLiteral("00"), e, out);
+}
+
+const char16_t* columnOf(store::SumGroup group)
+{
+    switch (group) {
+    case store::SumGroup::ExpensesByDescription: return u"適用";
+    case store::SumGroup::ExpensesByExpense: return u"支出";
+    case store::SumGroup::ExpensesByPayment: return u"支払";
+    case store::SumGroup::IncomesByIncome: return u"収入";
+    case store::SumGroup::Expenses:
+    case store::SumGroup::Incomes: break;
+    }
+    return nullptr;
+}
+
+bool isExpenseGroup(store::SumGroup group) { return static_cast<int>(group) < 4; }
+
+QString kindCondition(store::SumGroup group)
+{
+    return isExpenseGroup(group) ? QStringLiteral(" AND 支出<>''") : QStringLiteral(" AND 収入<>''");
+}
+
+}  // namespace
+
+std::vector<PeriodPiece> PeriodPieces(const QString& start, const QString& end)
+{
+    std::vector<PeriodPiece> out;
+    if (start > end)
+        return out;
+    const QString sy = start.left(4), ey = end.left(4);
+    if (sy == ey) {
+        yearPieces(start, end, out);
+        return out;
+    }
+    yearPieces(start, sy + QStringLiteral("9999"), out);
+    if (sy.toInt() + 1 <= ey.toInt() - 1)
+        out.push_back({4, digits(sy.toInt() + 1, 4), digits(ey.toInt() - 1, 4)});
+    yearPieces(ey + QStringLiteral("0000"), end, out);
+    return out;
+}
+
+KeptSums::KeptSums(store::Connection& db, std::vector<PeriodPiece> pieces)
+    : db_(&db), ledger_(Shared().LedgerTable), table_(store::SummaryTable(ledger_)), pieces_(std::move(pieces))
+{
+}
+
+std::optional<KeptSums> KeptSums::of(store::Connection& db, const QString& start, const QString& end)
+{
+    if (!Shared().LedgerAidsKept || !isEightDigits(start) || !isEightDigits(end))
+        return std::nullopt;
+    // Sums gone since start-up (taken away by another program) leave the
+    // figures to the statements, which report a failing file themselves.
+    try {
+        if (!store::SummaryUsable(db, Shared().LedgerTable))
+            return std::nullopt;
+    } catch (const store::DbError&) {
+        return std::nullopt;
+    }
+    return KeptSums(db, PeriodPieces(start, end));
+}
+
+KeptSums::Total KeptSums::total(store::SumGroup group, const QString& name) const
+{
+    const char16_t* column = columnOf(group);
+    const QString kept = QStringLiteral("SELECT sum(件数),sum(個数),sum(金額) FROM ") + table_ +
+                         QStringLiteral(" WHERE 区分=? AND 段=? AND 期間>=? AND 期間<=? AND 名前=?");
+    Total t;
+    for (const PeriodPiece& p : pieces_) {
+        store::Query q = [&] {
+            if (p.level < 8 || !column)
+                return db_->select(kept, {static_cast<int>(group), p.level, p.low, p.high, column ? name : QStringLiteral("")});
+            // The days of one name, through the date index.
+            return db_->select(QStringLiteral("SELECT count(*),SUM(個数),SUM(金額) FROM ") + ledger_ +
+                                   QStringLiteral(" WHERE 日付>=? AND 日付<=?") + kindCondition(group) +
+                                   QStringLiteral(" AND +") + QString::fromUtf16(column) + QStringLiteral("=?"),
+                               {p.low, p.high, name});
+        }();
+        t.count += q.value(0).toLongLong();
+        t.quantity += q.value(1).toDouble();
+        t.amount += q.value(2).toDouble();
+    }
+    if (!isExpenseGroup(group))
+        t.quantity = 0;
+    return t;
+}
+
+std::vector<NamedSum> KeptSums::groups(store::SumGroup group) const
+{
+    const char16_t* column = columnOf(group);
+    if (!column)
+        return {};
+    // By the names' bytes, as the engine tells names apart; the rows are
+    // handed over without a copy (a ranking over years of many names reads
+    // tens of thousands of them).
+    std::unordered_map<std::string, NamedSum> byName;
+    const auto add = [&](std::span<const store::RowValue> v) {
+        const std::string_view bytes = v[0].bytes();
+        auto [it, added] = byName.try_emplace(std::string(bytes));
+        if (added)
+            it->second.name = v[0].text();
+        it->second.sum += v[1].real();
+    };
+    const QString c = QString::fromUtf16(column);
+    for (const PeriodPiece& p : pieces_) {
+        if (p.level < 8)
+            db_->forEachRow(QStringLiteral("名前,金額"),
+                            QStringLiteral("FROM ") + table_ + QStringLiteral(" WHERE 区分=? AND 段=? AND 期間>=? AND 期間<=?"),
+                            {static_cast<int>(group), p.level, p.low, p.high}, add);
+        else
+            db_->forEachRow(c + QStringLiteral(",金額"),
+                            QStringLiteral("FROM ") + ledger_ + QStringLiteral(" WHERE 日付>=? AND 日付<=?") +
+                                kindCondition(group),
+                            {p.low, p.high}, add);
+    }
+    std::vector<std::pair<std::string, NamedSum>> ordered(std::make_move_iterator(byName.begin()),
+                                                          std::make_move_iterator(byName.end()));
+    const store::JapaneseOrder ja;
+    std::sort(ordered.begin(), ordered.end(),
+              [&](const auto& a, const auto& b) { return ja.compare(a.first, b.first) < 0; });
+    std::vector<NamedSum> out;
+    out.reserve(ordered.size());
+    for (auto& [bytes, sum] : ordered)
+        out.push_back(std::move(sum));
+    return out;
+}
+
+}  // namespace ledger

@@ -1,0 +1,63 @@
+#pragma once
+// The figures of a period read from the sums the file keeps beside the
+// ledger (store/LedgerSummary.h): whole years and months from the kept
+// rows, the days at the ends of the period from the kept day rows or, for
+// a single name, from the ledger's entries of those days. The results are
+// those of the plain statements over the ledger, to the last bit.
+#include "store/Connection.h"
+#include "store/LedgerSummary.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace ledger {
+
+// One part of a period: every date text of `level` digits' prefix from
+// `low` to `high` (texts of that many digits), both included.
+struct PeriodPiece {
+    int level;
+    QString low;
+    QString high;
+    bool operator==(const PeriodPiece&) const = default;
+};
+
+// The period from `start` to `end` (both eight digits) as whole years,
+// whole months and runs of days, none of them overlapping; together they
+// hold exactly the eight-digit texts from start to end. None when the
+// start lies after the end.
+std::vector<PeriodPiece> PeriodPieces(const QString& start, const QString& end);
+
+struct NamedSum {
+    QString name;
+    double sum = 0;
+};
+
+class KeptSums {
+public:
+    // The kept sums over the period from `start` to `end` as the statements
+    // would be given them, when the file keeps them for the whole ledger
+    // and both texts are eight digits; otherwise none.
+    static std::optional<KeptSums> of(store::Connection& db, const QString& start, const QString& end);
+
+    struct Total {
+        long long count = 0;  // entries
+        double quantity = 0;  // 個数, expense groups only
+        double amount = 0;    // 金額
+    };
+    // The entries of a whole (`name` unused) or of one name of a group.
+    Total total(store::SumGroup group, const QString& name = {}) const;
+    // Every name of a group with the sum of its amounts, in the Japanese
+    // order of the names.
+    std::vector<NamedSum> groups(store::SumGroup group) const;
+
+private:
+    KeptSums(store::Connection& db, std::vector<PeriodPiece> pieces);
+    store::Connection* db_;
+    QString ledger_;
+    QString table_;
+    std::vector<PeriodPiece> pieces_;
+};
+
+}  // namespace ledger

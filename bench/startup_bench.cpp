@@ -1,0 +1,160 @@
+// The start-up as a user meets it: the program started as a process of its
+// own on a ledger, until its entry screen has been drawn for the first time
+// with the listing and the totals (first_paint_probe), beside the
+// statements of the load sequence run the straightforward way in the same
+// run:
+//
+//   Process/N       from starting the process to the end of the first
+//                   painting of the entry screen; counters: the fastest and
+//                   slowest start, the process's peak memory (peak_mb), the
+//                   straightforward statements' time (bare_ms) and the
+//                   ratio of the two
+//   Bare/N          the load's statements on a connection of their own: the
+//                   ledger's first and last date, the first screen of the
+//                   listing query as the sort table gives it, the two
+//                   totals statements over the whole range
+//
+// N is the number of entries: 0 (what starting the program costs whatever
+// the ledger) and 1,000,000 (BenchLedger.h).
+#include "AnalysisReference.h"
+#include "BenchLedger.h"
+#include "BenchScreens.h"
+
+#include "app/LedgerApp.h"
+#include "screens/entry/LedgerListing.h"
+#include "store/Connection.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QProcessEnvironment>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+using ledger::Shared;
+
+struct ProbeRun {
+    double seconds = 0;
+    long peakKilobytes = 0;
+    bool ok = false;
+};
+
+// Starts the program on the ledger in the working directory and waits for
+// its report of the first painting.
+ProbeRun runProbe()
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return {};
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "LEDGER_PROBE_FD=", 16) != 0)
+            env.emplace_back(*e);
+    env.push_back("LEDGER_PROBE_FD=" + std::to_string(fds[1]));
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        env.emplace_back("QT_QPA_PLATFORM=offscreen");
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    char program[] = LEDGER_PROBE;
+    char* argv[] = {program, nullptr};
+
+    ProbeRun run;
+    const auto t0 = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, program, nullptr, nullptr, argv, envp.data()) != 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return {};
+    }
+    ::close(fds[1]);
+    std::string report;
+    char buffer[64];
+    ssize_t n;
+    while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0) {
+        report.append(buffer, static_cast<size_t>(n));
+        if (report.find('\n') != std::string::npos)
+            break;
+    }
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && !report.empty();
+    run.peakKilobytes = std::atol(report.c_str());
+    return run;
+}
+
+// The load's statements, the straightforward way.
+double bareLoad()
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    store::Connection db(Shared().DbFileName);
+    store::Query range = db.select(QStringLiteral("SELECT MIN(日付),MAX(日付) FROM ") + Shared().LedgerTable);
+    const QString first = range.value(0).toString(), last = range.value(1).toString();
+    {
+        store::Query rows = db.select(QStringLiteral("SELECT 日付,収入,支出,単価,個数,金額,適用,支払 FROM ") +
+                                          Shared().LedgerTable + QStringLiteral(" WHERE 日付>=? AND 日付<=? ") +
+                                          ledger::OrderClause(ledger::ByDate),
+                                      {first, last});
+        for (int i = 0; i < bench::kFirstScreenRows && !rows.atEnd(); ++i)
+            rows.next();
+    }
+    benchmark::DoNotOptimize(testing::referenceTotals(db, first, last, {}));
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void Process(benchmark::State& state, int count)
+{
+    bench::useLedger(count);
+    bench::IterationSpread spread;
+    long peak = 0;
+    double bare = 0, total = 0;
+    for (auto _ : state) {
+        const ProbeRun run = runProbe();
+        if (bench::failed(state, run.ok, "the program did not draw its entry screen"))
+            return;
+        spread.record(state, run.seconds);
+        total += run.seconds;
+        peak = std::max(peak, run.peakKilobytes);
+        bare += bareLoad();
+    }
+    spread.report(state);
+    bare /= static_cast<double>(state.iterations());
+    state.counters["peak_mb"] = static_cast<double>(peak) / 1024.0;
+    state.counters["bare_ms"] = bare * 1000;
+    state.counters["ratio"] = total / static_cast<double>(state.iterations()) / bare;
+}
+
+void Bare(benchmark::State& state, int count)
+{
+    bench::useLedger(count);
+    bench::IterationSpread spread;
+    for (auto _ : state)
+        spread.record(state, bareLoad());
+    spread.report(state);
+}
+
+void registerBenchmarks()
+{
+    for (int count : {0, 1'000'000}) {
+        const std::string n = "/" + std::to_string(count);
+        bench::timed(benchmark::RegisterBenchmark(("Process" + n).c_str(), [count](benchmark::State& s) { Process(s, count); }), 20);
+        bench::timed(benchmark::RegisterBenchmark(("Bare" + n).c_str(), [count](benchmark::State& s) { Bare(s, count); }), 20);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return bench::runBenchmarks(argc, argv, registerBenchmarks); }

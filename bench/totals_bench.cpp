@@ -1,0 +1,174 @@
+// The six totals of the entry and analysis screens (ComputePeriodTotals)
+// over periods and filters of a large ledger, beside the same sums by the
+// statements run the straightforward way in the same run:
+//
+//   Totals/<period>/<filter>/N   the program's totals; counters: bare_ms
+//                                (the two plain SUM statements), ratio, and
+//                                the fastest and slowest iteration. Each
+//                                iteration checks its sums against the
+//                                plain ones to the last bit.
+//
+// Periods: the whole range, one month in the middle, and a year from the
+// middle of one month to the middle of another (whole months and years
+// inside, days at both ends). Filters: none, each of the four alone, and two
+// at once (description and payment, which the sums kept beside the ledger
+// do not hold, so it shows the plain way's cost).
+#include "AnalysisReference.h"
+#include "BenchLedger.h"
+
+#include "app/LedgerApp.h"
+#include "app/Period.h"
+#include "store/Connection.h"
+#include "store/LedgerSummary.h"
+
+#include <benchmark/benchmark.h>
+
+#include <bit>
+#include <map>
+#include <chrono>
+#include <string>
+
+namespace {
+
+using ledger::CategoryNames;
+
+struct Period {
+    const char* name;
+    QString start, end;
+};
+
+struct Filter {
+    const char* name;
+    CategoryNames names;
+};
+
+const Period kPeriods[] = {
+    {"WholeRange", QStringLiteral("20000101"), QStringLiteral("20261231")},
+    {"OneMonth", QStringLiteral("20130601"), QStringLiteral("20130630")},
+    {"MidMonthYear", QStringLiteral("20120615"), QStringLiteral("20130614")},
+};
+
+const Filter kFilters[] = {
+    {"None", {}},
+    {"Description", {.description = QStringLiteral("ｼｮｸﾋ")}},
+    {"Income", {.income = QStringLiteral("ｷｭｳﾘｮｳ")}},
+    {"Expense", {.expense = QStringLiteral("ﾀﾞｲｺﾝ")}},
+    {"Payment", {.payment = QStringLiteral("ｹﾞﾝｷﾝ")}},
+    {"DescriptionAndPayment", {.description = QStringLiteral("ｼｮｸﾋ"), .payment = QStringLiteral("ｹﾞﾝｷﾝ")}},
+};
+
+double secondsSince(std::chrono::steady_clock::time_point t0)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+bool sameBits(const ledger::PeriodTotals& a, const ledger::PeriodTotals& b)
+{
+    return std::bit_cast<quint64>(a.expenseQuantity) == std::bit_cast<quint64>(b.expenseQuantity) &&
+           std::bit_cast<quint64>(a.expenseAmount) == std::bit_cast<quint64>(b.expenseAmount) &&
+           std::bit_cast<quint64>(a.incomeAmount) == std::bit_cast<quint64>(b.incomeAmount);
+}
+
+void Totals(benchmark::State& state, const Period& p, const Filter& f, int count)
+{
+    bench::useLedger(count);
+    double fastest = 1e9, slowest = 0, total = 0, bare = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const ledger::PeriodTotals ours = ledger::ComputePeriodTotals(p.start, p.end, f.names);
+        const double s = secondsSince(t0);
+        state.SetIterationTime(s);
+        fastest = std::min(fastest, s);
+        slowest = std::max(slowest, s);
+        total += s;
+
+        const auto t1 = std::chrono::steady_clock::now();
+        store::Connection db(ledger::Shared().DbFileName);
+        const ledger::PeriodTotals plain = testing::referenceTotals(db, p.start, p.end, f.names);
+        bare += secondsSince(t1);
+        if (!sameBits(ours, plain)) {
+            state.SkipWithError("the totals differ from the plain statements'");
+            return;
+        }
+        state.SetLabel(ours.texts()[3].toStdString() + " / " + ours.texts()[4].toStdString());
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["fastest_ms"] = fastest * 1000;
+    state.counters["slowest_ms"] = slowest * 1000;
+    state.counters["bare_ms"] = bare / n * 1000;
+    state.counters["ratio"] = total / bare;
+}
+
+// Not a timing: the bytes the file gives each of its parts (dbstat), as
+// counters in MiB, and the share of the sums kept beside the ledger.
+void FileSize(benchmark::State& state, int count, bench::Descriptions descriptions)
+{
+    bench::useLedger(count, descriptions);
+    std::map<std::string, double> sizes;
+    double whole = 0;
+    for (auto _ : state) {
+        store::Connection db(ledger::Shared().DbFileName);
+        for (store::Query q = db.select(QStringLiteral("SELECT name,sum(pgsize) FROM dbstat GROUP BY name")); !q.atEnd();
+             q.next()) {
+            const double mb = q.value(1).toDouble() / (1 << 20);
+            whole += mb;
+            sizes[q.value(0).toString().toStdString()] = mb;
+        }
+        state.SetIterationTime(1e-3);
+    }
+    const std::string sums = (ledger::Shared().LedgerTable + QStringLiteral("_集計")).toStdString();
+    for (const auto& [name, mb] : sizes)
+        if (mb >= 0.5)
+            state.counters[name + "_mb"] = mb;
+    state.counters["file_mb"] = whole;
+    state.counters["sums_share_of_the_rest"] = sizes[sums] / (whole - sizes[sums]);
+}
+
+// Making the kept sums from the ledger, as the first start on a file
+// without them does (undone after each iteration).
+void SummaryBuild(benchmark::State& state, int count, bench::Descriptions descriptions)
+{
+    bench::useLedger(count, descriptions);
+    double fastest = 1e9, slowest = 0;
+    for (auto _ : state) {
+        store::Connection db(ledger::Shared().DbFileName);
+        store::Transaction t(db);
+        const auto t0 = std::chrono::steady_clock::now();
+        store::BuildLedgerSummary(db, ledger::Shared().LedgerTable);
+        const double s = secondsSince(t0);
+        state.SetIterationTime(s);
+        fastest = std::min(fastest, s);
+        slowest = std::max(slowest, s);
+    }
+    state.counters["fastest_ms"] = fastest * 1000;
+    state.counters["slowest_ms"] = slowest * 1000;
+}
+
+void registerBenchmarks()
+{
+    for (const auto& [name, descriptions] : {std::pair("SummaryBuild/1000000", bench::Descriptions::Twenty),
+                                             std::pair("SummaryBuild/ManyDescriptions/1000000", bench::Descriptions::Many)})
+        benchmark::RegisterBenchmark(name, [descriptions](benchmark::State& s) { SummaryBuild(s, 1'000'000, descriptions); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(3);
+    for (const auto& [name, descriptions] : {std::pair("FileSize/1000000", bench::Descriptions::Twenty),
+                                             std::pair("FileSize/ManyDescriptions/1000000", bench::Descriptions::Many)})
+        benchmark::RegisterBenchmark(name, [descriptions](benchmark::State& s) { FileSize(s, 1'000'000, descriptions); })
+            ->UseManualTime()
+            ->Iterations(1);
+    for (int count : {1'000'000}) {
+        for (const Period& p : kPeriods)
+            for (const Filter& f : kFilters) {
+                const std::string name = std::string("Totals/") + p.name + "/" + f.name + "/" + std::to_string(count);
+                benchmark::RegisterBenchmark(name.c_str(), [&p, &f, count](benchmark::State& s) { Totals(s, p, f, count); })
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseManualTime()
+                    ->Iterations(10);
+            }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return bench::runBenchmarks(argc, argv, registerBenchmarks); }
