@@ -32,9 +32,10 @@ struct DateRange {
 // within the ledger's range (below) the date index, the filter columns
 // written +column; rows wanted in the order of a category column
 // (`categoryOrder`) over a wider period come through that column's index in
-// order, the date bounds written +日付, so that the first rows follow a sort
-// of the first names only, not of the whole period. A column written
-// +column keeps its collation.
+// order, the date bounds written +日付; the index goes on with the order's
+// next keys (store/ListingIndexes.h), so only rows that agree in all of
+// them are left to sort, not the whole period. A column written +column
+// keeps its collation.
 PeriodQuery BuildPeriodQuery(const QString& head, const QString& start, const QString& end,
                              const std::vector<std::pair<QString, QString>>& filters, const DateRange& ledgerRange,
                              bool categoryOrder = false);

@@ -34,6 +34,9 @@
 //                          (single_indexes_mb, made and dropped again in a
 //                          transaction that is rolled back), the file's size
 //                          with those instead (file_before_mb) and the growth
+//                          (growth_pct); the sums kept beside the ledger
+//                          (sums_mb) and the growth of the file with both
+//                          over one with neither (growth_in_all_pct)
 //
 // Each ledger (10,000, 100,000 and 1,000,000 entries over 2000 to 2026,
 // BenchLedger.h) is built once per process in a temporary directory and kept
@@ -291,7 +294,15 @@ void IndexSize(benchmark::State& state, bench::Spread spread)
         state.counters[(name.mid(table.size() + 1) + QStringLiteral("_unused_mb")).toStdString()] =
             db.select(QStringLiteral("SELECT SUM(unused) FROM dbstat WHERE name=?"), {name}).value(0).toDouble() / 1e6;
     }
+    // The sums kept beside the ledger, for the growth of the file in all.
+    const double sums = db.select(QStringLiteral("SELECT IFNULL(SUM(pgsize),0) FROM dbstat WHERE name IN "
+                                                 "(SELECT name FROM sqlite_master WHERE tbl_name=?)"),
+                                  {table + QStringLiteral("_集計")})
+                            .value(0)
+                            .toDouble();
+    state.counters["sums_mb"] = sums / 1e6;
     const double before = file - listingBytes + singleBytes;
+    state.counters["growth_in_all_pct"] = (file / (before - sums) - 1) * 100;
     state.counters["file_mb"] = file / 1e6;
     state.counters["listing_indexes_mb"] = listingBytes / 1e6;
     state.counters["single_indexes_mb"] = singleBytes / 1e6;

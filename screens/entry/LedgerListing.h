@@ -53,8 +53,8 @@ public:
     void refresh(const QString& fileName, const ListingQuery& query);
     // Drops the listing and the connection.
     void close();
-    // The upkeep of the log, run when idle; public for the benchmarks,
-    // which have no event loop running.
+    // The upkeep of the log, run when idle; public for the tests and
+    // benchmarks that run it without an event loop.
     void keepLogSmall();
 
     // Rows of the listing read in one slice of the upkeep.
