@@ -144,8 +144,59 @@ void SummaryBuild(benchmark::State& state, int count, bench::Descriptions descri
     state.counters["slowest_ms"] = slowest * 1000;
 }
 
+// What the sums cost a write: one entry registered and deleted again, each
+// on a connection of its own as an action opens it, with the triggers of
+// the sums in place and (Bare) without them.
+void WriteOne(benchmark::State& state, int count, bool withSums)
+{
+    bench::useLedger(count);
+    const QString table = ledger::Shared().LedgerTable;
+    if (!withSums) {
+        store::Connection db(ledger::Shared().DbFileName);
+        store::DropLedgerSummary(db, table);
+    }
+    double fastest = 1e9, slowest = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        {
+            store::Connection db(ledger::Shared().DbFileName);
+            store::Transaction t(db);
+            db.exec(QStringLiteral("INSERT INTO ") + table +
+                        QStringLiteral(" (日付,収入,支出,単価,個数,金額,適用,支払) VALUES (?,?,?,?,?,?,?,?)"),
+                    {QStringLiteral("20261231"), QStringLiteral(""), QStringLiteral("ﾀﾞｲｺﾝ"), 100.0, 1.0, 100.0,
+                     QStringLiteral("ｼｮｸﾋ"), QStringLiteral("ｹﾞﾝｷﾝ")});
+            t.commit();
+        }
+        {
+            store::Connection db(ledger::Shared().DbFileName);
+            store::Transaction t(db);
+            db.exec(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE rowid=(SELECT max(rowid) FROM ") +
+                    table + QStringLiteral(")"));
+            t.commit();
+        }
+        const double s = secondsSince(t0);
+        state.SetIterationTime(s);
+        fastest = std::min(fastest, s);
+        slowest = std::max(slowest, s);
+    }
+    state.counters["fastest_ms"] = fastest * 1000;
+    state.counters["slowest_ms"] = slowest * 1000;
+    if (!withSums) {
+        store::Connection db(ledger::Shared().DbFileName);
+        store::Transaction t(db);
+        store::BuildLedgerSummary(db, table);
+        t.commit();
+    }
+}
+
 void registerBenchmarks()
 {
+    for (bool withSums : {true, false})
+        benchmark::RegisterBenchmark(withSums ? "WriteOne/1000000" : "WriteOne/Bare/1000000",
+                                     [withSums](benchmark::State& s) { WriteOne(s, 1'000'000, withSums); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(50);
     for (const auto& [name, descriptions] : {std::pair("SummaryBuild/1000000", bench::Descriptions::Twenty),
                                              std::pair("SummaryBuild/ManyDescriptions/1000000", bench::Descriptions::Many)})
         benchmark::RegisterBenchmark(name, [descriptions](benchmark::State& s) { SummaryBuild(s, 1'000'000, descriptions); })

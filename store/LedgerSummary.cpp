@@ -1,5 +1,6 @@
 #include "LedgerSummary.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <algorithm>
@@ -29,9 +30,11 @@ constexpr int kHeldBackGroup = 8;
 constexpr int kCountsLevel = 0;
 constexpr int kOverLimitLevel = 1;
 
+QString triggerPrefix(const QString& ledgerTable) { return SummaryTable(ledgerTable) + QLatin1Char('_'); }
+
 QString triggerName(const QString& ledgerTable, const char16_t* what)
 {
-    return SummaryTable(ledgerTable) + QLatin1Char('_') + QString::fromUtf16(what);
+    return triggerPrefix(ledgerTable) + QString::fromUtf16(what);
 }
 
 // The conditions on one entry, `r` naming it ("NEW.", "OLD." or nothing).
@@ -42,75 +45,70 @@ struct EntryTerms {
     // WHERE 収入<>'' take them.
     QString expense() const { return QStringLiteral("((") + col(u"支出") + QStringLiteral("<>'') IS 1)"); }
     QString income() const { return QStringLiteral("((") + col(u"収入") + QStringLiteral("<>'') IS 1)"); }
-    QString relevant() const { return QStringLiteral("(") + expense() + QStringLiteral(" OR ") + income() + QLatin1Char(')'); }
+    // A multiple of 1/1024 below 2^43.
     QString steps(const char16_t* name) const
     {
         const QString c = col(name);
         return QStringLiteral("typeof(") + c + QStringLiteral(")='real' AND abs(") + c +
-               QStringLiteral(")<8796093022208.0 AND ") + c + QStringLiteral("*1024.0=round(") + c +
-               QStringLiteral("*1024.0)");
+               QStringLiteral(")<8796093022208.0 AND ") + c + QStringLiteral("*1024=round(") + c + QStringLiteral("*1024)");
     }
     QString text(const char16_t* name) const { return QStringLiteral("typeof(") + col(name) + QStringLiteral(")='text'"); }
     // An entry the sums can stand for; always true or false, never null.
+    // (GLOB matches the whole text: eight digits and nothing else.)
     QString regular() const
     {
-        const QString date = col(u"日付");
-        return QStringLiteral("((") + text(u"日付") + QStringLiteral(" AND length(") + date +
-               QStringLiteral(")=8 AND ") + date + QStringLiteral(" GLOB '[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]' AND ") +
-               steps(u"金額") + QStringLiteral(" AND (NOT ") + expense() + QStringLiteral(" OR (") + text(u"支出") +
+        return QStringLiteral("((") + text(u"日付") + QStringLiteral(" AND ") + col(u"日付") +
+               QStringLiteral(" GLOB '[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]' AND ") + steps(u"金額") +
+               QStringLiteral(" AND (NOT ") + expense() + QStringLiteral(" OR (") + text(u"支出") +
                QStringLiteral(" AND ") + text(u"適用") + QStringLiteral(" AND ") + text(u"支払") +
                QStringLiteral(" AND ") + steps(u"個数") + QStringLiteral(")) AND (NOT ") + income() +
                QStringLiteral(" OR ") + text(u"収入") + QStringLiteral(")) IS 1)");
-    }
-    QString kept() const { return QStringLiteral("(") + relevant() + QStringLiteral(" AND ") + regular() + QLatin1Char(')'); }
-    QString counted() const
-    {
-        return QStringLiteral("(") + relevant() + QStringLiteral(" AND NOT ") + regular() + QLatin1Char(')');
-    }
-    // The summary rows of the entry: group, level, period, name.
-    QString groups() const
-    {
-        return QStringLiteral("SELECT v.column1 AS g,v.column2 AS l,substr(") + col(u"日付") +
-               QStringLiteral(",1,v.column2) AS p,CASE v.column1 WHEN 1 THEN ") + col(u"適用") +
-               QStringLiteral(" WHEN 2 THEN ") + col(u"支出") + QStringLiteral(" WHEN 3 THEN ") + col(u"支払") +
-               QStringLiteral(" WHEN 5 THEN ") + col(u"収入") +
-               QStringLiteral(" ELSE '' END AS n FROM (VALUES(0,4),(0,6),(0,8),(1,4),(1,6),(2,4),(2,6),(3,4),(3,6),"
-                              "(4,4),(4,6),(4,8),(5,4),(5,6)) AS v WHERE ") +
-               regular() + QStringLiteral(" AND CASE WHEN v.column1<4 THEN ") + expense() +
-               QStringLiteral(" ELSE ") + income() + QStringLiteral(" END");
     }
 };
 
 QString countsRow() { return QStringLiteral("区分=9 AND 段=0 AND 期間='' AND 名前=''"); }
 
-// The statements that add an entry to the sums, or take it away.
-QString addEntry(const QString& table, const EntryTerms& e, int sign)
+// The statements that add an entry to the sums (sign +1) or take it away
+// (-1). One upsert puts the entry into every row of sums it belongs to,
+// each found by its whole key: for a kept entry the rows of its groups,
+// levels and periods, and the counts row its magnitudes; for an entry the
+// sums cannot stand for, the counts row its count. The groups and levels
+// come from a list, group*10+level (90: the counts row), so that the
+// conditions on the entry are written, and tested, once.
+// +0.0: a stored -0 is read back as 0 by SUM, so it is kept as 0.
+QString entryStatements(const QString& table, const EntryTerms& e, int sign)
 {
-    const QString op = sign > 0 ? QStringLiteral("+") : QStringLiteral("-");
-    QString sql = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET 件数=件数") + op +
-                  QStringLiteral("CASE WHEN ") + e.counted() + QStringLiteral(" THEN 1 ELSE 0 END,個数=個数") + op +
-                  QStringLiteral("CASE WHEN ") + e.kept() + QStringLiteral(" AND ") + e.expense() +
-                  QStringLiteral(" THEN abs(") + e.col(u"個数") + QStringLiteral(") ELSE 0.0 END,金額=金額") + op +
-                  QStringLiteral("CASE WHEN ") + e.kept() + QStringLiteral(" THEN abs(") + e.col(u"金額") +
-                  QStringLiteral(") ELSE 0.0 END WHERE ") + countsRow() + QStringLiteral(";");
+    const QString s = sign > 0 ? QString() : QStringLiteral("-");
+    const QString q = e.col(u"個数"), a = e.col(u"金額");
+    QString sql = QStringLiteral("INSERT INTO ") + table + QStringLiteral("(区分,段,期間,名前,件数,個数,金額) SELECT v.value/10,v.value%10,"
+                  "CASE WHEN v.value=90 THEN '' ELSE substr(") + e.col(u"日付") + QStringLiteral(",1,v.value%10) END,"
+                  "CASE v.value/10 WHEN 1 THEN ") + e.col(u"適用") + QStringLiteral(" WHEN 2 THEN ") + e.col(u"支出") +
+                  QStringLiteral(" WHEN 3 THEN ") + e.col(u"支払") + QStringLiteral(" WHEN 5 THEN ") + e.col(u"収入") +
+                  QStringLiteral(" ELSE '' END,") + s + QStringLiteral("CASE WHEN v.value=90 THEN 1-x.r ELSE 1 END,") + s +
+                  QStringLiteral("CASE WHEN v.value=90 THEN CASE WHEN x.r AND x.e THEN abs(") + q +
+                  QStringLiteral(") ELSE 0.0 END WHEN v.value<40 THEN ") + q + QStringLiteral("+0.0 ELSE 0.0 END,") + s +
+                  QStringLiteral("CASE WHEN v.value=90 THEN CASE WHEN x.r THEN abs(") + a + QStringLiteral(") ELSE 0.0 END ELSE ") +
+                  a + QStringLiteral("+0.0 END FROM (SELECT ") + e.regular() + QStringLiteral(" AS r,") + e.expense() +
+                  QStringLiteral(" AS e,") + e.income() +
+                  QStringLiteral(" AS i) AS x,json_each('[4,6,8,14,16,24,26,34,36,44,46,48,54,56,90]') AS v "
+                                 "WHERE (x.e OR x.i) AND CASE WHEN v.value=90 THEN 1 WHEN NOT x.r THEN 0 "
+                                 "WHEN v.value<40 THEN x.e ELSE x.i END "
+                                 "ON CONFLICT(区分,段,期間,名前) DO UPDATE SET 件数=件数+excluded.件数,"
+                                 "個数=個数+excluded.個数,金額=金額+excluded.金額;");
     if (sign > 0) {
         sql += QStringLiteral("INSERT OR IGNORE INTO ") + table +
                QStringLiteral("(区分,段,期間,名前,件数,個数,金額) SELECT 9,1,'','',1,0.0,0.0 WHERE EXISTS(SELECT 1 FROM ") +
                table + QStringLiteral(" WHERE ") + countsRow() + QStringLiteral(" AND (個数>=") + kMagnitudeLimit +
                QStringLiteral(" OR 金額>=") + kMagnitudeLimit + QStringLiteral("));");
-        // +0.0: a stored -0 is read back as 0 by SUM, so it is kept as 0.
-        sql += QStringLiteral("INSERT INTO ") + table + QStringLiteral("(区分,段,期間,名前,件数,個数,金額) SELECT g,l,p,n,1,CASE WHEN g<4 THEN ") +
-               e.col(u"個数") + QStringLiteral("+0.0 ELSE 0.0 END,") + e.col(u"金額") + QStringLiteral("+0.0 FROM (") +
-               e.groups() +
-               QStringLiteral(") WHERE true ON CONFLICT(区分,段,期間,名前) DO UPDATE SET 件数=件数+1,"
-                              "個数=個数+excluded.個数,金額=金額+excluded.金額;");
     } else {
-        const QString keys = QStringLiteral(" WHERE (区分,段,期間,名前) IN (SELECT g,l,p,n FROM (") + e.groups() +
-                             QStringLiteral("))");
-        sql += QStringLiteral("UPDATE ") + table + QStringLiteral(" SET 件数=件数-1,個数=個数-CASE WHEN 区分<4 THEN ") +
-               e.col(u"個数") + QStringLiteral("+0.0 ELSE 0.0 END,金額=金額-(") + e.col(u"金額") +
-               QStringLiteral("+0.0)") + keys + QStringLiteral(";");
-        sql += QStringLiteral("DELETE FROM ") + table + keys + QStringLiteral(" AND 件数<=0;");
+        // Rows left with no entry go; every key the entry can have is
+        // looked up whole, a few dozen look-ups in all.
+        for (int level : {YearLevel, MonthLevel, DayLevel})
+            sql += QStringLiteral("DELETE FROM ") + table +
+                   QStringLiteral(" WHERE 件数<=0 AND 区分 IN (0,1,2,3,4,5) AND 段=%1 AND 期間=substr(").arg(level) +
+                   e.col(u"日付") + QStringLiteral(",1,%1) AND 名前 IN (").arg(level) + e.col(u"適用") +
+                   QLatin1Char(',') + e.col(u"支出") + QLatin1Char(',') + e.col(u"支払") + QLatin1Char(',') +
+                   e.col(u"収入") + QStringLiteral(",'');");
     }
     return sql;
 }
@@ -118,7 +116,7 @@ QString addEntry(const QString& table, const EntryTerms& e, int sign)
 struct SummarySchema {
     QString table;
     QString create;
-    std::array<std::pair<QString, QString>, 3> triggers;  // name, statement
+    std::vector<std::pair<QString, QString>> triggers;  // name, statement
 };
 
 SummarySchema schemaOf(const QString& ledgerTable)
@@ -128,18 +126,20 @@ SummarySchema schemaOf(const QString& ledgerTable)
     s.create = QStringLiteral("CREATE TABLE ") + s.table +
                QStringLiteral(" ( 区分 INTEGER,段 INTEGER,期間 TEXT,名前 TEXT,件数 INTEGER,個数 DOUBLE,金額 DOUBLE,"
                               "PRIMARY KEY ( 区分,段,期間,名前 ) ) WITHOUT ROWID");
-    const QString when = QStringLiteral(" WHEN NOT EXISTS (SELECT 1 FROM ") + s.table +
-                         QStringLiteral(" WHERE 区分=8) BEGIN ");
+    const QString notHeldBack =
+        QStringLiteral("NOT EXISTS (SELECT 1 FROM ") + s.table + QStringLiteral(" WHERE 区分=%1)").arg(kHeldBackGroup);
     const EntryTerms added{QStringLiteral("NEW.")}, removed{QStringLiteral("OLD.")};
     const auto trigger = [&](const char16_t* what, const QString& event, const QString& body) {
         const QString name = triggerName(ledgerTable, what);
-        return std::pair(name, QStringLiteral("CREATE TRIGGER ") + name + QStringLiteral(" AFTER ") + event +
-                                   QStringLiteral(" ON ") + ledgerTable + when + body + QStringLiteral(" END"));
+        s.triggers.emplace_back(name, QStringLiteral("CREATE TRIGGER ") + name + QStringLiteral(" AFTER ") + event +
+                                          QStringLiteral(" ON ") + ledgerTable + QStringLiteral(" WHEN ") + notHeldBack +
+                                          QStringLiteral(" BEGIN ") + body + QStringLiteral(" END"));
     };
-    s.triggers = {trigger(u"追加", QStringLiteral("INSERT"), addEntry(s.table, added, +1)),
-                  trigger(u"削除", QStringLiteral("DELETE"), addEntry(s.table, removed, -1)),
-                  trigger(u"変更", QStringLiteral("UPDATE OF 日付,収入,支出,個数,金額,適用,支払"),
-                          addEntry(s.table, removed, -1) + addEntry(s.table, added, +1))};
+    // A change is the old entry taken away and the new one added.
+    trigger(u"追加", QStringLiteral("INSERT"), entryStatements(s.table, added, +1));
+    trigger(u"削除", QStringLiteral("DELETE"), entryStatements(s.table, removed, -1));
+    trigger(u"変更", QStringLiteral("UPDATE OF 日付,収入,支出,個数,金額,適用,支払"),
+            entryStatements(s.table, removed, -1) + entryStatements(s.table, added, +1));
     return s;
 }
 
@@ -258,35 +258,33 @@ QString SummaryTable(const QString& ledgerTable) { return ledgerTable + QStringL
 bool LedgerSummaryInPlace(Connection& c, const QString& ledgerTable)
 {
     const SummarySchema s = schemaOf(ledgerTable);
-    QStringList names{s.table};
+    QHash<QString, QString> wanted{{s.table, s.create}};
     for (const auto& [name, sql] : s.triggers)
-        names << name;
-    int found = 0;
+        wanted.insert(name, sql);
+    // The table and every trigger named after it: one that is not in the
+    // current form (an older form, under a name no longer used) means the
+    // sums may not be what the current triggers keep.
+    qsizetype found = 0;
     {
-        Query q = c.select(QStringLiteral("SELECT name,sql FROM sqlite_master WHERE name IN (?,?,?,?)"),
-                           {names[0], names[1], names[2], names[3]});
+        Query q = c.select(QStringLiteral("SELECT name,sql FROM sqlite_master WHERE name=? OR "
+                                          "(type='trigger' AND substr(name,1,length(?))=?)"),
+                           {s.table, triggerPrefix(ledgerTable), triggerPrefix(ledgerTable)});
         for (; !q.atEnd(); q.next()) {
-            const QString name = q.value(0).toString();
-            const QString sql = q.value(1).toString();
-            const bool current = name == s.table ? sql == s.create : [&] {
-                for (const auto& [n, text] : s.triggers)
-                    if (n == name)
-                        return sql == text;
-                return false;
-            }();
-            if (!current)
+            if (wanted.value(q.value(0).toString()) != q.value(1).toString())
                 return false;
             ++found;
         }
     }
-    if (found != names.size())
+    if (found != wanted.size())
         return false;
     // Sums that may have rounded while the magnitudes were large are made
     // again once they are small enough to be used.
+    // A counts row below zero was made by the triggers after the one they
+    // keep went missing: the sums are made again too.
     Query q = c.select(QStringLiteral("SELECT (SELECT count(*) FROM ") + s.table +
-                       QStringLiteral(" WHERE 区分=9 AND 段=1),個数,金額 FROM ") + s.table +
+                       QStringLiteral(" WHERE 区分=9 AND 段=1),個数,金額,件数 FROM ") + s.table +
                        QStringLiteral(" WHERE ") + countsRow());
-    if (q.atEnd())
+    if (q.atEnd() || q.value(1).toDouble() < 0 || q.value(2).toDouble() < 0 || q.value(3).toLongLong() < 0)
         return false;
     const bool overLimitOnce = q.value(0).toInt() > 0;
     const bool overLimitNow =
@@ -297,7 +295,13 @@ bool LedgerSummaryInPlace(Connection& c, const QString& ledgerTable)
 void DropLedgerSummary(Connection& c, const QString& ledgerTable)
 {
     const SummarySchema s = schemaOf(ledgerTable);
-    for (const auto& [name, sql] : s.triggers)
+    // Every trigger named after the table, those of older forms too.
+    QStringList triggers;
+    for (Query q = c.select(QStringLiteral("SELECT name FROM sqlite_master WHERE type='trigger' AND substr(name,1,length(?))=?"),
+                            {triggerPrefix(ledgerTable), triggerPrefix(ledgerTable)});
+         !q.atEnd(); q.next())
+        triggers << q.value(0).toString();
+    for (const QString& name : triggers)
         c.exec(QStringLiteral("DROP TRIGGER IF EXISTS ") + name);
     c.exec(QStringLiteral("DROP TABLE IF EXISTS ") + s.table);
 }
@@ -352,7 +356,8 @@ void RenameInLedger(Connection& c, const QString& ledgerTable, const QString& co
         return;
     }
     const QString table = SummaryTable(ledgerTable);
-    c.exec(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (区分,段,期間,名前,件数,個数,金額) VALUES (8,0,'','',0,0.0,0.0)"));
+    c.exec(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (区分,段,期間,名前,件数,個数,金額) VALUES (?,0,'','',0,0.0,0.0)"),
+           {kHeldBackGroup});
     c.exec(sql, {to, from});
     c.exec(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (区分,段,期間,名前,件数,個数,金額) SELECT 区分,段,期間,?,件数,個数,金額 FROM ") +
                table +
@@ -360,7 +365,7 @@ void RenameInLedger(Connection& c, const QString& ledgerTable, const QString& co
                               "個数=個数+excluded.個数,金額=金額+excluded.金額"),
            {to, group, from});
     c.exec(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE 区分=? AND 名前=?"), {group, from});
-    c.exec(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE 区分=8"));
+    c.exec(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE 区分=?"), {kHeldBackGroup});
 }
 
 }  // namespace store

@@ -364,9 +364,12 @@ void TestKeptSums::entriesTheSumsCannotHoldLeaveTheFiguresToTheLedger()
 void TestKeptSums::missingOrAlteredSumsAreMadeAtStartUp_data()
 {
     QTest::addColumn<QString>("change");
-    QTest::newRow("no sums, as an older version left the file")
-        << "DROP TRIGGER ルバノ3_集計_追加; DROP TRIGGER ルバノ3_集計_削除; DROP TRIGGER ルバノ3_集計_変更; "
-           "DROP TABLE ルバノ3_集計";
+    QString dropAll;
+    for (const char* name : {"追加", "削除", "変更"})
+        dropAll += QStringLiteral("DROP TRIGGER ルバノ3_集計_%1; ").arg(u8(name));
+    QTest::newRow("no sums, as an older version left the file") << dropAll + "DROP TABLE ルバノ3_集計";
+    QTest::newRow("a trigger of an older form beside the current ones")
+        << "CREATE TRIGGER ルバノ3_集計_変更前 AFTER UPDATE ON ルバノ3 BEGIN SELECT 1; END";
     QTest::newRow("a trigger gone") << "DROP TRIGGER ルバノ3_集計_削除";
     QTest::newRow("a trigger of another form")
         << "DROP TRIGGER ルバノ3_集計_追加; CREATE TRIGGER ルバノ3_集計_追加 AFTER INSERT ON ルバノ3 BEGIN SELECT 1; END";
