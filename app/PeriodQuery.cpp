@@ -14,10 +14,12 @@ bool IsNarrowPeriod(const QString& start, const QString& end, const DateRange& l
 namespace {
 
 // The conditions of the period and of each filter that is set, the date
-// bounds and the filter columns written as given.
+// bounds and the filter columns written as given; a filter on `ownIndex`
+// keeps its column plain whatever the prefix.
 PeriodQuery conditions(const QString& head, const QString& dateColumn, const QString& filterPrefix,
                        const QString& start, const QString& end,
-                       const std::vector<std::pair<QString, QString>>& filters, FieldTexts texts)
+                       const std::vector<std::pair<QString, QString>>& filters, FieldTexts texts,
+                       const QString& ownIndex = {})
 {
     const auto bound = [texts](const QString& text) { return texts == FieldTexts::Trimmed ? text.trimmed() : text; };
     PeriodQuery q{head + QStringLiteral(" WHERE ") + dateColumn + QStringLiteral(">=? AND ") + dateColumn +
@@ -26,7 +28,7 @@ PeriodQuery conditions(const QString& head, const QString& dateColumn, const QSt
     for (const auto& [column, value] : filters) {
         if (value.trimmed().isEmpty())
             continue;
-        q.sql += filterPrefix + column + QStringLiteral("=?");
+        q.sql += (column == ownIndex ? QStringLiteral(" AND ") : filterPrefix) + column + QStringLiteral("=?");
         q.values << bound(value);
     }
     return q;
@@ -42,6 +44,14 @@ PeriodQuery BuildPeriodQuery(const QString& head, const QString& start, const QS
     return conditions(head, categoryOrder && !narrow ? QStringLiteral("+日付") : QStringLiteral("日付"),
                       narrow ? QStringLiteral(" AND +") : QStringLiteral(" AND "), start, end, filters,
                       FieldTexts::Trimmed);
+}
+
+PeriodQuery BuildInOrderPeriodQuery(const QString& head, const QString& start, const QString& end,
+                                    const std::vector<std::pair<QString, QString>>& filters, const QString& orderColumn)
+{
+    const bool byDate = orderColumn == QStringLiteral("日付");
+    return conditions(head, byDate ? QStringLiteral("日付") : QStringLiteral("+日付"), QStringLiteral(" AND +"), start,
+                      end, filters, FieldTexts::Trimmed, orderColumn);
 }
 
 PeriodQuery BuildPlainPeriodQuery(const QString& head, const QString& start, const QString& end,

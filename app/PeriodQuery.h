@@ -40,6 +40,15 @@ PeriodQuery BuildPeriodQuery(const QString& head, const QString& start, const QS
                              const std::vector<std::pair<QString, QString>>& filters, const DateRange& ledgerRange,
                              bool categoryOrder = false);
 
+// The same conditions read through the index of `orderColumn` (日付 or a
+// category column) in its order, whatever the period: every filter column
+// but that one written +column. For filters that each name many of the
+// period's rows, reading in order finds the first rows at once, where the
+// index of a filter would give all its rows to be sorted first.
+PeriodQuery BuildInOrderPeriodQuery(const QString& head, const QString& start, const QString& end,
+                                    const std::vector<std::pair<QString, QString>>& filters,
+                                    const QString& orderColumn);
+
 // How the texts of the period and filter fields go into a statement.
 enum class FieldTexts {
     Trimmed,  // dates and filters trimmed; a blank filter is none

@@ -2,19 +2,20 @@
 // over periods and filters of a large ledger, beside the same sums by the
 // statements run the straightforward way in the same run:
 //
-//   Totals/<period>/<filter>/N   the program's totals; counters: bare_ms
+//   Totals/<ledger>/<period>/<filter>/N  the program's totals; counters: bare_ms
 //                                (the two plain SUM statements), ratio, and
 //                                the fastest and slowest iteration. Each
 //                                iteration checks its sums against the
 //                                plain ones to the last bit.
 //
-// Periods: the whole range, one month in the middle, and a year from the
+// Ledgers: the even one and the skewed one (BenchLedger.h). Periods: the whole range, one month in the middle, and a year from the
 // middle of one month to the middle of another (whole months and years
 // inside, days at both ends). Filters: none, each of the four alone, and two
 // at once (description and payment, which the sums kept beside the ledger
 // do not hold, so it shows the plain way's cost).
 #include "AnalysisReference.h"
 #include "BenchLedger.h"
+#include "BenchScreens.h"
 
 #include "app/LedgerApp.h"
 #include "app/Period.h"
@@ -69,17 +70,16 @@ bool sameBits(const ledger::PeriodTotals& a, const ledger::PeriodTotals& b)
            std::bit_cast<quint64>(a.incomeAmount) == std::bit_cast<quint64>(b.incomeAmount);
 }
 
-void Totals(benchmark::State& state, const Period& p, const Filter& f, int count)
+void Totals(benchmark::State& state, const Period& p, const Filter& f, int count, bench::Spread names)
 {
-    bench::useLedger(count);
-    double fastest = 1e9, slowest = 0, total = 0, bare = 0;
+    bench::useLedger(count, bench::Descriptions::Twenty, names);
+    bench::IterationSpread spread;
+    double total = 0, bare = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         const ledger::PeriodTotals ours = ledger::ComputePeriodTotals(p.start, p.end, f.names);
         const double s = secondsSince(t0);
-        state.SetIterationTime(s);
-        fastest = std::min(fastest, s);
-        slowest = std::max(slowest, s);
+        spread.record(state, s);
         total += s;
 
         const auto t1 = std::chrono::steady_clock::now();
@@ -93,8 +93,7 @@ void Totals(benchmark::State& state, const Period& p, const Filter& f, int count
         state.SetLabel(ours.texts()[3].toStdString() + " / " + ours.texts()[4].toStdString());
     }
     const auto n = static_cast<double>(state.iterations());
-    state.counters["fastest_ms"] = fastest * 1000;
-    state.counters["slowest_ms"] = slowest * 1000;
+    spread.report(state);
     state.counters["bare_ms"] = bare / n * 1000;
     state.counters["ratio"] = total / bare;
 }
@@ -129,19 +128,15 @@ void FileSize(benchmark::State& state, int count, bench::Descriptions descriptio
 void SummaryBuild(benchmark::State& state, int count, bench::Descriptions descriptions)
 {
     bench::useLedger(count, descriptions);
-    double fastest = 1e9, slowest = 0;
+    bench::IterationSpread spread;
     for (auto _ : state) {
         store::Connection db(ledger::Shared().DbFileName);
         store::Transaction t(db);
         const auto t0 = std::chrono::steady_clock::now();
         store::BuildLedgerSummary(db, ledger::Shared().LedgerTable);
-        const double s = secondsSince(t0);
-        state.SetIterationTime(s);
-        fastest = std::min(fastest, s);
-        slowest = std::max(slowest, s);
+        spread.record(state, secondsSince(t0));
     }
-    state.counters["fastest_ms"] = fastest * 1000;
-    state.counters["slowest_ms"] = slowest * 1000;
+    spread.report(state);
 }
 
 // What the sums cost a write: one entry registered and deleted again, each
@@ -155,7 +150,7 @@ void WriteOne(benchmark::State& state, int count, bool withSums)
         store::Connection db(ledger::Shared().DbFileName);
         store::DropLedgerSummary(db, table);
     }
-    double fastest = 1e9, slowest = 0;
+    bench::IterationSpread spread;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         {
@@ -174,13 +169,9 @@ void WriteOne(benchmark::State& state, int count, bool withSums)
                     table + QStringLiteral(")"));
             t.commit();
         }
-        const double s = secondsSince(t0);
-        state.SetIterationTime(s);
-        fastest = std::min(fastest, s);
-        slowest = std::max(slowest, s);
+        spread.record(state, secondsSince(t0));
     }
-    state.counters["fastest_ms"] = fastest * 1000;
-    state.counters["slowest_ms"] = slowest * 1000;
+    spread.report(state);
     if (!withSums) {
         store::Connection db(ledger::Shared().DbFileName);
         store::Transaction t(db);
@@ -208,16 +199,16 @@ void registerBenchmarks()
         benchmark::RegisterBenchmark(name, [descriptions](benchmark::State& s) { FileSize(s, 1'000'000, descriptions); })
             ->UseManualTime()
             ->Iterations(1);
-    for (int count : {1'000'000}) {
+    for (const auto& [spreadName, spread] : {std::pair("Even", bench::Spread::Even), std::pair("Skewed", bench::Spread::Skewed)})
         for (const Period& p : kPeriods)
             for (const Filter& f : kFilters) {
-                const std::string name = std::string("Totals/") + p.name + "/" + f.name + "/" + std::to_string(count);
-                benchmark::RegisterBenchmark(name.c_str(), [&p, &f, count](benchmark::State& s) { Totals(s, p, f, count); })
+                const std::string name = std::string("Totals/") + spreadName + "/" + p.name + "/" + f.name + "/1000000";
+                const bench::Spread sp = spread;
+                benchmark::RegisterBenchmark(name.c_str(), [&p, &f, sp](benchmark::State& s) { Totals(s, p, f, 1'000'000, sp); })
                     ->Unit(benchmark::kMillisecond)
                     ->UseManualTime()
                     ->Iterations(10);
             }
-    }
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 #include "LedgerListing.h"
 
+#include "app/KeptSums.h"
 #include "app/LedgerApp.h"
 #include "app/Failure.h"
 #include "app/Period.h"
 #include "store/LogUpkeep.h"
 
 #include <QStringList>
+
+#include <algorithm>
+#include <iterator>
 
 namespace ledger {
 
@@ -24,15 +28,62 @@ QString OrderClause(int sortOrder)
     }
 }
 
+namespace {
+
+// The column whose index gives a sort order's rows in order.
+QString orderColumnOf(int sortOrder)
+{
+    switch (sortOrder) {
+    case ByDescription: return QStringLiteral("適用");
+    case ByExpense: return QStringLiteral("支出");
+    case ByPayment: return QStringLiteral("支払");
+    default: return QStringLiteral("日付");
+    }
+}
+
+// Whether every filter that is set names so many of the period's entries
+// that reading the period in the listing's order meets a screenful of them
+// sooner than sorting all of a filter's entries: c filtered of n entries,
+// a fetch of 256 rows reads about 256*n/c of them in order, against c to
+// sort. The counts come from the sums kept beside the ledger; without them
+// (or with no filter set) none.
+bool filtersNameManyEntries(const QString& start, const QString& end, const CategoryNames& filters)
+{
+    using store::SumGroup;
+    const std::pair<SumGroup, QString> set[] = {{SumGroup::ExpensesByDescription, filters.description.trimmed()},
+                                                {SumGroup::ExpensesByExpense, filters.expense.trimmed()},
+                                                {SumGroup::IncomesByIncome, filters.income.trimmed()},
+                                                {SumGroup::ExpensesByPayment, filters.payment.trimmed()}};
+    if (std::all_of(std::begin(set), std::end(set), [](const auto& f) { return f.second.isEmpty(); }))
+        return false;
+    store::Connection db(Shared().DbFileName);
+    const auto kept = KeptSums::of(db, start.trimmed(), end.trimmed());
+    if (!kept)
+        return false;
+    const double n = static_cast<double>(kept->total(SumGroup::Expenses).count + kept->total(SumGroup::Incomes).count);
+    for (const auto& [group, name] : set) {
+        if (name.isEmpty())
+            continue;
+        const auto c = static_cast<double>(kept->total(group, name).count);
+        if (c * c <= 256 * n)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 ListingQuery BuildListingQuery(const QString& start, const QString& end, const CategoryNames& filters,
                                int sortOrder, const DateRange& ledgerRange)
 {
-    ListingQuery q = BuildPeriodQuery(QStringLiteral("SELECT rowid FROM ") + Shared().LedgerTable, start, end,
-                                      {{QStringLiteral("適用"), filters.description},
-                                       {QStringLiteral("支出"), filters.expense},
-                                       {QStringLiteral("収入"), filters.income},
-                                       {QStringLiteral("支払"), filters.payment}},
-                                      ledgerRange, sortOrder != ByDate);
+    const QString head = QStringLiteral("SELECT rowid FROM ") + Shared().LedgerTable;
+    const std::vector<std::pair<QString, QString>> conditions = {{QStringLiteral("適用"), filters.description},
+                                                                 {QStringLiteral("支出"), filters.expense},
+                                                                 {QStringLiteral("収入"), filters.income},
+                                                                 {QStringLiteral("支払"), filters.payment}};
+    ListingQuery q = !IsNarrowPeriod(start, end, ledgerRange) && filtersNameManyEntries(start, end, filters)
+                         ? BuildInOrderPeriodQuery(head, start, end, conditions, orderColumnOf(sortOrder))
+                         : BuildPeriodQuery(head, start, end, conditions, ledgerRange, sortOrder != ByDate);
     q.sql += QLatin1Char(' ') + OrderClause(sortOrder);
     return q;
 }
