@@ -59,6 +59,17 @@ const char16_t* columnOf(store::SumGroup group)
     return nullptr;
 }
 
+// Whether the sums keep a level for a group: every level for the wholes,
+// years for the groups by name.
+bool keptLevel(int level, const char16_t* column) { return !column || level == store::YearLevel; }
+
+// The eight-digit date texts a piece covers, first and last.
+std::pair<QString, QString> dateBounds(const PeriodPiece& p)
+{
+    const int fill = 8 - p.level;
+    return {p.low + QString(fill, QLatin1Char('0')), p.high + QString(fill, QLatin1Char('9'))};
+}
+
 bool isExpenseGroup(store::SumGroup group) { return static_cast<int>(group) < 4; }
 
 QString kindCondition(store::SumGroup group)
@@ -113,13 +124,14 @@ KeptSums::Total KeptSums::total(store::SumGroup group, const QString& name) cons
     Total t;
     for (const PeriodPiece& p : pieces_) {
         store::Query q = [&] {
-            if (p.level < 8 || !column)
+            if (keptLevel(p.level, column))
                 return db_->select(kept, {static_cast<int>(group), p.level, p.low, p.high, column ? name : QStringLiteral("")});
-            // The days of one name, through the date index.
+            // The months and days of one name, through the date index.
+            const auto [low, high] = dateBounds(p);
             return db_->select(QStringLiteral("SELECT count(*),SUM(個数),SUM(金額) FROM ") + ledger_ +
                                    QStringLiteral(" WHERE 日付>=? AND 日付<=?") + kindCondition(group) +
                                    QStringLiteral(" AND +") + QString::fromUtf16(column) + QStringLiteral("=?"),
-                               {p.low, p.high, name});
+                               {low, high, name});
         }();
         t.count += q.value(0).toLongLong();
         t.quantity += q.value(1).toDouble();
@@ -148,15 +160,17 @@ std::vector<NamedSum> KeptSums::groups(store::SumGroup group) const
     };
     const QString c = QString::fromUtf16(column);
     for (const PeriodPiece& p : pieces_) {
-        if (p.level < 8)
+        if (keptLevel(p.level, column)) {
             db_->forEachRow(QStringLiteral("名前,金額"),
                             QStringLiteral("FROM ") + table_ + QStringLiteral(" WHERE 区分=? AND 段=? AND 期間>=? AND 期間<=?"),
                             {static_cast<int>(group), p.level, p.low, p.high}, add);
-        else
+        } else {
+            const auto [low, high] = dateBounds(p);
             db_->forEachRow(c + QStringLiteral(",金額"),
                             QStringLiteral("FROM ") + ledger_ + QStringLiteral(" WHERE 日付>=? AND 日付<=?") +
                                 kindCondition(group),
-                            {p.low, p.high}, add);
+                            {low, high}, add);
+        }
     }
     std::vector<std::pair<std::string, NamedSum>> ordered(std::make_move_iterator(byName.begin()),
                                                           std::make_move_iterator(byName.end()));

@@ -1,9 +1,10 @@
 #pragma once
 // The figures of a period read from the sums the file keeps beside the
-// ledger (store/LedgerSummary.h): whole years and months from the kept
-// rows, the days at the ends of the period from the kept day rows or, for
-// a single name, from the ledger's entries of those days. The results are
-// those of the plain statements over the ledger, to the last bit.
+// ledger (store/LedgerSummary.h): for the wholes, its years, months and days
+// from the kept rows; for a name, its whole years from the kept rows and
+// the months and days at its ends from the ledger's entries of those days.
+// The results are those of the plain statements over the ledger, to the
+// last bit.
 #include "store/Connection.h"
 #include "store/LedgerSummary.h"
 

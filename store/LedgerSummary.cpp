@@ -90,7 +90,7 @@ QString entryStatements(const QString& table, const EntryTerms& e, int sign)
                   QStringLiteral("CASE WHEN v.value=90 THEN CASE WHEN x.r THEN abs(") + a + QStringLiteral(") ELSE 0.0 END ELSE ") +
                   a + QStringLiteral("+0.0 END FROM (SELECT ") + e.regular() + QStringLiteral(" AS r,") + e.expense() +
                   QStringLiteral(" AS e,") + e.income() +
-                  QStringLiteral(" AS i) AS x,json_each('[4,6,8,14,16,24,26,34,36,44,46,48,54,56,90]') AS v "
+                  QStringLiteral(" AS i) AS x,json_each('[4,6,8,14,24,34,44,46,48,54,90]') AS v "
                                  "WHERE (x.e OR x.i) AND CASE WHEN v.value=90 THEN 1 WHEN NOT x.r THEN 0 "
                                  "WHEN v.value<40 THEN x.e ELSE x.i END "
                                  "ON CONFLICT(区分,段,期間,名前) DO UPDATE SET 件数=件数+excluded.件数,"
@@ -196,23 +196,23 @@ void fill(Connection& c, const QString& ledgerTable, const QString& table)
                          const double quantity = v[Quantity].real() + 0.0;
                          counts.quantity += std::fabs(quantity);
                          add(0, DayLevel, {}, quantity);
-                         add(1, MonthLevel, v[DescriptionName].bytes(), quantity);
-                         add(2, MonthLevel, v[ExpenseName].bytes(), quantity);
-                         add(3, MonthLevel, v[PaymentName].bytes(), quantity);
+                         add(1, YearLevel, v[DescriptionName].bytes(), quantity);
+                         add(2, YearLevel, v[ExpenseName].bytes(), quantity);
+                         add(3, YearLevel, v[PaymentName].bytes(), quantity);
                      }
                      if (income) {
                          add(4, DayLevel, {}, 0.0);
-                         add(5, MonthLevel, v[IncomeName].bytes(), 0.0);
+                         add(5, YearLevel, v[IncomeName].bytes(), 0.0);
                      }
                  });
-    // Days make months, months make years, in one pass each.
+    // The wholes' days make their months, their months their years.
     for (int level : {DayLevel, MonthLevel}) {
         std::unordered_map<std::string, Sums> coarser;
         for (const auto& [finer, s] : sums) {
             if (finer[1] != static_cast<char>(level))
                 continue;
             const int group = finer[0];
-            if (level == DayLevel && group != 0 && group != 4)
+            if (group != 0 && group != 4)
                 continue;
             const int up = level == DayLevel ? MonthLevel : YearLevel;
             const std::string_view rest(finer.data() + 2, finer.size() - 2);

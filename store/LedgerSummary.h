@@ -5,10 +5,12 @@
 // that has the Japanese order registered.
 //
 // One row per group of entries: the expense rows (支出 not empty) and the
-// income rows (収入 not empty), each as a whole and by the name of one
-// category column, in one year, one month or (for the wholes) one day.
-// A period of whole years and months is then a few rows of sums; what is
-// left at its ends is a few days, read from the ledger itself.
+// income rows (収入 not empty), each as a whole in one year, one month or
+// one day, and by the name of one category column in one year. A period is
+// then a few rows of sums; what is left of a name's period beside its
+// whole years (months at most) is read from the ledger's entries of those
+// days. Months of names are not kept: with thousands of names they would
+// take as many rows as the ledger has entries.
 //
 // A sum kept here equals the engine's SUM over the same entries to the
 // last bit, whatever order either adds them in, because no addition
@@ -35,7 +37,7 @@ enum class SumGroup {
 };
 
 // The length of the period texts of each level: a year 'YYYY', a month
-// 'YYYYMM', a day 'YYYYMMDD' (the wholes only).
+// 'YYYYMM' and a day 'YYYYMMDD' (the wholes only).
 enum SumLevel { YearLevel = 4, MonthLevel = 6, DayLevel = 8 };
 
 QString SummaryTable(const QString& ledgerTable);
