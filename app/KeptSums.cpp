@@ -96,6 +96,23 @@ std::vector<PeriodPiece> PeriodPieces(const QString& start, const QString& end)
     return out;
 }
 
+std::pair<QString, QString> KeptDateBounds(const QString& start, const QString& end)
+{
+    // No kept date has a month or a day of 00, a month past 12 or a day
+    // past 31: a bound at the first or last of these takes in the whole
+    // month or year as far as the kept entries go.
+    QString s = start, e = end;
+    if (s.mid(4) <= QLatin1String("0101"))
+        s = s.left(4) + QStringLiteral("0000");
+    else if (s.mid(6) <= QLatin1String("01"))
+        s = s.left(6) + QStringLiteral("00");
+    if (e.mid(4) >= QLatin1String("1231"))
+        e = e.left(4) + QStringLiteral("9999");
+    else if (e.mid(6) >= QLatin1String("31"))
+        e = e.left(6) + QStringLiteral("99");
+    return {s, e};
+}
+
 KeptSums::KeptSums(store::Connection& db, std::vector<PeriodPiece> pieces)
     : db_(&db), ledger_(Shared().LedgerTable), table_(store::SummaryTable(ledger_)), pieces_(std::move(pieces))
 {
@@ -113,7 +130,8 @@ std::optional<KeptSums> KeptSums::of(store::Connection& db, const QString& start
     } catch (const store::DbError&) {
         return std::nullopt;
     }
-    return KeptSums(db, PeriodPieces(start, end));
+    const auto [low, high] = KeptDateBounds(start, end);
+    return KeptSums(db, PeriodPieces(low, high));
 }
 
 KeptSums::Total KeptSums::total(store::SumGroup group, const QString& name) const

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace ledger {
@@ -29,6 +30,13 @@ struct PeriodPiece {
 // hold exactly the eight-digit texts from start to end. None when the
 // start lies after the end.
 std::vector<PeriodPiece> PeriodPieces(const QString& start, const QString& end);
+
+// The bounds of a period as the kept entries see it, both eight digits: a
+// start on the first of a year or month (or before it, on a day or month
+// 00) moved to that year's or month's 0000 or 00, an end on its last (or
+// after it) to 9999 or 99. The kept entries in the period stay the same;
+// the pieces then take whole years and months.
+std::pair<QString, QString> KeptDateBounds(const QString& start, const QString& end);
 
 struct NamedSum {
     QString name;

@@ -54,11 +54,16 @@ struct EntryTerms {
     }
     QString text(const char16_t* name) const { return QStringLiteral("typeof(") + col(name) + QStringLiteral(")='text'"); }
     // An entry the sums can stand for; always true or false, never null.
-    // (GLOB matches the whole text: eight digits and nothing else.)
+    // (GLOB matches the whole text: eight digits, a month from 01 to 12
+    // and a day from 01 to 31, so that a year's dates all lie from its
+    // 0101 to its 1231 and a month's from its 01 to its 31.)
     QString regular() const
     {
-        return QStringLiteral("((") + text(u"日付") + QStringLiteral(" AND ") + col(u"日付") +
-               QStringLiteral(" GLOB '[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]' AND ") + steps(u"金額") +
+        const QString date = col(u"日付");
+        return QStringLiteral("((") + text(u"日付") + QStringLiteral(" AND ") + date +
+               QStringLiteral(" GLOB '[0-9][0-9][0-9][0-9][01][0-9][0-3][0-9]' AND substr(") + date +
+               QStringLiteral(",5,2) BETWEEN '01' AND '12' AND substr(") + date +
+               QStringLiteral(",7,2) BETWEEN '01' AND '31' AND ") + steps(u"金額") +
                QStringLiteral(" AND (NOT ") + expense() + QStringLiteral(" OR (") + text(u"支出") +
                QStringLiteral(" AND ") + text(u"適用") + QStringLiteral(" AND ") + text(u"支払") +
                QStringLiteral(" AND ") + steps(u"個数") + QStringLiteral(")) AND (NOT ") + income() +

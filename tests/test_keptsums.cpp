@@ -339,6 +339,8 @@ void TestKeptSums::entriesTheSumsCannotHoldLeaveTheFiguresToTheLedger_data()
     QTest::newRow("no amount") << "'20240505','賞与','',1,1,NULL,'',''" << false;
     QTest::newRow("a date of another form") << "'2024-05-05','','米',1,1,1,'ｼｮｸﾋ','VISA'" << false;
     QTest::newRow("no date") << "NULL,'','米',1,1,1,'ｼｮｸﾋ','VISA'" << false;
+    QTest::newRow("eight digits of no month") << "'20241300','','米',1,1,1,'ｼｮｸﾋ','VISA'" << false;
+    QTest::newRow("eight digits of no day") << "'20240132','','米',1,1,1,'ｼｮｸﾋ','VISA'" << false;
     QTest::newRow("a description that is no text") << "'20240505','','米',1,1,1,NULL,'VISA'" << false;
     QTest::newRow("a name as bytes") << "'20240505',x'E8B39EE4B88E','',1,1,1,'',''" << false;
     QTest::newRow("amounts too large to add exactly") << "'20240505','','米',1,1,5e12,'ｼｮｸﾋ','VISA'" << true;
