@@ -81,7 +81,11 @@ ListingQuery BuildListingQuery(const QString& start, const QString& end, const C
                                                                  {QStringLiteral("支出"), filters.expense},
                                                                  {QStringLiteral("収入"), filters.income},
                                                                  {QStringLiteral("支払"), filters.payment}};
-    ListingQuery q = !IsNarrowPeriod(start, end, ledgerRange) && filtersNameManyEntries(start, end, filters)
+    // The index of 適用 goes on with 支出順's keys, so a description
+    // filter gives 支出順's rows in order by itself.
+    const bool filterIndexInOrder = sortOrder == ByExpense && !filters.description.trimmed().isEmpty();
+    ListingQuery q = !filterIndexInOrder && !IsNarrowPeriod(start, end, ledgerRange) &&
+                             filtersNameManyEntries(start, end, filters)
                          ? BuildInOrderPeriodQuery(head, start, end, conditions, orderColumnOf(sortOrder))
                          : BuildPeriodQuery(head, start, end, conditions, ledgerRange, sortOrder != ByDate);
     q.sql += QLatin1Char(' ') + OrderClause(sortOrder);
