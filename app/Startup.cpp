@@ -7,6 +7,7 @@
 #include "screens/entry/EntryScreen.h"
 #include "ui/Fonts.h"
 #include "ui/Interaction.h"
+#include "ui/Screen.h"
 #include "ui/Translation.h"
 #include "ui/WidgetInteraction.h"
 
@@ -48,6 +49,11 @@ int RunProgram(const QString& creationLocale)
         return *stopped;
     }
     const int status = QApplication::exec();
+    // The screens still loaded let go of what they hold while the toolkit
+    // is still there: the entry screen's grid keeps a connection to the
+    // file, and the last connection to close copies the log back into the
+    // file and removes it, so that the file alone holds every entry.
+    ui::DropWindows();
     ui::setInteraction(nullptr);
     return status;
 }

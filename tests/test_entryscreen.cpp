@@ -17,6 +17,7 @@
 #include <QFontInfo>
 #include <QWindow>
 #include <QHeaderView>
+#include <QFileInfo>
 #include <QtTest>
 
 using testing::Entry;
@@ -67,6 +68,7 @@ private slots:
     void sameCategoryWithoutANameSaysSo();
     void endButtonEndsTheProgram();
     void windowManagerCloseEndsTheProgram();
+    void endedProgramLeavesEveryEntryInTheFile();
     void minimisedScreenComesBack();
     void textBoxesAndTheChosenOptionShow_data();
     void textBoxesAndTheChosenOptionShow();
@@ -439,6 +441,27 @@ void TestEntryScreen::windowManagerCloseEndsTheProgram()
     QCOMPARE(ui.shown, QStringList());
     // Until the program ends the screen stays as it was.
     QVERIFY(s->isVisible());
+}
+
+void TestEntryScreen::endedProgramLeavesEveryEntryInTheFile()
+{
+    LedgerFixture f;
+    f.createSampleFile();
+    ScriptedInteraction ui;
+    ledger::EntryScreen* s = start(ui);
+    QVERIFY(s);
+    // A write while the screen holds its listing goes into the log.
+    f.exec("INSERT INTO ルバノ3 VALUES ('20261221','','米',500,2,1000,'食費','')");
+    QVERIFY(QFileInfo(f.filePath() + "-wal").size() > 0);
+    click(s->Command1);
+    QCOMPARE(ui.endStatus, std::optional<int>(0));
+    // What the program does once its event loop has ended: the last
+    // connection closes, and the log is back in the file, which alone
+    // holds every entry.
+    ui::DropWindows();
+    QVERIFY(!ui::LoadedScreen<ledger::EntryScreen>());
+    QVERIFY(!QFileInfo::exists(f.filePath() + "-wal"));
+    QCOMPARE(f.column("SELECT count(*) FROM ルバノ3"), QStringList({"4"}));
 }
 
 void TestEntryScreen::minimisedScreenComesBack()

@@ -141,4 +141,15 @@ void Screen::closeEvent(QCloseEvent* event)
     });
 }
 
+void DropWindows()
+{
+    // Deleting a window may delete others it owns: each is taken only if
+    // still there.
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        windows.append(w);
+    for (const QPointer<QWidget>& w : windows)
+        delete w.data();
+}
+
 }  // namespace ui
