@@ -46,22 +46,9 @@ void yearPieces(const QString& s, const QString& e, std::vector<PeriodPiece>& ou
     monthPieces(em + QStringLiteral("00"), e, out);
 }
 
-const char16_t* columnOf(store::SumGroup group)
-{
-    switch (group) {
-    case store::SumGroup::ExpensesByDescription: return u"適用";
-    case store::SumGroup::ExpensesByExpense: return u"支出";
-    case store::SumGroup::ExpensesByPayment: return u"支払";
-    case store::SumGroup::IncomesByIncome: return u"収入";
-    case store::SumGroup::Expenses:
-    case store::SumGroup::Incomes: break;
-    }
-    return nullptr;
-}
-
 // Whether the sums keep a level for a group: every level for the wholes,
 // years for the groups by name.
-bool keptLevel(int level, const char16_t* column) { return !column || level == store::YearLevel; }
+bool keptLevel(int level, const QString& column) { return column.isEmpty() || level == store::YearLevel; }
 
 // The eight-digit date texts a piece covers, first and last.
 std::pair<QString, QString> dateBounds(const PeriodPiece& p)
@@ -78,6 +65,8 @@ QString kindCondition(store::SumGroup group)
 }
 
 }  // namespace
+
+store::SumGroup NameGroup(MasterKind kind) { return *store::GroupOfColumn(MasterTable(kind)); }
 
 std::vector<PeriodPiece> PeriodPieces(const QString& start, const QString& end)
 {
@@ -136,19 +125,19 @@ std::optional<KeptSums> KeptSums::of(store::Connection& db, const QString& start
 
 KeptSums::Total KeptSums::total(store::SumGroup group, const QString& name) const
 {
-    const char16_t* column = columnOf(group);
+    const QString column = store::GroupColumn(group);
     const QString kept = QStringLiteral("SELECT sum(件数),sum(個数),sum(金額) FROM ") + table_ +
                          QStringLiteral(" WHERE 区分=? AND 段=? AND 期間>=? AND 期間<=? AND 名前=?");
     Total t;
     for (const PeriodPiece& p : pieces_) {
         store::Query q = [&] {
             if (keptLevel(p.level, column))
-                return db_->select(kept, {static_cast<int>(group), p.level, p.low, p.high, column ? name : QStringLiteral("")});
+                return db_->select(kept, {static_cast<int>(group), p.level, p.low, p.high, column.isEmpty() ? QStringLiteral("") : name});
             // The months and days of one name, through the date index.
             const auto [low, high] = dateBounds(p);
             return db_->select(QStringLiteral("SELECT count(*),SUM(個数),SUM(金額) FROM ") + ledger_ +
                                    QStringLiteral(" WHERE 日付>=? AND 日付<=?") + kindCondition(group) +
-                                   QStringLiteral(" AND +") + QString::fromUtf16(column) + QStringLiteral("=?"),
+                                   QStringLiteral(" AND +") + column + QStringLiteral("=?"),
                                {low, high, name});
         }();
         t.count += q.value(0).toLongLong();
@@ -162,8 +151,8 @@ KeptSums::Total KeptSums::total(store::SumGroup group, const QString& name) cons
 
 std::vector<NamedSum> KeptSums::groups(store::SumGroup group) const
 {
-    const char16_t* column = columnOf(group);
-    if (!column)
+    const QString column = store::GroupColumn(group);
+    if (column.isEmpty())
         return {};
     // By the names' bytes, as the engine tells names apart; the rows are
     // handed over without a copy (a ranking over years of many names reads
@@ -176,7 +165,6 @@ std::vector<NamedSum> KeptSums::groups(store::SumGroup group) const
             it->second.name = v[0].text();
         it->second.sum += v[1].real();
     };
-    const QString c = QString::fromUtf16(column);
     for (const PeriodPiece& p : pieces_) {
         if (keptLevel(p.level, column)) {
             db_->forEachRow(QStringLiteral("名前,金額"),
@@ -184,7 +172,7 @@ std::vector<NamedSum> KeptSums::groups(store::SumGroup group) const
                             {static_cast<int>(group), p.level, p.low, p.high}, add);
         } else {
             const auto [low, high] = dateBounds(p);
-            db_->forEachRow(c + QStringLiteral(",金額"),
+            db_->forEachRow(column + QStringLiteral(",金額"),
                             QStringLiteral("FROM ") + ledger_ + QStringLiteral(" WHERE 日付>=? AND 日付<=?") +
                                 kindCondition(group),
                             {low, high}, add);

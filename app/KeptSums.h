@@ -5,6 +5,7 @@
 // the months and days at its ends from the ledger's entries of those days.
 // The results are those of the plain statements over the ledger, to the
 // last bit.
+#include "Categories.h"
 #include "store/Connection.h"
 #include "store/LedgerSummary.h"
 
@@ -37,6 +38,9 @@ std::vector<PeriodPiece> PeriodPieces(const QString& start, const QString& end);
 // after it) to 9999 or 99. The kept entries in the period stay the same;
 // the pieces then take whole years and months.
 std::pair<QString, QString> KeptDateBounds(const QString& start, const QString& end);
+
+// The group of the kept sums that holds the names of a category.
+store::SumGroup NameGroup(MasterKind kind);
 
 struct NamedSum {
     QString name;

@@ -54,11 +54,9 @@ std::optional<PeriodTotals> KeptPeriodTotals(store::Connection& db, const QStrin
 {
     using store::SumGroup;
     std::vector<std::pair<SumGroup, QString>> expenseFilters;
-    for (const auto& [group, text] : {std::pair(SumGroup::ExpensesByDescription, filters.description),
-                                      std::pair(SumGroup::ExpensesByExpense, filters.expense),
-                                      std::pair(SumGroup::ExpensesByPayment, filters.payment)})
-        if (!text.trimmed().isEmpty())
-            expenseFilters.emplace_back(group, text.trimmed());
+    for (MasterKind kind : {Description, Expense, Payment})
+        if (!filters[kind].trimmed().isEmpty())
+            expenseFilters.emplace_back(NameGroup(kind), filters[kind].trimmed());
     if (expenseFilters.size() > 1)
         return std::nullopt;
     const auto kept = KeptSums::of(db, start.trimmed(), end.trimmed());

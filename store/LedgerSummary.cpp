@@ -259,6 +259,29 @@ void fill(Connection& c, const QString& ledgerTable, const QString& table)
 
 QString SummaryTable(const QString& ledgerTable) { return ledgerTable + QStringLiteral("_集計"); }
 
+namespace {
+const std::pair<SumGroup, const char16_t*> kGroupColumns[] = {{SumGroup::ExpensesByDescription, u"適用"},
+                                                              {SumGroup::ExpensesByExpense, u"支出"},
+                                                              {SumGroup::ExpensesByPayment, u"支払"},
+                                                              {SumGroup::IncomesByIncome, u"収入"}};
+}  // namespace
+
+QString GroupColumn(SumGroup group)
+{
+    for (const auto& [g, column] : kGroupColumns)
+        if (g == group)
+            return QString::fromUtf16(column);
+    return {};
+}
+
+std::optional<SumGroup> GroupOfColumn(const QString& column)
+{
+    for (const auto& [g, name] : kGroupColumns)
+        if (column == QString::fromUtf16(name))
+            return g;
+    return std::nullopt;
+}
+
 bool LedgerSummaryInPlace(Connection& c, const QString& ledgerTable)
 {
     const SummarySchema s = schemaOf(ledgerTable);
@@ -344,16 +367,8 @@ void RenameInLedger(Connection& c, const QString& ledgerTable, const QString& co
     // A group by name gets the rows of `from` whole when neither name is
     // empty: the rows then stay in the same figures and only change name.
     // Otherwise (or with no sums kept) the triggers see to it entry by entry.
-    int group = -1;
-    if (column == QStringLiteral("適用"))
-        group = 1;
-    else if (column == QStringLiteral("支出"))
-        group = 2;
-    else if (column == QStringLiteral("支払"))
-        group = 3;
-    else if (column == QStringLiteral("収入"))
-        group = 5;
-    const bool moveSums = group > 0 && !from.isEmpty() && !to.isEmpty() && boundBytes(from) != boundBytes(to) &&
+    const auto group = GroupOfColumn(column);
+    const bool moveSums = group && !from.isEmpty() && !to.isEmpty() && boundBytes(from) != boundBytes(to) &&
                           LedgerSummaryInPlace(c, ledgerTable);
     if (!moveSums) {
         c.exec(sql, {to, from});
@@ -367,8 +382,9 @@ void RenameInLedger(Connection& c, const QString& ledgerTable, const QString& co
                table +
                QStringLiteral(" WHERE 区分=? AND 名前=? ON CONFLICT(区分,段,期間,名前) DO UPDATE SET 件数=件数+excluded.件数,"
                               "個数=個数+excluded.個数,金額=金額+excluded.金額"),
-           {to, group, from});
-    c.exec(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE 区分=? AND 名前=?"), {group, from});
+           {to, static_cast<int>(*group), from});
+    c.exec(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE 区分=? AND 名前=?"),
+           {static_cast<int>(*group), from});
     c.exec(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE 区分=?"), {kHeldBackGroup});
 }
 

@@ -26,6 +26,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace store {
 
 // The groups of the sums. The wholes have the empty name.
@@ -37,6 +39,11 @@ enum class SumGroup {
     Incomes = 4,
     IncomesByIncome = 5,        // 収入
 };
+
+// The ledger column whose names a group holds (empty for the wholes), and
+// the group that holds the names of a ledger column.
+QString GroupColumn(SumGroup group);
+std::optional<SumGroup> GroupOfColumn(const QString& column);
 
 // The length of the period texts of each level: a year 'YYYY', a month
 // 'YYYYMM' and a day 'YYYYMMDD' (the wholes only).

@@ -53,15 +53,9 @@ bool byteBefore(std::string_view a, std::string_view b) { return a < b; }
 // rows of a kind.
 std::optional<store::SumGroup> keptGroup(MasterKind column, EntryKind kind)
 {
-    if (kind == EntryKind::Income)
-        return column == Income ? std::optional(store::SumGroup::IncomesByIncome) : std::nullopt;
-    switch (column) {
-    case Description: return store::SumGroup::ExpensesByDescription;
-    case Expense: return store::SumGroup::ExpensesByExpense;
-    case Payment: return store::SumGroup::ExpensesByPayment;
-    case Income: break;
-    }
-    return std::nullopt;
+    if ((kind == EntryKind::Income) != (column == Income))
+        return std::nullopt;
+    return NameGroup(column);
 }
 
 std::string bytesOf(const QString& text)

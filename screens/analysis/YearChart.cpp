@@ -30,16 +30,10 @@ std::optional<double> keptMonth(store::Connection& db, const QString& entryKind,
     for (const auto& [column, value] : filters) {
         if (value.isEmpty())
             continue;
-        if (only)
+        const auto group = store::GroupOfColumn(column);
+        if (only || !group)
             return std::nullopt;
-        SumGroup group = SumGroup::IncomesByIncome;
-        if (column == QStringLiteral("適用"))
-            group = SumGroup::ExpensesByDescription;
-        else if (column == QStringLiteral("支出"))
-            group = SumGroup::ExpensesByExpense;
-        else if (column == QStringLiteral("支払"))
-            group = SumGroup::ExpensesByPayment;
-        only.emplace(group, value);
+        only.emplace(*group, value);
     }
     const auto kept = KeptSums::of(db, low, high);
     if (!kept)

@@ -50,21 +50,19 @@ QString orderColumnOf(int sortOrder)
 bool filtersNameManyEntries(const QString& start, const QString& end, const CategoryNames& filters)
 {
     using store::SumGroup;
-    const std::pair<SumGroup, QString> set[] = {{SumGroup::ExpensesByDescription, filters.description.trimmed()},
-                                                {SumGroup::ExpensesByExpense, filters.expense.trimmed()},
-                                                {SumGroup::IncomesByIncome, filters.income.trimmed()},
-                                                {SumGroup::ExpensesByPayment, filters.payment.trimmed()}};
-    if (std::all_of(std::begin(set), std::end(set), [](const auto& f) { return f.second.isEmpty(); }))
+    if (std::all_of(std::begin(kMasterKinds), std::end(kMasterKinds),
+                    [&](MasterKind kind) { return filters[kind].trimmed().isEmpty(); }))
         return false;
     store::Connection db(Shared().DbFileName);
     const auto kept = KeptSums::of(db, start.trimmed(), end.trimmed());
     if (!kept)
         return false;
     const double n = static_cast<double>(kept->total(SumGroup::Expenses).count + kept->total(SumGroup::Incomes).count);
-    for (const auto& [group, name] : set) {
+    for (MasterKind kind : kMasterKinds) {
+        const QString name = filters[kind].trimmed();
         if (name.isEmpty())
             continue;
-        const auto c = static_cast<double>(kept->total(group, name).count);
+        const auto c = static_cast<double>(kept->total(NameGroup(kind), name).count);
         if (c * c <= 256 * n)
             return false;
     }
