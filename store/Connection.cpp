@@ -310,7 +310,7 @@ void Connection::forEachRow(const QString& columns, const QString& source, const
     const QString sql = QStringLiteral("SELECT ") + QLatin1String(kPassFunction) + QLatin1Char('(') + columns +
                         QStringLiteral(") ") + source;
     injectedFault(sql);
-    sqlite3* handle = handleOf(database());
+    sqlite3* handle = this->handle();
     if (!handle)
         raise(statementText(sql), QStringLiteral("no engine handle"));
     RowPass pass{visit, {}, nullptr};

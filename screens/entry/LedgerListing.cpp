@@ -13,33 +13,33 @@
 
 namespace ledger {
 
-QString OrderClause(int sortOrder)
-{
-    switch (sortOrder) {
-    case ByDescription:
-        return QStringLiteral("ORDER BY 適用,支出,収入,日付 DESC,支払 ;");
-    case ByExpense:
-        return QStringLiteral("ORDER BY 支出,収入,日付 DESC,支払 ;");
-    case ByPayment:
-        return QStringLiteral("ORDER BY 支払,日付 DESC,支出,収入 ;");
-    case ByDate:
-    default:
-        return QStringLiteral("ORDER BY 日付 DESC,支出,支払 ;");
-    }
-}
-
 namespace {
 
-// The column whose index gives a sort order's rows in order.
-QString orderColumnOf(int sortOrder)
+// Each sort order's clause, and the column leading it, whose index gives
+// the order's rows in order; by SortOrder (anything else lists by date).
+struct SortOrderText {
+    const char16_t* clause;
+    const char16_t* leading;
+};
+constexpr SortOrderText kSortOrders[] = {
+    {u"ORDER BY 日付 DESC,支出,支払 ;", u"日付"},
+    {u"ORDER BY 適用,支出,収入,日付 DESC,支払 ;", u"適用"},
+    {u"ORDER BY 支出,収入,日付 DESC,支払 ;", u"支出"},
+    {u"ORDER BY 支払,日付 DESC,支出,収入 ;", u"支払"},
+};
+
+const SortOrderText& sortOrderText(int sortOrder)
 {
-    switch (sortOrder) {
-    case ByDescription: return QStringLiteral("適用");
-    case ByExpense: return QStringLiteral("支出");
-    case ByPayment: return QStringLiteral("支払");
-    default: return QStringLiteral("日付");
-    }
+    return kSortOrders[sortOrder >= ByDate && sortOrder <= ByPayment ? sortOrder : ByDate];
 }
+
+QString orderColumnOf(int sortOrder) { return QString::fromUtf16(sortOrderText(sortOrder).leading); }
+
+}  // namespace
+
+QString OrderClause(int sortOrder) { return QString::fromUtf16(sortOrderText(sortOrder).clause); }
+
+namespace {
 
 // Whether every filter that is set names so many of the period's entries
 // that reading the period in the listing's order meets a screenful of them
