@@ -47,11 +47,12 @@ PeriodQuery BuildPeriodQuery(const QString& head, const QString& start, const QS
 }
 
 PeriodQuery BuildInOrderPeriodQuery(const QString& head, const QString& start, const QString& end,
-                                    const std::vector<std::pair<QString, QString>>& filters, const QString& orderColumn)
+                                    const std::vector<std::pair<QString, QString>>& filters, const QString& orderColumn,
+                                    FieldTexts texts)
 {
     const bool byDate = orderColumn == QStringLiteral("日付");
     return conditions(head, byDate ? QStringLiteral("日付") : QStringLiteral("+日付"), QStringLiteral(" AND +"), start,
-                      end, filters, FieldTexts::Trimmed, orderColumn);
+                      end, filters, texts, orderColumn);
 }
 
 PeriodQuery BuildPlainPeriodQuery(const QString& head, const QString& start, const QString& end,

@@ -45,15 +45,15 @@ PeriodQuery BuildPeriodQuery(const QString& head, const QString& start, const QS
 // but that one written +column. For filters that each name many of the
 // period's rows, reading in order finds the first rows at once, where the
 // index of a filter would give all its rows to be sorted first.
-PeriodQuery BuildInOrderPeriodQuery(const QString& head, const QString& start, const QString& end,
-                                    const std::vector<std::pair<QString, QString>>& filters,
-                                    const QString& orderColumn);
-
 // How the texts of the period and filter fields go into a statement.
 enum class FieldTexts {
     Trimmed,  // dates and filters trimmed; a blank filter is none
     AsTyped,  // dates and filters as typed; a blank filter is none
 };
+
+PeriodQuery BuildInOrderPeriodQuery(const QString& head, const QString& start, const QString& end,
+                                    const std::vector<std::pair<QString, QString>>& filters,
+                                    const QString& orderColumn, FieldTexts texts = FieldTexts::Trimmed);
 
 // The same conditions with no word on the index: the engine reads the rows
 // as it does for the plainest form of the statement, and so adds up a sum's

@@ -315,19 +315,18 @@ std::optional<std::vector<NamedSum>> PeriodSummary::groupsWithoutPass(MasterKind
     if (fewest * 4 > whole.count)
         return std::nullopt;  // most of the period: one pass reads less
     const QString name = MasterTable(column);
-    QString sql = QStringLiteral("SELECT ") + name + QStringLiteral(",SUM(金額) FROM ") + ledgerTable_ +
-                  QStringLiteral(" WHERE +日付>=? AND +日付<=? AND ") +
-                  (kind == EntryKind::Expense ? QStringLiteral("+支出") : QStringLiteral("+収入")) + QStringLiteral("<>''");
-    QVariantList values{request_.start, request_.end};
-    for (size_t i = 0; i < set.size(); ++i) {
-        sql += (i == rarest ? QStringLiteral(" AND ") : QStringLiteral(" AND +")) + MasterTable(set[i].first) +
-               QStringLiteral("=?");
-        values << set[i].second;
-    }
-    sql += QStringLiteral(" GROUP BY ") + name + QStringLiteral(" COLLATE BINARY ORDER BY ") + name;
+    std::vector<std::pair<QString, QString>> conditions;
+    for (const auto& [filter, text] : set)
+        conditions.emplace_back(MasterTable(filter), text);
+    PeriodQuery q = BuildInOrderPeriodQuery(QStringLiteral("SELECT ") + name + QStringLiteral(",SUM(金額) FROM ") +
+                                                ledgerTable_,
+                                            request_.start, request_.end, conditions, MasterTable(set[rarest].first),
+                                            FieldTexts::AsTyped);
+    q.sql += (kind == EntryKind::Expense ? QStringLiteral(" AND +支出") : QStringLiteral(" AND +収入")) +
+             QStringLiteral("<>'' GROUP BY ") + name + QStringLiteral(" COLLATE BINARY ORDER BY ") + name;
     std::vector<NamedSum> out;
-    for (store::Query q = db_->select(sql, values); !q.atEnd(); q.next())
-        out.push_back({q.value(0).toString(), q.value(1).toDouble()});
+    for (store::Query r = db_->select(q.sql, q.values); !r.atEnd(); r.next())
+        out.push_back({r.value(0).toString(), r.value(1).toDouble()});
     return out;
 }
 
