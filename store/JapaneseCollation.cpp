@@ -64,6 +64,13 @@ public:
             return 0;
         if (lenA == 0 || lenB == 0 || !collator_)
             return compareUtf8(collator_, a, lenA, b, lenB);
+        // Both keys are looked up while the cache keeps every key it hands
+        // out: it is let go before the look-ups when the two might not
+        // fit, never between them, so keyA stays valid while keyB is made.
+        if (keys_.size() + 2 > kKeptKeys || keptBytes_ + 2 * kLongestKeptBytes > kKeptBytes) {
+            keys_.clear();
+            keptBytes_ = 0;
+        }
         const std::string* keyA = sortKey(std::string_view(a, static_cast<size_t>(lenA)));
         const std::string* keyB = keyA ? sortKey(std::string_view(b, static_cast<size_t>(lenB))) : nullptr;
         if (!keyA || !keyB)
@@ -78,17 +85,23 @@ public:
 
 private:
     // Texts whose keys are kept at most; the keys are let go all at once
-    // when there are more (a column of names of their own, say).
-    static constexpr size_t kKeptKeys = 4096;
+    // when there are more (a column of free-text descriptions, say).
+    static constexpr size_t kKeptKeys = 16384;
     // Longer texts are compared by ICU directly.
     static constexpr size_t kLongestKept = 256;
+    // The bytes of texts and keys kept at most, and the most one text and
+    // its key can take (a key is at most a few bytes a character).
+    static constexpr size_t kKeptBytes = size_t(4) << 20;
+    static constexpr size_t kLongestKeptBytes = kLongestKept * 8;
 
     struct Hash {
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
     };
 
-    // The ICU sort key of a text, or nullptr when it is not kept.
+    // The ICU sort key of a text, or nullptr when it is not kept. Adds it
+    // to the cache without ever letting other keys go: compare() makes
+    // room first.
     const std::string* sortKey(std::string_view text)
     {
         if (text.size() > kLongestKept)
@@ -114,14 +127,15 @@ private:
                 break;
         }
         // The key ends with its terminating zero byte, which compares the
-        // same for every key.
-        if (keys_.size() >= kKeptKeys)
-            keys_.clear();
+        // same for every key. The map's nodes stay where they are when it
+        // grows, so a key handed out before stays valid.
+        keptBytes_ += text.size() + key.size();
         return &keys_.emplace(std::string(text), std::move(key)).first->second;
     }
 
     UCollator* collator_;
     std::unordered_map<std::string, std::string, Hash, std::equal_to<>> keys_;
+    size_t keptBytes_ = 0;
 };
 
 int collate(void* context, int lenA, const void* a, int lenB, const void* b)

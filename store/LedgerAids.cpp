@@ -1,5 +1,6 @@
 #include "LedgerAids.h"
 
+#include "JapaneseIndexes.h"
 #include "LedgerSummary.h"
 #include "ListingIndexes.h"
 
@@ -7,15 +8,25 @@ namespace store {
 
 bool LedgerAidsInPlace(Connection& c, const QString& ledgerTable)
 {
-    return ListingIndexesInPlace(c, ledgerTable) && LedgerSummaryInPlace(c, ledgerTable);
+    return JapaneseIndexesSound(c) && ListingIndexesInPlace(c, ledgerTable) && LedgerSummaryInPlace(c, ledgerTable);
 }
 
-void BuildLedgerAids(Connection& c, const QString& ledgerTable)
+namespace {
+
+void buildMissingParts(Connection& c, const QString& ledgerTable)
 {
     if (!ListingIndexesInPlace(c, ledgerTable))
         BuildListingIndexes(c, ledgerTable);
     if (!LedgerSummaryInPlace(c, ledgerTable))
         BuildLedgerSummary(c, ledgerTable);
+}
+
+}  // namespace
+
+void BuildLedgerAids(Connection& c, const QString& ledgerTable)
+{
+    buildMissingParts(c, ledgerTable);
+    MarkJapaneseIndexesSound(c);
 }
 
 bool KeepLedgerAids(Connection& c, const QString& ledgerTable)
@@ -24,7 +35,11 @@ bool KeepLedgerAids(Connection& c, const QString& ledgerTable)
         if (LedgerAidsInPlace(c, ledgerTable))
             return true;
         Transaction transaction(c);
-        BuildLedgerAids(c, ledgerTable);
+        // Indexes an earlier version may have misplaced entries in are
+        // rebuilt first, so that none just made is built twice.
+        if (!JapaneseIndexesSound(c))
+            RebuildJapaneseIndexes(c);
+        buildMissingParts(c, ledgerTable);
         transaction.commit();
         return true;
     } catch (const DbError&) {

@@ -16,14 +16,18 @@ namespace store {
 bool LedgerAidsInPlace(Connection& connection, const QString& ledgerTable);
 
 // Makes every missing part from the ledger, inside the caller's
-// transaction (a new or converted file).
+// transaction (a new or converted file, whose indexes in the Japanese
+// order are all made by this version: it is marked so).
 void BuildLedgerAids(Connection& connection, const QString& ledgerTable);
 
 // At start-up: looks at the file without writing; makes what is missing
-// in a transaction of its own, looking again once it holds the write lock
+// in a transaction of its own, rebuilding first the indexes in the
+// Japanese order of a file not yet marked as built by the sound comparison
+// (JapaneseIndexes.h), looking again once it holds the write lock
 // (another instance may have done it meanwhile). Returns whether every
 // part is in place afterwards: a file held by another program is left as
-// it is and the screens read the ledger the plain way.
+// it is and the screens read the ledger the plain way (and the rebuild
+// waits for the next start).
 bool KeepLedgerAids(Connection& connection, const QString& ledgerTable);
 
 }  // namespace store
