@@ -65,14 +65,11 @@ public:
         if (lenA == 0 || lenB == 0 || !collator_)
             return compareUtf8(collator_, a, lenA, b, lenB);
         // Both keys are looked up while the cache keeps every key it hands
-        // out: it is let go before the look-ups when the two might not
-        // fit, never between them, so keyA stays valid while keyB is made.
-        if (keys_.size() + 2 > kKeptKeys || keptBytes_ + 2 * kLongestKeptBytes > kKeptBytes) {
-            keys_.clear();
-            keptBytes_ = 0;
-        }
-        const std::string* keyA = sortKey(std::string_view(a, static_cast<size_t>(lenA)));
-        const std::string* keyB = keyA ? sortKey(std::string_view(b, static_cast<size_t>(lenB))) : nullptr;
+        // out: room is made before the look-ups, never between them, so
+        // keyA stays valid while keyB is made.
+        const bool room = makeRoom();
+        const std::string* keyA = sortKey(std::string_view(a, static_cast<size_t>(lenA)), room);
+        const std::string* keyB = keyA ? sortKey(std::string_view(b, static_cast<size_t>(lenB)), room) : nullptr;
         if (!keyA || !keyB)
             return compareUtf8(collator_, a, lenA, b, lenB);
         if (const int r = keyA->compare(*keyB); r != 0)
@@ -84,15 +81,36 @@ public:
     }
 
 private:
-    // Texts whose keys are kept at most; the keys are let go all at once
-    // when there are more (a column of free-text descriptions, say).
+    // Texts whose keys are kept at most (a ledger's names fit many times
+    // over), and the bytes of texts and keys; a key takes at most a few
+    // bytes a character.
     static constexpr size_t kKeptKeys = 16384;
+    static constexpr size_t kKeptBytes = size_t(4) << 20;
     // Longer texts are compared by ICU directly.
     static constexpr size_t kLongestKept = 256;
-    // The bytes of texts and keys kept at most, and the most one text and
-    // its key can take (a key is at most a few bytes a character).
-    static constexpr size_t kKeptBytes = size_t(4) << 20;
     static constexpr size_t kLongestKeptBytes = kLongestKept * 8;
+    // While the cache is full, a text without a key is compared by ICU
+    // directly, which costs less than making a key that will not be kept
+    // for long. Once that happened this often since the cache was last let
+    // go, the texts compared are no longer those kept (a column of more
+    // free-text descriptions than fit, or the next listing's names), and
+    // the keys are let go all at once to make room for the new ones.
+    static constexpr size_t kMissesBeforeLettingGo = kKeptKeys * 64;
+
+    // Whether two more keys fit, letting go of every key first when the
+    // cache has long been full.
+    bool makeRoom()
+    {
+        const bool full = keys_.size() + 2 > kKeptKeys || keptBytes_ + 2 * kLongestKeptBytes > kKeptBytes;
+        if (!full)
+            return true;
+        if (missesWhileFull_ < kMissesBeforeLettingGo)
+            return false;
+        keys_.clear();
+        keptBytes_ = 0;
+        missesWhileFull_ = 0;
+        return true;
+    }
 
     struct Hash {
         using is_transparent = void;
@@ -100,14 +118,18 @@ private:
     };
 
     // The ICU sort key of a text, or nullptr when it is not kept. Adds it
-    // to the cache without ever letting other keys go: compare() makes
-    // room first.
-    const std::string* sortKey(std::string_view text)
+    // to the cache when there is `room`, without ever letting other keys
+    // go: compare() makes room first.
+    const std::string* sortKey(std::string_view text, bool room)
     {
         if (text.size() > kLongestKept)
             return nullptr;
         if (const auto found = keys_.find(text); found != keys_.end())
             return &found->second;
+        if (!room) {
+            ++missesWhileFull_;
+            return nullptr;
+        }
         UErrorCode status = U_ZERO_ERROR;
         UChar utf16[kLongestKept];
         int32_t length = 0;
@@ -136,6 +158,7 @@ private:
     UCollator* collator_;
     std::unordered_map<std::string, std::string, Hash, std::equal_to<>> keys_;
     size_t keptBytes_ = 0;
+    size_t missesWhileFull_ = 0;
 };
 
 int collate(void* context, int lenA, const void* a, int lenB, const void* b)
