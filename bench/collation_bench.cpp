@@ -8,14 +8,20 @@
 //   IndexBuild/<distinct>   CREATE INDEX on the column in the Japanese order
 //   IcuDirect/<distinct>    the same texts sorted in memory with ICU asked
 //                           for every comparison (what the kept keys save)
+//   MendOnce/<entries>      the first start of a file written by an
+//                           earlier version: its indexes in the Japanese
+//                           order walked once and found in order (a
+//                           ledger of BenchLedger.h, 2,000 descriptions)
 //
 // Up to 16,384 distinct texts a connection keeps every text's key; past
 // that it lets its keys go now and then and makes them again.
 #include "BenchLedger.h"
 
 #include "LedgerFixture.h"
+#include "app/LedgerApp.h"
 #include "store/Connection.h"
 #include "store/JapaneseCollation.h"
+#include "store/LedgerAids.h"
 
 #include <benchmark/benchmark.h>
 
@@ -131,12 +137,31 @@ void IcuDirect(benchmark::State& state)
     }
 }
 
+void MendOnce(benchmark::State& state)
+{
+    bench::useLedger(int(state.range(0)), bench::Descriptions::Many);
+    const QString& file = ledger::Shared().DbFileName;
+    for (auto _ : state) {
+        state.PauseTiming();
+        store::Connection(file).exec(QStringLiteral("PRAGMA user_version = 0"));
+        state.ResumeTiming();
+        store::Connection db(file);
+        if (!store::KeepLedgerAids(db, ledger::Shared().LedgerTable))
+            state.SkipWithError("not mended");
+    }
+}
+
 void registerBenchmarks()
 {
     for (auto* b : {benchmark::RegisterBenchmark("Sort", Sort), benchmark::RegisterBenchmark("SortBytes", SortBytes),
                     benchmark::RegisterBenchmark("IndexBuild", IndexBuild),
                     benchmark::RegisterBenchmark("IcuDirect", IcuDirect)})
         b->Arg(30)->Arg(2'000)->Arg(6'000)->Arg(40'000)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("MendOnce", MendOnce)
+        ->Arg(100'000)
+        ->Arg(1'000'000)
+        ->Iterations(3)
+        ->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace

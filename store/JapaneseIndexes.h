@@ -8,7 +8,9 @@
 // connection, could let go of a key while a comparison still used it; the
 // comparison then answered wrongly and an insert could put an index entry
 // out of order, where a look-up no longer finds it. Such an index holds
-// every row still, only misplaced, so rebuilding it from its table mends it.
+// every row still, only misplaced: walked in its order, it shows an entry
+// after one it should come before, and rebuilding it from its table mends
+// it.
 //
 // The file records in its header's user version (which nothing else uses)
 // that its indexes in the Japanese order were all built by the sound
@@ -27,8 +29,10 @@ bool JapaneseIndexesSound(Connection& connection);
 // were all just made (a new or converted file) or rebuilt.
 void MarkJapaneseIndexesSound(Connection& connection);
 
-// Rebuilds every index in the Japanese order from its table and records
-// it; inside the caller's transaction.
-void RebuildJapaneseIndexes(Connection& connection);
+// Walks every index in the Japanese order in its order, rebuilds from its
+// table each one whose entries are found out of order, and records that
+// they are sound; inside the caller's transaction. An index in order is
+// left as it is: walking it costs a fraction of rebuilding it.
+void MendJapaneseIndexes(Connection& connection);
 
 }  // namespace store

@@ -36,9 +36,9 @@ bool KeepLedgerAids(Connection& c, const QString& ledgerTable)
             return true;
         Transaction transaction(c);
         // Indexes an earlier version may have misplaced entries in are
-        // rebuilt first, so that none just made is built twice.
+        // mended first, so that none just made is walked or rebuilt.
         if (!JapaneseIndexesSound(c))
-            RebuildJapaneseIndexes(c);
+            MendJapaneseIndexes(c);
         buildMissingParts(c, ledgerTable);
         transaction.commit();
         return true;

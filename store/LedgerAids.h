@@ -21,7 +21,7 @@ bool LedgerAidsInPlace(Connection& connection, const QString& ledgerTable);
 void BuildLedgerAids(Connection& connection, const QString& ledgerTable);
 
 // At start-up: looks at the file without writing; makes what is missing
-// in a transaction of its own, rebuilding first the indexes in the
+// in a transaction of its own, mending first the indexes in the
 // Japanese order of a file not yet marked as built by the sound comparison
 // (JapaneseIndexes.h), looking again once it holds the write lock
 // (another instance may have done it meanwhile). Returns whether every

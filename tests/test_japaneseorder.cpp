@@ -149,6 +149,44 @@ void misorderJapaneseIndexes(const QString& fileName)
     QCOMPARE(sqlite3_close(db), SQLITE_OK);
 }
 
+// The Japanese order but for one text, which it puts after every other:
+// a comparison that answered wrongly for one entry's name.
+const QByteArray kMisplaced = QStringLiteral("ｿﾞｳｷﾝ").toUtf8();
+
+int wrongForOneText(void* order, int lenA, const void* a, int lenB, const void* b)
+{
+    const std::string_view x(static_cast<const char*>(a), size_t(lenA)), y(static_cast<const char*>(b), size_t(lenB));
+    const std::string_view misplaced(kMisplaced.constData(), size_t(kMisplaced.size()));
+    if (x == misplaced || y == misplaced)
+        return x == y ? 0 : (x == misplaced ? 1 : -1);
+    return static_cast<const store::JapaneseOrder*>(order)->compare(x, y);
+}
+
+// Registers one entry whose description is kMisplaced with that order, so
+// that it lands at the end of the description's index, and clears the
+// file's record of a sound rebuild.
+void registerOneMisplacedEntry(const QString& fileName)
+{
+    const store::JapaneseOrder order;
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open_v2(fileName.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    QCOMPARE(sqlite3_create_collation(db, store::kJapaneseCollation, SQLITE_UTF8,
+                                      const_cast<store::JapaneseOrder*>(&order), &wrongForOneText),
+             SQLITE_OK);
+    const QByteArray sql = "INSERT INTO ルバノ3 VALUES ('20260105','','ﾀﾞｲｺﾝ',100,1,100,'" + kMisplaced +
+                           "',''); PRAGMA user_version = 0;";
+    QCOMPARE(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    QCOMPARE(sqlite3_close(db), SQLITE_OK);
+}
+
+// The file's pages after the first, which holds the header.
+QByteArray pagesAfterTheHeader(const LedgerFixture& f)
+{
+    store::Connection db(f.filePath());
+    const int pageSize = db.select("PRAGMA page_size").value(0).toInt();
+    return f.fileBytes().mid(pageSize);
+}
+
 // A ledger of `count` entries with `descriptions` distinct descriptions
 // and a few hundred expense names, as old-version rows.
 std::vector<QVariantList> manyNamedRows(int count, int descriptions)
@@ -176,6 +214,8 @@ private slots:
     void conversionOfManyNamesIsSound();
     void rebuiltListingIndexOfManyNamesIsSound();
     void misorderedIndexesAreRebuiltOnce();
+    void oneMisplacedEntryIsFound();
+    void indexesInOrderAreOnlyMarked();
 
 private:
     IcuOrder icu_;
@@ -383,6 +423,44 @@ void TestJapaneseOrder::misorderedIndexesAreRebuiltOnce()
     const QByteArray mended = f.fileBytes();
     QVERIFY(ledger::OpenLedgerDatabase());
     QCOMPARE(f.fileBytes(), mended);
+}
+
+void TestJapaneseOrder::oneMisplacedEntryIsFound()
+{
+    LedgerFixture f;
+    f.createEmptyLedger();
+    {
+        store::Connection db(f.filePath());
+        store::Transaction t(db);
+        store::Statement insert(db, "INSERT INTO ルバノ3 (日付,収入,支出,単価,個数,金額,適用,支払) VALUES (?,?,?,?,?,?,?,'')");
+        for (const QVariantList& row : manyNamedRows(3000, 2000))
+            insert.exec(row);
+        t.commit();
+    }
+    registerOneMisplacedEntry(f.filePath());
+    {
+        store::Connection db(f.filePath());
+        QCOMPARE(rowsTheDescriptionIndexMisses(db), 1);
+    }
+    testing::ScriptedInteraction ui;
+    QVERIFY(ledger::OpenLedgerDatabase());
+    store::Connection db(f.filePath());
+    QCOMPARE(integrity(db), QString("ok"));
+    QCOMPARE(rowsTheDescriptionIndexMisses(db), 0);
+    QCOMPARE(db.select("SELECT count(*) FROM ルバノ3 WHERE 適用=?", {QString::fromUtf8(kMisplaced)}).value(0).toInt(), 1);
+}
+
+void TestJapaneseOrder::indexesInOrderAreOnlyMarked()
+{
+    LedgerFixture f;
+    testing::createOldLedgerFile(ledger::Shared().DbFileName, manyNamedRows(3000, 2000));
+    QVERIFY(ledger::OpenLedgerDatabase());
+    f.exec("PRAGMA user_version = 0");
+    const QByteArray pages = pagesAfterTheHeader(f);
+    QVERIFY(ledger::OpenLedgerDatabase());
+    QCOMPARE(pagesAfterTheHeader(f), pages);
+    store::Connection db(f.filePath());
+    QCOMPARE(fileUserVersion(db), 1);
 }
 
 QTEST_MAIN(TestJapaneseOrder)
