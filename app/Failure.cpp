@@ -1,6 +1,7 @@
 #include "Failure.h"
 
 #include "LedgerApp.h"
+#include "LogNotice.h"
 #include "ui/Interaction.h"
 
 namespace ledger {
@@ -60,12 +61,13 @@ void RunHandler(const std::function<void()>& handler)
     try {
         handler();
     } catch (const store::DbError& error) {
-        if (recoverable(error)) {
+        if (recoverable(error))
             ui::interaction().message(FailureMessage(error));
-            return;
-        }
-        ReportFatal(error);
+        else
+            ReportFatal(error);
     }
+    // A handler that closed the file last may have left its log behind.
+    TellOfLogsLeftBehind();
 }
 
 }  // namespace ledger

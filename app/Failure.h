@@ -25,7 +25,8 @@ QString FailureMessage(const store::DbError& error);
 // Shows the failure's message and ends the program.
 void ReportFatal(const store::DbError& error);
 
-// Runs one event handler under that policy.
+// Runs one event handler under that policy, then tells of a log the
+// handler left behind beside the file (TellOfLogsLeftBehind).
 void RunHandler(const std::function<void()>& handler);
 
 // Connects `handler` to `signal` of `sender` for as long as `context`

@@ -2,6 +2,7 @@
 
 #include "Failure.h"
 #include "LedgerApp.h"
+#include "LogNotice.h"
 #include "OpenLedger.h"
 #include "screens/colours/ColourScheme.h"
 #include "screens/entry/EntryScreen.h"
@@ -22,12 +23,15 @@ std::optional<int> Main(const QString& creationLocale)
     try {
         if (!OpenLedgerDatabase())
             return kFailureStatus;
+        // Its connection, the last to close, copied back a log left behind.
+        TellOfLogsLeftBehind();
         // The colours must be in place before the first screen loads: every
         // screen takes them in its load only.
         LoadColourScheme();
         ui::ShowScreen<EntryScreen>();
     } catch (const store::DbError& error) {
         ui::interaction().message(FailureMessage(error));
+        TellOfLogsLeftBehind();
         return kFailureStatus;
     }
     return std::nullopt;
@@ -54,6 +58,7 @@ int RunProgram(const QString& creationLocale)
     // file, and the last connection to close copies the log back into the
     // file and removes it, so that the file alone holds every entry.
     ui::DropWindows();
+    TellOfLogsLeftBehind();
     ui::setInteraction(nullptr);
     return status;
 }

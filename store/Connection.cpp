@@ -207,12 +207,16 @@ void Connection::connect(const QString& uri)
 // connection that failed to open leaves nothing behind either.
 void Connection::disconnect() noexcept
 {
+    // The last connection to close copies the log back into the file: what
+    // became of that copy is noted.
+    const FileWriteFailures before = fileWriteFailures();
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
         if (db.isOpen())
             db.close();
     }
     QSqlDatabase::removeDatabase(connectionName_);
+    NoteConnectionClosed(fileName_, before);
 }
 
 Connection::~Connection() { disconnect(); }

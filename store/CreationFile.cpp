@@ -20,6 +20,8 @@ namespace {
 
 const char* const kSideSuffixes[] = {"-journal", "-wal", "-shm"};
 
+const mode_t kPrivateMode = S_IRUSR | S_IWUSR;
+
 void removeWithSideFiles(const QString& path)
 {
     for (const char* suffix : kSideSuffixes)
@@ -67,13 +69,24 @@ CreationFile::CreationFile(const QString& target)
     for (int attempt = 0; attempt < 10; ++attempt) {
         const QString path = dir.filePath(temporaryName(info.fileName()));
         const QByteArray name = QFile::encodeName(path);
-        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, kPrivateMode);
         if (fd < 0) {
             const int error = errno;
             raise(QStringLiteral("%1を作成できません").arg(target), QString::fromLocal8Bit(std::strerror(error)),
                   error == EROFS || error == EACCES ? DbFailure::ReadOnly
                   : error == ENOSPC                 ? DbFailure::DiskFull
                                                     : DbFailure::CannotOpen);
+        }
+        // A household's accounts are its owner's alone: readable and
+        // writable by the owner only, whatever the umask took from the mode
+        // (it can only take bits away, down to a file the owner cannot
+        // write). The engine gives the journal, the log and its index the
+        // mode of the file they belong to.
+        if (::fchmod(fd, kPrivateMode) != 0) {
+            const int error = errno;
+            ::close(fd);
+            ::unlink(name.constData());
+            raise(QStringLiteral("%1を作成できません").arg(target), QString::fromLocal8Bit(std::strerror(error)));
         }
         if (::flock(fd, LOCK_EX) == 0 && stillNamed(fd, name)) {
             path_ = path;

@@ -11,8 +11,8 @@ namespace store {
 
 class CreationFile {
 public:
-    // Makes an empty, locked temporary file beside `target`; raises a
-    // DbError when it cannot.
+    // Makes an empty, locked temporary file beside `target`, readable and
+    // writable by its owner only (0600); raises a DbError when it cannot.
     explicit CreationFile(const QString& target);
     // Releases the lock. The file itself is put in place or removed by the
     // creation before.

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -16,6 +17,9 @@ namespace store {
 namespace {
 
 testing::DiskCounts counts;
+
+std::atomic<std::int64_t> fileWriteFailureCount{0};
+std::atomic<int> lastFileWriteFailure{SQLITE_OK};
 
 sqlite3_vfs* engineLayer = nullptr;
 sqlite3_vfs layer;
@@ -32,6 +36,7 @@ std::map<LogKey, int> syncedLogs;
 struct File {
     sqlite3_file base;
     bool isLog;
+    bool isMainFile;  // a database file itself, not its log or journal
     LogKey log;
     sqlite3_file* inner() { return reinterpret_cast<sqlite3_file*>(this + 1); }
 };
@@ -75,16 +80,29 @@ int xClose(sqlite3_file* f)
     return rc;
 }
 int xRead(sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return m(f)->xRead(innerOf(f), b, n, o); }
-int xWrite(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) { return m(f)->xWrite(innerOf(f), b, n, o); }
+// What a write into a database file itself ended with: a failure is noted.
+int noted(sqlite3_file* f, int rc)
+{
+    if (rc != SQLITE_OK && of(f)->isMainFile) {
+        lastFileWriteFailure = rc;
+        ++fileWriteFailureCount;
+    }
+    return rc;
+}
+
+int xWrite(sqlite3_file* f, const void* b, int n, sqlite3_int64 o)
+{
+    return noted(f, m(f)->xWrite(innerOf(f), b, n, o));
+}
 int xTruncate(sqlite3_file* f, sqlite3_int64 size)
 {
     ++counts.truncations;
-    return m(f)->xTruncate(innerOf(f), size);
+    return noted(f, m(f)->xTruncate(innerOf(f), size));
 }
 int xSync(sqlite3_file* f, int flags)
 {
     ++counts.fileSyncs;
-    return m(f)->xSync(innerOf(f), flags);
+    return noted(f, m(f)->xSync(innerOf(f), flags));
 }
 int xFileSize(sqlite3_file* f, sqlite3_int64* size) { return m(f)->xFileSize(innerOf(f), size); }
 int xLock(sqlite3_file* f, int l) { return m(f)->xLock(innerOf(f), l); }
@@ -152,7 +170,9 @@ int xOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* 
     std::memset(f, 0, sizeof(File));
     if (name && (flags & SQLITE_OPEN_WAL) && (flags & SQLITE_OPEN_CREATE))
         return openLog(name, f, flags, outFlags);
-    return openInner(name, f, flags, outFlags);
+    const int rc = openInner(name, f, flags, outFlags);
+    of(f)->isMainFile = (flags & SQLITE_OPEN_MAIN_DB) != 0;
+    return rc;
 }
 
 }  // namespace
@@ -171,6 +191,8 @@ void UseFileLayer()
     }();
     (void)inPlace;
 }
+
+FileWriteFailures fileWriteFailures() { return {fileWriteFailureCount.load(), lastFileWriteFailure.load()}; }
 
 namespace testing {
 

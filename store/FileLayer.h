@@ -2,6 +2,8 @@
 // The program's layer over the engine's own file layer, the default for
 // every connection.
 //
+// It notes the failed writes into the file itself (fileWriteFailures).
+//
 // It spares each commit a sync of the file's folder. The engine syncs the
 // folder of the write-ahead log at the first sync of every handle it opens
 // on the log, since it cannot tell whether it has just created the file,
@@ -18,6 +20,17 @@ namespace store {
 
 // Puts the layer in place; done by the first connection, before it opens.
 void UseFileLayer();
+
+// The writes into database files themselves (not into their logs or
+// journals) that failed in this process: how many, and the engine's result
+// code of the last one. Under the write-ahead log nothing but the copying
+// back of the log writes into the file, so a count grown across the close
+// of a connection tells that the copy made at the close failed.
+struct FileWriteFailures {
+    std::int64_t count = 0;
+    int lastCode = 0;
+};
+FileWriteFailures fileWriteFailures();
 
 namespace testing {
 // What the engine asked of the disk through the layer since it was put in

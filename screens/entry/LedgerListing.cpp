@@ -124,7 +124,7 @@ void LedgerGrid::refresh(const QString& fileName, const ListingQuery& query)
 void LedgerGrid::keepLogSmall()
 {
     ListingRows* rows = model_.listing();
-    if (!rows || !store::LogIsLarge(connection_->fileName()))
+    if (!rows || !(store::LogIsLarge(connection_->fileName()) || store::LogCopyOwed(connection_->fileName())))
         return;
     if (!rows->complete()) {
         rows->fetch(kUpkeepSliceRows);

@@ -41,8 +41,10 @@ QString ListingRowSql();
 // log from growing on: a log grown large is copied back into the file, and
 // the listing takes a new snapshot of the same rows, so that the log can
 // start over (the rows not read yet are read first, a slice at a time,
-// since a snapshot cannot change under a listing still being read). When
-// another program changed the file meanwhile, the listing is made again.
+// since a snapshot cannot change under a listing still being read). A log
+// that an earlier copy failed to bring back is copied at the next idle
+// moments however small. When another program changed the file meanwhile,
+// the listing is made again.
 class LedgerGrid {
 public:
     LedgerGrid();
