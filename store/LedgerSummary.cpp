@@ -1,5 +1,7 @@
 #include "LedgerSummary.h"
 
+#include "QuotedName.h"
+
 #include <QHash>
 #include <QStringList>
 
@@ -329,8 +331,8 @@ void DropLedgerSummary(Connection& c, const QString& ledgerTable)
          !q.atEnd(); q.next())
         triggers << q.value(0).toString();
     for (const QString& name : triggers)
-        c.exec(QStringLiteral("DROP TRIGGER IF EXISTS ") + name);
-    c.exec(QStringLiteral("DROP TABLE IF EXISTS ") + s.table);
+        c.exec(QStringLiteral("DROP TRIGGER IF EXISTS ") + QuotedName(name));
+    c.exec(QStringLiteral("DROP TABLE IF EXISTS ") + QuotedName(s.table));
 }
 
 void BuildLedgerSummary(Connection& c, const QString& ledgerTable)
