@@ -23,7 +23,8 @@ void BuildLedgerAids(Connection& connection, const QString& ledgerTable);
 // in a transaction of its own, looking again once it holds the write lock
 // (another instance may have done it meanwhile). Returns whether every
 // part is in place afterwards: a file held by another program is left as
-// it is and the screens read the ledger the plain way.
+// it is and the screens read the ledger the plain way. Any other failure
+// is a DbError, the file left as it was.
 bool KeepLedgerAids(Connection& connection, const QString& ledgerTable);
 
 }  // namespace store
