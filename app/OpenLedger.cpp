@@ -1,6 +1,7 @@
 #include "OpenLedger.h"
 
 #include "Clock.h"
+#include "LedgerAidsAtStart.h"
 #include "LedgerApp.h"
 #include "store/CreationFile.h"
 #include "store/FileAccess.h"
@@ -75,7 +76,7 @@ bool OpenLedgerDatabase()
         if (oldRows)
             store::UpgradeLedger(*db, oldRows, LedgerTableNames());
         store::useWriteAheadLog(*db);
-        Shared().LedgerAidsKept = store::KeepLedgerAids(*db, s.LedgerTable);
+        Shared().LedgerAidsKept = KeepLedgerAidsAtStart(*db);
         return true;
     }
     if (!ui::interaction().question(s.DbFileName + QStringLiteral("が見つかりません､新規作成しますか?")))

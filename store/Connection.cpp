@@ -244,8 +244,9 @@ void Connection::exec(const QString& sql, const QVariantList& values) { execute(
 namespace {
 
 // Binds values to a statement of the engine as the driver binds them (text
-// as UTF-16, numbers as numbers), each through boundValue(), so that a
-// statement run here compares and stores what exec() and select() would.
+// as UTF-16, bytes as a blob, numbers as numbers), each through
+// boundValue(), so that a statement run here compares and stores what
+// exec() and select() would.
 int bindAll(sqlite3_stmt* statement, const QVariantList& values)
 {
     int index = 0;
@@ -258,6 +259,11 @@ int bindAll(sqlite3_stmt* statement, const QVariantList& values)
         else if (b.typeId() == QMetaType::QString) {
             const QString t = b.toString();
             rc = sqlite3_bind_text16(statement, index, t.utf16(), static_cast<int>(t.size() * 2), SQLITE_TRANSIENT);
+        } else if (b.typeId() == QMetaType::QByteArray) {
+            const QByteArray bytes = b.toByteArray();
+            rc = bytes.isEmpty() ? sqlite3_bind_zeroblob(statement, index, 0)
+                                 : sqlite3_bind_blob(statement, index, bytes.constData(),
+                                                     static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
         } else if (b.typeId() == QMetaType::Double)
             rc = sqlite3_bind_double(statement, index, b.toDouble());
         else

@@ -1,6 +1,7 @@
 #include "JapaneseIndexes.h"
 
 #include "JapaneseCollation.h"
+#include "QuotedName.h"
 
 #include <algorithm>
 #include <optional>
@@ -14,11 +15,6 @@ namespace {
 // The file's user version once its indexes in the Japanese order are known
 // to be in that order.
 constexpr int kSoundOrder = 1;
-
-QString quoted(const QString& name)
-{
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
 
 // One key column of an index, as the engine describes it.
 struct KeyColumn {
@@ -137,12 +133,12 @@ bool inOrder(Connection& c, const IndexKeys& index, const JapaneseOrder& order)
     for (const KeyColumn& k : index.columns) {
         if (k.name.isEmpty())
             return false;
-        columns << quoted(k.name);
-        orderBy << quoted(k.name) + QStringLiteral(" COLLATE ") + quoted(k.collation) +
+        columns << QuotedName(k.name);
+        orderBy << QuotedName(k.name) + QStringLiteral(" COLLATE ") + QuotedName(k.collation) +
                        QLatin1String(k.descending ? " DESC" : "");
     }
     const QString sql = QStringLiteral("SELECT ") + columns.join(QLatin1Char(',')) + QStringLiteral(" FROM ") +
-                        quoted(index.table) + QStringLiteral(" INDEXED BY ") + quoted(index.index) +
+                        QuotedName(index.table) + QStringLiteral(" INDEXED BY ") + QuotedName(index.index) +
                         QStringLiteral(" ORDER BY ") + orderBy.join(QLatin1Char(','));
     // Rows the engine sorts itself would be in order whatever the index.
     for (Query plan = c.select(QStringLiteral("EXPLAIN QUERY PLAN ") + sql); !plan.atEnd(); plan.next())
@@ -192,7 +188,7 @@ void MendJapaneseIndexes(Connection& c)
     const JapaneseOrder order;
     for (const IndexKeys& index : japaneseIndexes(c))
         if (!inOrder(c, index, order))
-            c.exec(QStringLiteral("REINDEX ") + quoted(index.index));
+            c.exec(QStringLiteral("REINDEX ") + QuotedName(index.index));
     MarkJapaneseIndexesSound(c);
 }
 

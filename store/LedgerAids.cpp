@@ -42,8 +42,11 @@ bool KeepLedgerAids(Connection& c, const QString& ledgerTable)
         buildMissingParts(c, ledgerTable);
         transaction.commit();
         return true;
-    } catch (const DbError&) {
-        return false;
+    } catch (const DbError& error) {
+        // Held by another program: tried again at the next start.
+        if (error.kind() == DbFailure::Busy)
+            return false;
+        throw;
     }
 }
 

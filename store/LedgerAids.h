@@ -26,8 +26,9 @@ void BuildLedgerAids(Connection& connection, const QString& ledgerTable);
 // (JapaneseIndexes.h), looking again once it holds the write lock
 // (another instance may have done it meanwhile). Returns whether every
 // part is in place afterwards: a file held by another program is left as
-// it is and the screens read the ledger the plain way (and the rebuild
-// waits for the next start).
+// it is and the screens read the ledger the plain way (the mending waits
+// for the next start). Any other failure is a DbError, the file left as
+// it was.
 bool KeepLedgerAids(Connection& connection, const QString& ledgerTable);
 
 }  // namespace store

@@ -1,5 +1,7 @@
 #include "LedgerSummary.h"
 
+#include "QuotedName.h"
+
 #include <QHash>
 #include <QStringList>
 
@@ -53,13 +55,19 @@ struct EntryTerms {
     }
     QString text(const char16_t* name) const { return QStringLiteral("typeof(") + col(name) + QStringLiteral(")='text'"); }
     // An entry the sums can stand for; always true or false, never null.
-    // (GLOB matches the whole text: eight digits, a month from 01 to 12
-    // and a day from 01 to 31, so that a year's dates all lie from its
-    // 0101 to its 1231 and a month's from its 01 to its 31.)
+    // The date is a text of exactly eight bytes, all digits, with a month
+    // from 01 to 12 and a day from 01 to 31, so that a year's dates all lie
+    // from its 0101 to its 1231 and a month's from its 01 to its 31, as
+    // the period conditions compare them: byte by byte over the whole text.
+    // The length is that of the bytes: GLOB, length() and substr() read a
+    // text only up to a NUL in it, which the comparisons do not, so
+    // '20240101' followed by a NUL and more is no date of the sums. (Of a
+    // text of eight bytes, GLOB then matches only eight one-byte digits.)
     QString regular() const
     {
         const QString date = col(u"日付");
-        return QStringLiteral("((") + text(u"日付") + QStringLiteral(" AND ") + date +
+        return QStringLiteral("((") + text(u"日付") + QStringLiteral(" AND length(CAST(") + date +
+               QStringLiteral(" AS BLOB))=8 AND ") + date +
                QStringLiteral(" GLOB '[0-9][0-9][0-9][0-9][01][0-9][0-3][0-9]' AND substr(") + date +
                QStringLiteral(",5,2) BETWEEN '01' AND '12' AND substr(") + date +
                QStringLiteral(",7,2) BETWEEN '01' AND '31' AND ") + steps(u"金額") +
@@ -233,8 +241,10 @@ void fill(Connection& c, const QString& ledgerTable, const QString& table)
             t.amount += s.amount;
         }
     }
+    // The name goes in as the bytes the ledger holds, whatever they are
+    // (bytes that are no UTF-8 included), as the triggers copy it.
     Statement insert(c, QStringLiteral("INSERT INTO ") + table +
-                            QStringLiteral(" (区分,段,期間,名前,件数,個数,金額) VALUES (?,?,?,?,?,?,?)"));
+                            QStringLiteral(" (区分,段,期間,名前,件数,個数,金額) VALUES (?,?,?,CAST(? AS TEXT),?,?,?)"));
     // In key order, which is the table's own: each row goes in at the end.
     std::vector<const std::pair<const std::string, Sums>*> ordered;
     ordered.reserve(sums.size());
@@ -246,7 +256,7 @@ void fill(Connection& c, const QString& ledgerTable, const QString& table)
         const int group = row[0];
         const int level = row[1];
         const QString period = QString::fromLatin1(row.data() + 2, level);
-        const QString name = QString::fromUtf8(row.data() + 2 + level, static_cast<qsizetype>(row.size()) - 2 - level);
+        const QByteArray name(row.data() + 2 + level, static_cast<qsizetype>(row.size()) - 2 - level);
         insert.exec({group, level, period, name, s.count, s.quantity, s.amount});
     }
     insert.exec({kCountsGroup, kCountsLevel, QStringLiteral(""), QStringLiteral(""), counts.count, counts.quantity,
@@ -329,8 +339,8 @@ void DropLedgerSummary(Connection& c, const QString& ledgerTable)
          !q.atEnd(); q.next())
         triggers << q.value(0).toString();
     for (const QString& name : triggers)
-        c.exec(QStringLiteral("DROP TRIGGER IF EXISTS ") + name);
-    c.exec(QStringLiteral("DROP TABLE IF EXISTS ") + s.table);
+        c.exec(QStringLiteral("DROP TRIGGER IF EXISTS ") + QuotedName(name));
+    c.exec(QStringLiteral("DROP TABLE IF EXISTS ") + QuotedName(s.table));
 }
 
 void BuildLedgerSummary(Connection& c, const QString& ledgerTable)
@@ -358,17 +368,22 @@ bool SummaryUsable(Connection& c, const QString& ledgerTable)
 void RenameInLedger(Connection& c, const QString& ledgerTable, const QString& column, const QString& from,
                     const QString& to)
 {
+    // A blank `from` names the entries without a value too.
+    const bool withoutValue = from.trimmed().isEmpty();
     QString sql = QStringLiteral("UPDATE ") + ledgerTable + QStringLiteral(" SET ") + column +
                   QStringLiteral("=? WHERE ") + column + QStringLiteral("=?");
-    if (from.trimmed().isEmpty())
+    if (withoutValue)
         sql += QStringLiteral(" OR ") + column + QStringLiteral(" IS NULL");
     sql += QStringLiteral(" ;");
 
-    // A group by name gets the rows of `from` whole when neither name is
-    // empty: the rows then stay in the same figures and only change name.
-    // Otherwise (or with no sums kept) the triggers see to it entry by entry.
+    // A group by name gets the rows of `from` whole when they are all the
+    // rows the statement changes and neither name is empty: the rows then
+    // stay in the same figures and only change name. An entry without a
+    // value is in no group, and may be in no figure or only counted until
+    // it takes the name; it, and every other case (or no sums kept), is
+    // left to the triggers, entry by entry.
     const auto group = GroupOfColumn(column);
-    const bool moveSums = group && !from.isEmpty() && !to.isEmpty() && boundBytes(from) != boundBytes(to) &&
+    const bool moveSums = group && !withoutValue && !to.isEmpty() && boundBytes(from) != boundBytes(to) &&
                           LedgerSummaryInPlace(c, ledgerTable);
     if (!moveSums) {
         c.exec(sql, {to, from});

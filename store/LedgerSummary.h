@@ -16,12 +16,13 @@
 // last bit, whatever order either adds them in, because no addition
 // rounds: every amount and quantity kept is a multiple of 1/1024 below
 // 2^43, and the magnitudes of the whole ledger add up to less than 2^42.
-// An entry the sums cannot stand for (a date that is not eight digits with
-// a month from 01 to 12 and a day from 01 to 31, a number of another kind,
-// a name that is not a text) is counted instead of kept; while one is in
-// the ledger, or the magnitudes are too large, the sums are not to be used,
-// and the figures come from the ledger itself. Writing the sums needs an
-// engine of version 3.38 or later (json_each, upsert).
+// An entry the sums cannot stand for (a date that is not a text of eight
+// bytes, all digits, with a month from 01 to 12 and a day from 01 to 31, a
+// number of another kind, a name that is not a text) is counted instead of
+// kept; while one is in the ledger, or the magnitudes are too large, the
+// sums are not to be used, and the figures come from the ledger itself.
+// Writing the sums needs an engine of version 3.38 or later (json_each,
+// upsert).
 #include "Connection.h"
 
 #include <QString>

@@ -1,5 +1,6 @@
 #include "ListingIndexes.h"
 
+#include "QuotedName.h"
 #include "Schema.h"
 
 #include <QHash>
@@ -58,7 +59,7 @@ void BuildListingIndexes(Connection& c, const QString& ledgerTable)
         const auto found = stored.constFind(index.name);
         if (found != stored.constEnd() && *found == index.sql)
             continue;
-        c.exec(QStringLiteral("DROP INDEX IF EXISTS ") + index.name + QStringLiteral(" ;"));
+        c.exec(QStringLiteral("DROP INDEX IF EXISTS ") + QuotedName(index.name) + QStringLiteral(" ;"));
         c.exec(index.sql + QStringLiteral(";"));
     }
 }

@@ -3,6 +3,7 @@
 #include "JapaneseCollation.h"
 #include "LedgerAids.h"
 #include "ListingIndexes.h"
+#include "QuotedName.h"
 
 namespace store {
 namespace {
@@ -76,11 +77,10 @@ void fillNewFile(Connection& c, const QString& today, const QString& ledgerTable
     c.exec(BuildLedgerTableSql(ledgerTable));
     createLedgerIndexes(c, ledgerTable);
     const QString insert = QStringLiteral("INSERT INTO ") + ledgerTable +
-                           QStringLiteral(" ( 日付,収入,支出,単価,個数,金額,適用,支払 ) VALUES ( '") + today +
-                           QStringLiteral("',");
+                           QStringLiteral(" ( 日付,収入,支出,単価,個数,金額,適用,支払 ) VALUES ( ?,");
     for (const char16_t* values : {u"'ｷｭｳﾘｮｳ','',300000,1,300000,'ｼｭｳﾆｭｳ',''", u"'','ﾀﾞｲｺﾝ',100,2,200,'ｼｮｸﾋ','ｹﾞﾝｷﾝ'",
                                    u"'','ﾆﾝｼﾞﾝ',150,1,200,'ｼｮｸﾋ','VISAｶｰﾄﾞ'"})
-        c.exec(insert + QString::fromUtf16(values) + QStringLiteral(" );"));
+        c.exec(insert + QString::fromUtf16(values) + QStringLiteral(" );"), {today});
 
     createWorkTable(c, QStringLiteral("計算"));
     createWorkTable(c, QStringLiteral("計算_2"));
@@ -176,7 +176,7 @@ void UpgradeLedger(Connection& c, std::optional<Query>& oldRows, const LedgerTab
     }
     oldRows.reset();
     // Dropping the old ledger drops its indexes with it, whatever they are named.
-    c.exec(QStringLiteral("DROP TABLE ") + tables.oldLedger + QStringLiteral(" ;"));
+    c.exec(QStringLiteral("DROP TABLE ") + QuotedName(tables.oldLedger) + QStringLiteral(" ;"));
     createPaymentMaster(c);
     c.exec(QStringLiteral("DELETE FROM 計算 ;"));
     BuildLedgerAids(c, tables.ledger);

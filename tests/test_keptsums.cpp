@@ -4,6 +4,7 @@
 #include "AnalysisReference.h"
 #include "LedgerFixture.h"
 #include "OldLedgerFile.h"
+#include "ScriptedInteraction.h"
 #include "app/KeptSums.h"
 #include "app/LedgerApp.h"
 #include "app/OpenLedger.h"
@@ -209,6 +210,13 @@ private slots:
     void convertedFileKeepsItsSums();
     void renameMovesTheSums_data();
     void renameMovesTheSums();
+    void renameOfBlanksAndEntriesWithoutANameKeepsTheSums_data();
+    void renameOfBlanksAndEntriesWithoutANameKeepsTheSums();
+    void oddTextsAreKeptAsTheStatementsTakeThem_data();
+    void oddTextsAreKeptAsTheStatementsTakeThem();
+    void oddTriggerNamesAreReplacedAtStartUp_data();
+    void oddTriggerNamesAreReplacedAtStartUp();
+    void aFailingRebuildAtStartUpIsToldAndTheProgramGoesOn();
 
 private:
     std::unique_ptr<LedgerFixture> fixture_;
@@ -440,6 +448,247 @@ void TestKeptSums::renameMovesTheSums()
     QCOMPARE(count(to), expected);
     COMPARE_SUMS_WITH_LEDGER();
     QVERIFY(sumsUsable());
+}
+
+void TestKeptSums::renameOfBlanksAndEntriesWithoutANameKeepsTheSums_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<bool>("usable");  // no entry left that the sums only count
+    // Entries without a value in the column take a blank name's new name:
+    // an expense without a description or payment then counts in full, an
+    // entry without an expense or income name enters that figure.
+    QTest::newRow("description from blanks") << "適用" << u8("  ") << u8("食費") << true;
+    QTest::newRow("expense from a blank") << "支出" << u8(" ") << u8("米") << true;
+    QTest::newRow("income from a full-width blank") << "収入" << u8("\u3000") << u8("賞与") << true;
+    QTest::newRow("payment from a tab") << "支払" << u8("\t") << u8("VISA") << true;
+    QTest::newRow("payment from the empty name") << "支払" << u8("") << u8("VISA") << true;
+    // A name that is not blank leaves the entries without a value alone.
+    QTest::newRow("description to blanks") << "適用" << u8("ｼｮｸﾋ") << u8("  ") << false;
+    QTest::newRow("expense to the empty name") << "支出" << u8("米") << u8("") << true;
+    QTest::newRow("income onto the blank name") << "収入" << u8("賞与") << u8("\u3000") << true;
+}
+
+void TestKeptSums::renameOfBlanksAndEntriesWithoutANameKeepsTheSums()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(bool, usable);
+    // Entries of the blank name and entries without a value in the column:
+    // expenses, incomes, and entries in no figure until they take a name.
+    const QString text = QStringLiteral("'%1'").arg(from);
+    const QStringList values = {"'20240505','','ダイコン',100,2,200,'ｼｮｸﾋ','げんきん'",
+                                "'20240506','賞与','',0,1,500000,'ｼｮｸﾋ',''",
+                                "'20250102','','',0,1,300,'光熱費','VISA'",
+                                "'20240110','','米',10,1,10,'ABC','VISA'"};
+    OutsideConnection outside;
+    const auto run = [&](const QString& sql) { outside.exec(sql.toUtf8().constData()); };
+    // The last entry once more, with `value` in the column.
+    const auto copyLastWith = [&](const QString& value) {
+        run("INSERT INTO ルバノ3 SELECT * FROM ルバノ3 WHERE rowid=(SELECT max(rowid) FROM ルバノ3)");
+        run("UPDATE ルバノ3 SET " + column + "=" + value + " WHERE rowid=(SELECT max(rowid) FROM ルバノ3)");
+    };
+    for (const QString& v : values) {
+        run("INSERT INTO ルバノ3 VALUES (" + v + ")");
+        copyLastWith("NULL");
+        if (from.trimmed().isEmpty())
+            copyLastWith(text);
+    }
+    const auto withoutValue = [&] {
+        return fixture_->column("SELECT count(*) FROM ルバノ3 WHERE " + column + " IS NULL").value(0).toInt();
+    };
+    const int nullsBefore = withoutValue();
+    QVERIFY(nullsBefore > 0);
+    {
+        store::Connection db(ledger::Shared().DbFileName);
+        store::Transaction t(db);
+        store::RenameInLedger(db, ledger::Shared().LedgerTable, column, from, to);
+        t.commit();
+    }
+    QCOMPARE(withoutValue(), from.trimmed().isEmpty() ? 0 : nullsBefore);
+    COMPARE_SUMS_WITH_LEDGER();
+    QCOMPARE(sumsUsable(), usable);
+    if (usable) {
+        store::Connection db(ledger::Shared().DbFileName);
+        QVERIFY(ledger::KeptSums::of(db, "20231220", "20250110"));  // the sums are what is read
+    }
+    compareTotalsWithStatements({{"00000000", "99999999"}, {"20240101", "20241231"}, {"20231220", "20250110"}});
+}
+
+void TestKeptSums::oddTextsAreKeptAsTheStatementsTakeThem_data()
+{
+    // One or more rows of the ledger (日付,収入,支出,単価,個数,金額,適用,支払),
+    // and whether the sums still stand for the whole ledger with them: only
+    // while they do are the figures read from the sums.
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<bool>("usable");
+    const QString expense = "'','米',1,1,1,'ｼｮｸﾋ','VISA'";
+    const auto dated = [&](const QString& date) { return "(" + date + "," + expense + ")"; };
+    // Dates: the period conditions compare every byte; a date of the sums
+    // is exactly eight digits.
+    QTest::newRow("date, NUL and more after the day") << dated("'20240101'||char(0)||'X'") << false;
+    QTest::newRow("date, NUL at the end") << dated("'20241231'||char(0)") << false;
+    QTest::newRow("date, NUL inside") << dated("'2024'||char(0)||'101'") << false;
+    QTest::newRow("date, a control character at the end") << dated("'20240101'||char(9)") << false;
+    QTest::newRow("date, a control character inside") << dated("'202401'||char(1)||'1'") << false;
+    QTest::newRow("date, a line break before") << dated("char(10)||'20240101'") << false;
+    QTest::newRow("date, bytes that are no UTF-8") << dated("CAST(x'32303234303130FF' AS TEXT)") << false;
+    QTest::newRow("date, digits and bytes that are no UTF-8") << dated("CAST(x'3230323430313031FF' AS TEXT)") << false;
+    QTest::newRow("date, digits as bytes") << dated("CAST(x'3230323430313031' AS TEXT)") << true;
+    QTest::newRow("date, a blob") << dated("x'3230323430313031'") << false;
+    QTest::newRow("date, an integer") << dated("20240101") << true;
+    QTest::newRow("date, a real") << dated("20240101.0") << false;
+    // Names: a text of any bytes is a name the statements tell apart by
+    // its bytes; a blob is no name.
+    const auto entry = [](const QString& income, const QString& expenseName, const QString& description,
+                          const QString& payment) {
+        return "('20240101'," + income + "," + expenseName + ",1,1,1," + description + "," + payment + ")";
+    };
+    const QString withNul = "'ｼｮｸﾋ'||char(0)||'X'";
+    QTest::newRow("description, NUL inside") << entry("''", "'米'", withNul, "'VISA'") << true;
+    QTest::newRow("description, NUL at the end")
+        << entry("''", "'米'", "'ｼｮｸﾋ'||char(0)", "'VISA'") + "," + entry("''", "'米'", "'ｼｮｸﾋ'", "'VISA'") << true;
+    QTest::newRow("expense, NUL inside") << entry("''", "'米'||char(0)||'X'", "'ｼｮｸﾋ'", "'VISA'") << true;
+    QTest::newRow("expense, NUL alone") << entry("''", "char(0)", "'ｼｮｸﾋ'", "'VISA'") << true;
+    QTest::newRow("payment, NUL alone") << entry("''", "'米'", "'ｼｮｸﾋ'", "char(0)") << true;
+    QTest::newRow("income, NUL inside") << entry("'賞与'||char(0)||'X'", "''", "''", "''") << true;
+    QTest::newRow("income, NUL alone") << entry("char(0)", "''", "''", "''") << true;
+    QTest::newRow("names, control characters")
+        << entry("'賞与'||char(27)", "'米'||char(7)", "char(13,10)||'ｼｮｸﾋ'", "'VISA'||char(127)") << true;
+    QTest::newRow("names, bytes that are no UTF-8, each its own name")
+        << entry("CAST(x'FF' AS TEXT)", "CAST(x'C0B0' AS TEXT)", "CAST(x'FE' AS TEXT)", "CAST(x'E8B3' AS TEXT)") + "," +
+               entry("CAST(x'FE' AS TEXT)", "CAST(x'FF' AS TEXT)", "CAST(x'FF' AS TEXT)", "CAST(x'FF' AS TEXT)") + "," +
+               entry("''", "CAST(x'EFBFBD' AS TEXT)", "CAST(x'EFBFBD' AS TEXT)", "''")
+        << true;
+    QTest::newRow("description, a blob") << entry("''", "'米'", "x'EFBDBCEFBDAEEFBDB8EFBE8B'", "'VISA'") << false;
+    QTest::newRow("expense, a blob") << entry("''", "x'E7B1B3'", "'ｼｮｸﾋ'", "'VISA'") << false;
+    QTest::newRow("income, a blob") << entry("x'E8B39EE4B88E'", "''", "''", "''") << false;
+    QTest::newRow("payment of an income, a blob") << entry("'賞与'", "''", "''", "x'00'") << true;
+    QTest::newRow("expense of an income, none") << entry("'賞与'", "NULL", "''", "''") << true;
+}
+
+void TestKeptSums::oddTextsAreKeptAsTheStatementsTakeThem()
+{
+    QFETCH(QString, rows);
+    QFETCH(bool, usable);
+    {
+        OutsideConnection outside;
+        outside.exec(("INSERT INTO ルバノ3 VALUES " + rows).toUtf8().constData());
+    }
+    QCOMPARE(sumsUsable(), usable);
+    COMPARE_SUMS_WITH_LEDGER();
+    // Periods that take in the odd rows' day and periods that end on it or
+    // start after it, with the filters of the table and on the odd names
+    // as they read back.
+    const std::vector<Period> periods = {{"00000000", "99999999"}, {"20240101", "20240101"}, {"20231231", "20240101"},
+                                         {"20240102", "20241231"}, {"20240101", "20241231"}};
+    std::vector<ledger::CategoryNames> filters = {{}};
+    for (const QVariantList& row : fixture_->rows("SELECT 適用,収入,支出,支払 FROM ルバノ3 ORDER BY rowid DESC LIMIT 3"))
+        filters.push_back({.description = row[0].toString(), .income = row[1].toString(), .expense = row[2].toString(),
+                           .payment = row[3].toString()});
+    const QString nul(QChar(0)), unreadable(QChar::ReplacementCharacter);
+    const std::pair<ledger::MasterKind, QStringList> names[] = {
+        {ledger::Description, {u8("ｼｮｸﾋ"), u8("ｼｮｸﾋ") + nul + u8("X"), u8("ｼｮｸﾋ") + nul, nul, unreadable}},
+        {ledger::Expense, {u8("米"), u8("米") + nul + u8("X"), nul, unreadable}},
+        {ledger::Income, {u8("賞与"), u8("賞与") + nul + u8("X"), nul, unreadable}},
+        {ledger::Payment, {u8("VISA"), nul}},
+    };
+    for (const auto& [kind, list] : names)
+        for (const QString& name : list)
+            filters.push_back(only(kind, name));
+    store::Connection db(ledger::Shared().DbFileName);
+    for (const Period& p : periods) {
+        const auto kept = ledger::KeptSums::of(db, p.start, p.end);
+        QCOMPARE(kept.has_value(), usable);
+        for (const ledger::CategoryNames& f : filters) {
+            const ledger::PeriodTotals ours = ledger::ComputePeriodTotals(p.start, p.end, f);
+            const ledger::PeriodTotals plain = testing::referenceTotals(db, p.start, p.end, f);
+            const QByteArray what = describe(p, f).toUtf8().toPercentEncoding(" |[]-");
+            QVERIFY2(bits(ours.expenseQuantity) == bits(plain.expenseQuantity), what);
+            QVERIFY2(bits(ours.expenseAmount) == bits(plain.expenseAmount), what);
+            QVERIFY2(bits(ours.incomeAmount) == bits(plain.incomeAmount), what);
+        }
+        if (!kept)
+            continue;
+        // The groups by name, each name by its bytes.
+        using store::SumGroup;
+        for (const auto& [group, column, kind] : {std::tuple(SumGroup::ExpensesByDescription, "適用", "支出"),
+                                                  std::tuple(SumGroup::ExpensesByExpense, "支出", "支出"),
+                                                  std::tuple(SumGroup::ExpensesByPayment, "支払", "支出"),
+                                                  std::tuple(SumGroup::IncomesByIncome, "収入", "収入")}) {
+            const auto ours = kept->groups(group);
+            const auto plain = testing::referenceGroups(db, column, kind, p.start, p.end, {});
+            QCOMPARE(ours.size(), plain.size());
+            for (size_t i = 0; i < ours.size(); ++i) {
+                QCOMPARE(ours[i].name, plain[i].name);
+                QCOMPARE(bits(ours[i].sum), bits(plain[i].sum));
+            }
+        }
+    }
+}
+
+void TestKeptSums::oddTriggerNamesAreReplacedAtStartUp_data()
+{
+    // Triggers named after the sums, as an older form or another tool may
+    // have left them, under names that need quoting.
+    QTest::addColumn<QString>("quotedName");
+    QTest::newRow("a space") << u8("\"ルバノ3_集計_旧 形\"");
+    QTest::newRow("a double quote") << u8("\"ルバノ3_集計_\"\"旧\"\"\"");
+    QTest::newRow("a single quote") << u8("\"ルバノ3_集計_it's\"");
+    QTest::newRow("a statement after it") << u8("\"ルバノ3_集計_x; DROP TABLE 設定\"");
+    QTest::newRow("a closing word and a comment") << u8("[ルバノ3_集計_ END --]");
+}
+
+void TestKeptSums::oddTriggerNamesAreReplacedAtStartUp()
+{
+    QFETCH(QString, quotedName);
+    {
+        OutsideConnection outside;
+        outside.exec(("CREATE TRIGGER " + quotedName +
+                      " AFTER INSERT ON ルバノ3 BEGIN UPDATE ルバノ3_集計 SET 件数=件数+1 WHERE 区分=9; END")
+                         .toUtf8()
+                         .constData());
+        outside.exec("INSERT INTO ルバノ3 VALUES ('20240505','','米',1,1,1,'ｼｮｸﾋ','VISA')");
+    }
+    const auto triggers = [&] {
+        return fixture_->column("SELECT name FROM sqlite_master WHERE type='trigger' ORDER BY name");
+    };
+    QCOMPARE(triggers().size(), 4);
+    testing::ScriptedInteraction ui;
+    QVERIFY(ledger::OpenLedgerDatabase());
+    QVERIFY(ui.shown.isEmpty());
+    QVERIFY(ledger::Shared().LedgerAidsKept);
+    QCOMPARE(triggers(), (QStringList{u8("ルバノ3_集計_削除"), u8("ルバノ3_集計_変更"), u8("ルバノ3_集計_追加")}));
+    QCOMPARE(fixture_->column("SELECT count(*) FROM sqlite_master WHERE name='設定'"), QStringList{"1"});
+    {
+        store::Connection db(ledger::Shared().DbFileName);
+        QVERIFY(store::LedgerAidsInPlace(db, ledger::Shared().LedgerTable));  // the next start finds them in place
+    }
+    QVERIFY(sumsUsable());
+    COMPARE_SUMS_WITH_LEDGER();
+    compareTotalsWithStatements({{"20240101", "20241231"}});
+}
+
+void TestKeptSums::aFailingRebuildAtStartUpIsToldAndTheProgramGoesOn()
+{
+    // A view under the name of the sums: the sums cannot be made afresh.
+    {
+        OutsideConnection outside;
+        outside.exec("DROP TABLE ルバノ3_集計; CREATE VIEW ルバノ3_集計 AS SELECT 1 AS 区分");
+    }
+    testing::ScriptedInteraction ui;
+    QVERIFY(ledger::OpenLedgerDatabase());
+    QCOMPARE(ui.shown.size(), 1);
+    QVERIFY2(ui.shown[0].startsWith(u8("ルバノ.MDB の集計と一覧用の索引を作り直せませんでした。")), qPrintable(ui.shown[0]));
+    QVERIFY2(ui.shown[0].contains("DROP VIEW"), qPrintable(ui.shown[0]));  // the engine's own words
+    QVERIFY(!ui.endStatus);
+    QVERIFY(!ledger::Shared().LedgerAidsKept);
+    // Nothing of the rebuild is left; the figures come from the ledger.
+    QCOMPARE(fixture_->column("SELECT type FROM sqlite_master WHERE name='ルバノ3_集計'"), QStringList{"view"});
+    QCOMPARE(fixture_->column("SELECT count(*) FROM sqlite_master WHERE type='trigger'"), QStringList{"3"});
+    compareTotalsWithStatements({{"20240101", "20241231"}});
 }
 
 QTEST_GUILESS_MAIN(TestKeptSums)

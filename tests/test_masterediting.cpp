@@ -3,13 +3,19 @@
 // the ledger following a changed name, and all-or-nothing writes.
 #include "LedgerFixture.h"
 #include "PlainFields.h"
+#include "AnalysisReference.h"
 #include "ScriptedInteraction.h"
+#include "app/KeptSums.h"
 #include "app/LedgerApp.h"
+#include "app/Period.h"
 #include "screens/masters/MasterEditing.h"
 #include "store/Connection.h"
+#include "store/LedgerSummary.h"
 
 #include <QFile>
 #include <QtTest>
+
+#include <bit>
 
 using ledger::MasterKind;
 using ledger::MasterOutcome;
@@ -87,6 +93,8 @@ private slots:
     void changeToARegisteredNameOverwritesItsRemark();
     void changeToTheSameNameKeepsTheLedger();
     void changeFromAnEmptyNameNamesEntriesWithout();
+    void changeFromBlanksKeepsTheSumsUsable_data();
+    void changeFromBlanksKeepsTheSumsUsable();
     void changeFailingAnywhereLeavesMasterAndLedger();
     void deleteAsksFirstAndKeepsTheLedger();
     void deleteOfAMissingName_data();
@@ -245,6 +253,66 @@ void TestMasterEditing::changeFromAnEmptyNameNamesEntriesWithout()
     // The empty text and null take the name; a blank is another text.
     QCOMPARE(ledgerColumn(*fixture_, ledger::Payment), (QStringList{"ｼﾞﾌﾞﾝ", "ｹﾞﾝｷﾝ", "VISAｶｰﾄﾞ", "ｼﾞﾌﾞﾝ", " "}));
     QCOMPARE(masterRows(*fixture_, ledger::Payment), (QStringList{"ｹﾞﾝｷﾝ|現金", "VISAｶｰﾄﾞ|VISA", "ｼﾞﾌﾞﾝ|"}));
+}
+
+void TestMasterEditing::changeFromBlanksKeepsTheSumsUsable_data()
+{
+    QTest::addColumn<MasterKind>("kind");
+    QTest::addColumn<QString>("blank");
+    QTest::newRow("適用, blanks") << ledger::Description << "  ";
+    QTest::newRow("収入, a blank") << ledger::Income << " ";
+    QTest::newRow("支出, a full-width blank") << ledger::Expense << QStringLiteral("\u3000");
+    QTest::newRow("支払, blanks") << ledger::Payment << "   ";
+    QTest::newRow("支払, empty") << ledger::Payment << "";
+}
+
+void TestMasterEditing::changeFromBlanksKeepsTheSumsUsable()
+{
+    QFETCH(MasterKind, kind);
+    QFETCH(QString, blank);
+    const QString column = ledger::MasterTable(kind);
+    // An expense, an income and an entry in no figure, each without a value
+    // in the column, and each under the blank name.
+    for (const char* values : {"'20261201','','ﾀﾞｲｺﾝ',100,2,200,'ｼｮｸﾋ','ｹﾞﾝｷﾝ'", "'20261202','ｷｭｳﾘｮｳ','',0,1,1000,'ｼｭｳﾆｭｳ',''",
+                               "'20261203','','',0,1,50,'ｼｮｸﾋ','VISAｶｰﾄﾞ'"}) {
+        for (const QVariant& name : {QVariant(), QVariant(blank)}) {
+            fixture_->exec(QStringLiteral("INSERT INTO ルバノ3 ( 日付,収入,支出,単価,個数,金額,適用,支払 ) VALUES ( ") +
+                           QString::fromUtf8(values) + QStringLiteral(" )"));
+            fixture_->exec("UPDATE ルバノ3 SET " + column + "=? WHERE rowid=(SELECT max(rowid) FROM ルバノ3)", {name});
+        }
+    }
+    Form form(blank, "", "ｼﾞﾌﾞﾝ");
+    QCOMPARE(ledger::ChangeMasterName(form.fields(), kind), MasterOutcome::ReloadEntryAndList);
+    QCOMPARE(fixture_->column("SELECT count(*) FROM ルバノ3 WHERE " + column + " IS NULL OR " + column + "=?", {blank}),
+             QStringList{"0"});
+    store::Connection db(ledger::Shared().DbFileName);
+    QVERIFY(store::SummaryUsable(db, ledger::Shared().LedgerTable));
+    // The sums are what the figures are read from, and they are those of
+    // the statements over the ledger.
+    for (const auto& [start, end] : {std::pair("20261201", "20261231"), std::pair("20260101", "20261231")}) {
+        QVERIFY(ledger::KeptSums::of(db, start, end));
+        ledger::CategoryNames byNewName;
+        byNewName[kind] = "ｼﾞﾌﾞﾝ";
+        for (const ledger::CategoryNames& f : {ledger::CategoryNames{}, byNewName}) {
+            const ledger::PeriodTotals ours = ledger::ComputePeriodTotals(start, end, f);
+            const ledger::PeriodTotals plain = testing::referenceTotals(db, start, end, f);
+            QCOMPARE(std::bit_cast<quint64>(ours.expenseQuantity), std::bit_cast<quint64>(plain.expenseQuantity));
+            QCOMPARE(std::bit_cast<quint64>(ours.expenseAmount), std::bit_cast<quint64>(plain.expenseAmount));
+            QCOMPARE(std::bit_cast<quint64>(ours.incomeAmount), std::bit_cast<quint64>(plain.incomeAmount));
+        }
+    }
+    // And they are what a fresh making from the ledger gives.
+    const auto sumRows = [&] {
+        return fixture_->column(
+            "SELECT 区分||'|'||段||'|'||期間||'|'||名前||'|'||件数||'|'||個数||'|'||金額 FROM ルバノ3_集計 ORDER BY 区分,段,期間,名前");
+    };
+    const QStringList kept = sumRows();
+    {
+        store::Transaction t(db);
+        store::BuildLedgerSummary(db, ledger::Shared().LedgerTable);
+        t.commit();
+    }
+    QCOMPARE(sumRows(), kept);
 }
 
 void TestMasterEditing::changeFailingAnywhereLeavesMasterAndLedger()

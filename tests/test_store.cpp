@@ -4,6 +4,7 @@
 #include "app/LedgerApp.h"
 #include "app/OpenLedger.h"
 #include "store/Connection.h"
+#include "store/QuotedName.h"
 #include "store/Schema.h"
 
 #include <QDir>
@@ -40,6 +41,8 @@ private slots:
     void equalityAndUniquenessStayExact();
     void transactionRollsBackUnlessCommitted();
     void failedOpensLeaveNoConnection();
+    void quotedNamesNameExactlyOneObject_data();
+    void quotedNamesNameExactlyOneObject();
 };
 
 void TestStore::newFileHasEveryTableColumnAndIndex()
@@ -273,6 +276,35 @@ void TestStore::failedOpensLeaveNoConnection()
     QVERIFY_THROWS_EXCEPTION(store::DbError, store::Connection(ledger::Shared().DbFileName));
     QVERIFY_THROWS_EXCEPTION(store::DbError, store::Connection("no such folder/ルバノ.MDB"));
     QCOMPARE(QSqlDatabase::connectionNames(), before);
+}
+
+void TestStore::quotedNamesNameExactlyOneObject_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain") << QString::fromUtf8("集計_別");
+    QTest::newRow("a space") << "a b";
+    QTest::newRow("a double quote") << "a\"b";
+    QTest::newRow("double quotes only") << "\"\"";
+    QTest::newRow("a single quote") << "it's";
+    QTest::newRow("a reserved word") << "SELECT";
+    QTest::newRow("a statement after it") << "x; DROP TABLE 設定; --";
+    QTest::newRow("brackets") << "[x]";
+}
+
+void TestStore::quotedNamesNameExactlyOneObject()
+{
+    QFETCH(QString, name);
+    LedgerFixture f;
+    f.createSampleFile();
+    store::Connection db(ledger::Shared().DbFileName);
+    const QString quoted = store::QuotedName(name);
+    const QStringList before = f.column("SELECT name FROM sqlite_master ORDER BY name");
+    db.exec("CREATE TABLE " + quoted + " ( a )");
+    QCOMPARE(f.column("SELECT name FROM sqlite_master WHERE type='table' AND name=?", {name}), QStringList{name});
+    QCOMPARE(f.column("SELECT count(*) FROM sqlite_master").value(0).toInt(), before.size() + 1);
+    db.exec("DROP TABLE " + quoted);
+    QCOMPARE(f.column("SELECT name FROM sqlite_master ORDER BY name"), before);
+    QCOMPARE(f.column("SELECT count(*) FROM sqlite_master WHERE name='設定'"), QStringList{"1"});
 }
 
 QTEST_GUILESS_MAIN(TestStore)

@@ -1,0 +1,27 @@
+#include "LedgerAidsAtStart.h"
+
+#include "Failure.h"
+#include "LedgerApp.h"
+#include "store/LedgerAids.h"
+#include "ui/Interaction.h"
+
+namespace ledger {
+
+bool KeepLedgerAidsAtStart(store::Connection& db)
+{
+    try {
+        return store::KeepLedgerAids(db, Shared().LedgerTable);
+    } catch (const store::DbError& error) {
+        if (error.kind() == store::DbFailure::Damaged)
+            throw;
+        ui::interaction().message(
+            QStringLiteral("%1 の集計と一覧用の索引を作り直せませんでした。入力も一覧もこのまま使えますが、"
+                           "合計と分析は台帳の記録から求めるため、記録が多いと時間がかかります。"
+                           "次に起動したときにもう一度作り直します。")
+                .arg(Shared().DbFileName) +
+            QLatin1Char('\n') + FailureMessage(error));
+        return false;
+    }
+}
+
+}  // namespace ledger
