@@ -200,6 +200,19 @@ std::vector<QVariantList> manyNamedRows(int count, int descriptions)
     return rows;
 }
 
+// A new file whose ledger holds the old-version rows given, each with an
+// empty 支払.
+void fillLedger(LedgerFixture& f, const std::vector<QVariantList>& rows)
+{
+    f.createEmptyLedger();
+    store::Connection db(f.filePath());
+    store::Transaction t(db);
+    store::Statement insert(db, "INSERT INTO ルバノ3 (日付,収入,支出,単価,個数,金額,適用,支払) VALUES (?,?,?,?,?,?,?,'')");
+    for (const QVariantList& row : rows)
+        insert.exec(row);
+    t.commit();
+}
+
 }  // namespace
 
 class TestJapaneseOrder : public QObject {
@@ -368,19 +381,11 @@ void TestJapaneseOrder::conversionOfManyNamesIsSound()
 void TestJapaneseOrder::rebuiltListingIndexOfManyNamesIsSound()
 {
     LedgerFixture f;
-    f.createEmptyLedger();
-    {
-        store::Connection db(f.filePath());
-        store::Transaction t(db);
-        store::Statement insert(db, "INSERT INTO ルバノ3 (日付,収入,支出,単価,個数,金額,適用,支払) VALUES (?,?,?,?,?,?,?,'')");
-        for (const QVariantList& row : manyNamedRows(10000, 6000))
-            insert.exec(row);
-        // The description's index in the single-column form of earlier
-        // versions, which the start replaces.
-        db.exec("DROP INDEX ルバノ3_適用");
-        db.exec("CREATE INDEX ルバノ3_適用 ON ルバノ3 ( 適用 )");
-        t.commit();
-    }
+    fillLedger(f, manyNamedRows(10000, 6000));
+    // The description's index in the single-column form of earlier
+    // versions, which the start replaces.
+    f.exec("DROP INDEX ルバノ3_適用");
+    f.exec("CREATE INDEX ルバノ3_適用 ON ルバノ3 ( 適用 )");
     testing::ScriptedInteraction ui;
     QVERIFY(ledger::OpenLedgerDatabase());
     QCOMPARE(ui.shown, QStringList());
@@ -393,15 +398,7 @@ void TestJapaneseOrder::rebuiltListingIndexOfManyNamesIsSound()
 void TestJapaneseOrder::misorderedIndexesAreRebuiltOnce()
 {
     LedgerFixture f;
-    f.createEmptyLedger();
-    {
-        store::Connection db(f.filePath());
-        store::Transaction t(db);
-        store::Statement insert(db, "INSERT INTO ルバノ3 (日付,収入,支出,単価,個数,金額,適用,支払) VALUES (?,?,?,?,?,?,?,'')");
-        for (const QVariantList& row : manyNamedRows(3000, 2000))
-            insert.exec(row);
-        t.commit();
-    }
+    fillLedger(f, manyNamedRows(3000, 2000));
     misorderJapaneseIndexes(f.filePath());
     {
         store::Connection db(f.filePath());
@@ -428,15 +425,7 @@ void TestJapaneseOrder::misorderedIndexesAreRebuiltOnce()
 void TestJapaneseOrder::oneMisplacedEntryIsFound()
 {
     LedgerFixture f;
-    f.createEmptyLedger();
-    {
-        store::Connection db(f.filePath());
-        store::Transaction t(db);
-        store::Statement insert(db, "INSERT INTO ルバノ3 (日付,収入,支出,単価,個数,金額,適用,支払) VALUES (?,?,?,?,?,?,?,'')");
-        for (const QVariantList& row : manyNamedRows(3000, 2000))
-            insert.exec(row);
-        t.commit();
-    }
+    fillLedger(f, manyNamedRows(3000, 2000));
     registerOneMisplacedEntry(f.filePath());
     {
         store::Connection db(f.filePath());

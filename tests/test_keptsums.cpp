@@ -115,6 +115,25 @@ const std::vector<Period> kPeriods = {
     {"20250101", "20241231"}, {"20300101", "20301231"}, {"20240000", "20249999"}, {"20231231", "20260101"},
 };
 
+// The groups by name of the kept sums over a period held to the plain
+// statements, each name by its bytes and each sum to the last bit.
+void compareGroupsWithStatements(store::Connection& db, const ledger::KeptSums& kept, const Period& p)
+{
+    using store::SumGroup;
+    for (const auto& [group, column, kind] : {std::tuple(SumGroup::ExpensesByDescription, "適用", "支出"),
+                                              std::tuple(SumGroup::ExpensesByExpense, "支出", "支出"),
+                                              std::tuple(SumGroup::ExpensesByPayment, "支払", "支出"),
+                                              std::tuple(SumGroup::IncomesByIncome, "収入", "収入")}) {
+        const auto ours = kept.groups(group);
+        const auto plain = testing::referenceGroups(db, column, kind, p.start, p.end, {});
+        QCOMPARE(ours.size(), plain.size());
+        for (size_t i = 0; i < ours.size(); ++i) {
+            QCOMPARE(ours[i].name, plain[i].name);
+            QCOMPARE(bits(ours[i].sum), bits(plain[i].sum));
+        }
+    }
+}
+
 ledger::CategoryNames only(ledger::MasterKind kind, const QString& name)
 {
     ledger::CategoryNames f;
@@ -294,26 +313,11 @@ void TestKeptSums::totalsAreThoseOfThePlainStatements()
 
 void TestKeptSums::groupsAreThoseOfThePlainStatements()
 {
-    using store::SumGroup;
-    const std::vector<std::tuple<SumGroup, QString, QString>> groups = {
-        {SumGroup::ExpensesByDescription, "適用", "支出"},
-        {SumGroup::ExpensesByExpense, "支出", "支出"},
-        {SumGroup::ExpensesByPayment, "支払", "支出"},
-        {SumGroup::IncomesByIncome, "収入", "収入"},
-    };
     store::Connection db(ledger::Shared().DbFileName);
     for (const Period& p : kPeriods) {
         const auto kept = ledger::KeptSums::of(db, p.start, p.end);
         QVERIFY(kept);
-        for (const auto& [group, column, kind] : groups) {
-            const auto ours = kept->groups(group);
-            const auto plain = testing::referenceGroups(db, column, kind, p.start, p.end, {});
-            QCOMPARE(ours.size(), plain.size());
-            for (size_t i = 0; i < ours.size(); ++i) {
-                QCOMPARE(ours[i].name, plain[i].name);
-                QCOMPARE(bits(ours[i].sum), bits(plain[i].sum));
-            }
-        }
+        compareGroupsWithStatements(db, *kept, p);
     }
 }
 
@@ -613,19 +617,7 @@ void TestKeptSums::oddTextsAreKeptAsTheStatementsTakeThem()
         if (!kept)
             continue;
         // The groups by name, each name by its bytes.
-        using store::SumGroup;
-        for (const auto& [group, column, kind] : {std::tuple(SumGroup::ExpensesByDescription, "適用", "支出"),
-                                                  std::tuple(SumGroup::ExpensesByExpense, "支出", "支出"),
-                                                  std::tuple(SumGroup::ExpensesByPayment, "支払", "支出"),
-                                                  std::tuple(SumGroup::IncomesByIncome, "収入", "収入")}) {
-            const auto ours = kept->groups(group);
-            const auto plain = testing::referenceGroups(db, column, kind, p.start, p.end, {});
-            QCOMPARE(ours.size(), plain.size());
-            for (size_t i = 0; i < ours.size(); ++i) {
-                QCOMPARE(ours[i].name, plain[i].name);
-                QCOMPARE(bits(ours[i].sum), bits(plain[i].sum));
-            }
-        }
+        compareGroupsWithStatements(db, *kept, p);
     }
 }
 
