@@ -27,6 +27,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcessEnvironment>
 
 #include <chrono>
@@ -146,12 +147,30 @@ void Bare(benchmark::State& state, int count)
     spread.report(state);
 }
 
+// Provisional: what a whole quick check of the file costs.
+void QuickCheck(benchmark::State& state, int count)
+{
+    bench::useLedger(count);
+    bench::IterationSpread spread;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        store::Connection db(Shared().DbFileName);
+        store::Query q = db.select(QStringLiteral("PRAGMA quick_check"));
+        if (bench::failed(state, q.value(0).toString() == QLatin1String("ok"), "damaged"))
+            return;
+        spread.record(state, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    spread.report(state);
+    state.counters["file_mb"] = static_cast<double>(QFileInfo(Shared().DbFileName).size()) / 1048576.0;
+}
+
 void registerBenchmarks()
 {
     for (int count : {0, 1'000'000}) {
         const std::string n = "/" + std::to_string(count);
         bench::timed(benchmark::RegisterBenchmark(("Process" + n).c_str(), [count](benchmark::State& s) { Process(s, count); }), 20);
         bench::timed(benchmark::RegisterBenchmark(("Bare" + n).c_str(), [count](benchmark::State& s) { Bare(s, count); }), 20);
+        bench::timed(benchmark::RegisterBenchmark(("QuickCheck" + n).c_str(), [count](benchmark::State& s) { QuickCheck(s, count); }), 5);
     }
 }
 
