@@ -105,7 +105,7 @@ QString DamageFoundMessage(const QString& fileName, const QStringList& problems)
     for (const QString& line : problems.first(std::min(problems.size(), kProblemsShown)))
         text += QLatin1Char('\n') + line;
     if (problems.size() > kProblemsShown)
-        text += QLatin1Char('\n') + QStringLiteral("ほか %1 件").arg(problems.size() - kProblemsShown);
+        text += QLatin1Char('\n') + QStringLiteral("ほか %1 件以上").arg(problems.size() - kProblemsShown);
     return text;
 }
 

@@ -37,10 +37,13 @@ QStringList findDamage(Connection& connection)
     query.setForwardOnly(true);
     QStringList problems;
     if (run(query, QStringLiteral("PRAGMA quick_check(%1)").arg(kProblemsListed))) {
+        // A row may hold several problems, one to a line, under a heading
+        // naming the database.
         while (query.next()) {
-            const QString line = query.value(0).toString();
-            if (line != QLatin1String("ok"))
-                problems << line;
+            for (const QString& line : query.value(0).toString().split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+                if (line != QLatin1String("ok") && !line.startsWith(QLatin1String("*** ")))
+                    problems << line;
+            }
         }
     }
     const QSqlError error = query.lastError();
