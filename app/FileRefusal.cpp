@@ -33,7 +33,7 @@ QString UnusableFileMessage(const QString& fileName, const store::FileLook& look
             .arg(fileName);
     case store::FileKind::NotAFile:
         return QStringLiteral("%1 はふつうのファイルではない (デバイスやパイプなど) ため、家計簿ファイルとして開けません。"
-                              "手を加えていません。名前を変えるか別の場所に移してから起動し直してください。")
+                              "何も変更していません。名前を変えるか別の場所に移してから起動し直してください。")
             .arg(fileName);
     case store::FileKind::BrokenLink:
         return QStringLiteral("%1 はシンボリックリンクですが、リンク先のファイルが見つかりません。リンクには手を加えていません。"

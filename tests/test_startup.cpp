@@ -18,6 +18,8 @@
 #include <QFile>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using testing::LedgerFixture;
 using testing::ScriptedInteraction;
 
@@ -41,6 +43,9 @@ QStringList folderState(const QString& dir)
             state << name + " -> " + info.symLinkTarget();
         } else if (info.isDir()) {
             state << name + "/";
+        } else if (struct stat st = {}; ::lstat(QFile::encodeName(info.filePath()).constData(), &st) != 0 ||
+                                        !S_ISREG(st.st_mode)) {
+            state << name + " (no plain file)";  // a pipe would block a reader
         } else {
             QFile file(info.filePath());
             const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable");
@@ -169,6 +174,10 @@ void TestStartup::somethingUnderTheNameIsRefusedUntouched_data()
         << "ルバノ.MDB-wal がフォルダーなど、ふつうのファイルではないため、ルバノ.MDB を開けません。"
            "ルバノ.MDB-wal はこのプログラムが家計簿ファイルの横に作る作業用のファイルで、ふつうのファイルでなければなりません。"
            "どのファイルにも手を加えていません。ルバノ.MDB-wal を削除するか別のフォルダーに移してから起動し直してください。";
+    QTest::newRow("pipe")
+        << "pipe"
+        << "ルバノ.MDB はふつうのファイルではない (デバイスやパイプなど) ため、家計簿ファイルとして開けません。"
+           "何も変更していません。名前を変えるか別の場所に移してから起動し直してください。";
     QTest::newRow("link to a missing file")
         << "broken link"
         << "ルバノ.MDB はシンボリックリンクですが、リンク先のファイルが見つかりません。リンクには手を加えていません。"
@@ -197,6 +206,8 @@ void TestStartup::somethingUnderTheNameIsRefusedUntouched()
     } else if (what == "log folder") {
         f.createSampleFile();
         QVERIFY(QDir(f.dir()).mkdir("ルバノ.MDB-wal"));
+    } else if (what == "pipe") {
+        QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
     } else if (what == "broken link") {
         makeLink("moved/ルバノ.MDB", file);
     } else if (what == "text") {
