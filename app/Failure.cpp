@@ -52,7 +52,12 @@ QString FailureMessage(const store::DbError& error)
 
 void ReportFatal(const store::DbError& error)
 {
-    ui::interaction().message(FailureMessage(error));
+    // The first failure that ends the program is the one the user is told
+    // of; what fails after it while the program winds down (the rest of a
+    // load that went on) would only repeat it.
+    const std::optional<int> ending = ui::interaction().endRequested();
+    if (!ending || *ending == 0)
+        ui::interaction().message(FailureMessage(error));
     ui::interaction().endProgram(kFailureStatus);
 }
 

@@ -22,7 +22,8 @@ inline constexpr int kFailureStatus = 1;
 // failure's own text.
 QString FailureMessage(const store::DbError& error);
 
-// Shows the failure's message and ends the program.
+// Shows the failure's message and ends the program; once the program is
+// ending after another failure, only ends it.
 void ReportFatal(const store::DbError& error);
 
 // Runs one event handler under that policy, then tells of a log the

@@ -7,13 +7,16 @@ namespace ledger {
 store::LedgerTables LedgerTableNames();
 
 // Makes sure the ledger file exists in the current format before any screen
-// touches it: a file that opens is converted when it still holds the
-// previous-version ledger; a file that does not open (missing, empty,
-// damaged, locked) leads to the question whether a new one is to be created.
-// A file that cannot be written, or one that is no ledger of this program,
-// is refused before anything in it changes: the user is told why and false
-// is returned, and start-up ends. Leaves the file closed. Failures other
-// than the file not opening and the old ledger being absent raise
+// touches it. Only when nothing lies under the file's name is the user asked
+// whether a new one is to be created. A file that opens is looked at for
+// damage once a day, then converted when it still holds the
+// previous-version ledger. Everything else is refused before anything in
+// the file changes, with a message saying what is wrong and what to do, and
+// false is returned, and start-up ends: a folder, an empty file or a log
+// beside it that is a link under the file's name, a file that cannot be
+// written or does not open (damaged, held by another program), one that
+// is no ledger of this program, one whose look finds damage. Leaves the
+// file closed. Failures after the file is known to be a sound ledger raise
 // store::DbError.
 bool OpenLedgerDatabase();
 

@@ -20,19 +20,31 @@ namespace ledger {
 std::optional<int> Main(const QString& creationLocale)
 {
     SetStartValues(creationLocale);
+    // A failure that ends the program may be reported while start-up runs,
+    // before the event loop that would carry the end out: the first screen's
+    // load reports a damaged page through the failure policy and returns.
+    // Every step is therefore followed by a look at whether the program is
+    // to end, and start-up stops there with the screen unloaded.
+    const auto stopped = [] { return ui::interaction().endRequested().has_value(); };
     try {
         if (!OpenLedgerDatabase())
-            return kFailureStatus;
+            ui::interaction().endProgram(kFailureStatus);
         // Its connection, the last to close, copied back a log left behind.
         TellOfLogsLeftBehind();
-        // The colours must be in place before the first screen loads: every
-        // screen takes them in its load only.
-        LoadColourScheme();
-        ui::ShowScreen<EntryScreen>();
+        if (!stopped()) {
+            // The colours must be in place before the first screen loads:
+            // every screen takes them in its load only.
+            LoadColourScheme();
+        }
+        if (!stopped())
+            ui::ShowScreen<EntryScreen>();
     } catch (const store::DbError& error) {
-        ui::interaction().message(FailureMessage(error));
+        ReportFatal(error);
+    }
+    if (stopped()) {
+        ui::UnloadScreen<EntryScreen>();
         TellOfLogsLeftBehind();
-        return kFailureStatus;
+        return ui::interaction().endRequested();
     }
     return std::nullopt;
 }
@@ -48,11 +60,11 @@ int RunProgram(const QString& creationLocale)
     ui::WidgetInteraction interaction;
     ui::setInteraction(&interaction);
 
-    if (const auto stopped = Main(creationLocale)) {
-        ui::setInteraction(nullptr);
-        return *stopped;
+    std::optional<int> status = Main(creationLocale);
+    if (!status) {
+        const int loopStatus = QApplication::exec();
+        status = interaction.endRequested().value_or(loopStatus);
     }
-    const int status = QApplication::exec();
     // The screens still loaded let go of what they hold while the toolkit
     // is still there: the entry screen's grid keeps a connection to the
     // file, and the last connection to close copies the log back into the
@@ -60,7 +72,7 @@ int RunProgram(const QString& creationLocale)
     ui::DropWindows();
     TellOfLogsLeftBehind();
     ui::setInteraction(nullptr);
-    return status;
+    return *status;
 }
 
 }  // namespace ledger

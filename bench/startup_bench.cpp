@@ -13,6 +13,11 @@
 //                   ledger's first and last date, the first screen of the
 //                   listing query as the sort table gives it, the two
 //                   totals statements over the whole range
+//   FirstOfDay/N    the same start on a file last found sound on an
+//                   earlier day: the first start of a day, which looks at
+//                   the whole file for damage before the entry screen
+//   Look/N          that look alone (the engine's quick check) on a
+//                   connection of its own; counter: the file's size
 //
 // N is the number of entries: 0 (what starting the program costs whatever
 // the ledger) and 1,000,000 (BenchLedger.h).
@@ -23,10 +28,13 @@
 #include "app/LedgerApp.h"
 #include "screens/entry/LedgerListing.h"
 #include "store/Connection.h"
+#include "store/DamageCheck.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <QProcessEnvironment>
 
 #include <chrono>
@@ -115,9 +123,20 @@ double bareLoad()
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// Sets the day the current ledger was last found sound: today's (by the
+// system clock, as the program started as a process reads it) for the
+// ordinary start, an old day for the first start of a day.
+void setLastSoundCheck(bool today)
+{
+    store::Connection db(Shared().DbFileName);
+    db.exec(QStringLiteral("UPDATE db_check SET checked=?"),
+            {today ? QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) : QStringLiteral("20000101")});
+}
+
 void Process(benchmark::State& state, int count)
 {
     bench::useLedger(count);
+    setLastSoundCheck(true);
     bench::IterationSpread spread;
     long peak = 0;
     double bare = 0, total = 0;
@@ -146,12 +165,47 @@ void Bare(benchmark::State& state, int count)
     spread.report(state);
 }
 
+void FirstOfDay(benchmark::State& state, int count)
+{
+    bench::useLedger(count);
+    bench::IterationSpread spread;
+    long peak = 0;
+    for (auto _ : state) {
+        setLastSoundCheck(false);
+        const ProbeRun run = runProbe();
+        if (bench::failed(state, run.ok, "the program did not draw its entry screen"))
+            return;
+        spread.record(state, run.seconds);
+        peak = std::max(peak, run.peakKilobytes);
+    }
+    spread.report(state);
+    state.counters["peak_mb"] = static_cast<double>(peak) / 1024.0;
+}
+
+void Look(benchmark::State& state, int count)
+{
+    bench::useLedger(count);
+    bench::IterationSpread spread;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        store::Connection db(Shared().DbFileName);
+        const bool sound = store::findDamage(db).isEmpty();
+        spread.record(state, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        if (bench::failed(state, sound, "the look found damage"))
+            return;
+    }
+    spread.report(state);
+    state.counters["file_mb"] = static_cast<double>(QFileInfo(Shared().DbFileName).size()) / 1048576.0;
+}
+
 void registerBenchmarks()
 {
     for (int count : {0, 1'000'000}) {
         const std::string n = "/" + std::to_string(count);
         bench::timed(benchmark::RegisterBenchmark(("Process" + n).c_str(), [count](benchmark::State& s) { Process(s, count); }), 20);
         bench::timed(benchmark::RegisterBenchmark(("Bare" + n).c_str(), [count](benchmark::State& s) { Bare(s, count); }), 20);
+        bench::timed(benchmark::RegisterBenchmark(("FirstOfDay" + n).c_str(), [count](benchmark::State& s) { FirstOfDay(s, count); }), 5);
+        bench::timed(benchmark::RegisterBenchmark(("Look" + n).c_str(), [count](benchmark::State& s) { Look(s, count); }), 5);
     }
 }
 

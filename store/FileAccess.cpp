@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,7 +44,48 @@ bool inUse(const QByteArray& index)
     return locked;
 }
 
+// The log's or its index's name as the user finds it: beside the name
+// the program was given, or, when that is a link, beside its target.
+QString logName(const QString& fileName, const QString& file, const char* suffix)
+{
+    const QString sameFolder = fileName + QLatin1String(suffix);
+    return QFileInfo(fileName).isSymLink() ? file + QLatin1String(suffix) : sameFolder;
+}
+
 }  // namespace
+
+FileLook lookAtFile(const QString& fileName)
+{
+    const QByteArray name = QFile::encodeName(fileName);
+    struct stat info = {};
+    if (::lstat(name.constData(), &info) != 0) {
+        if (errno == ENOENT)
+            return {FileKind::Missing, {}};
+        return {FileKind::Unreadable, QString::fromLocal8Bit(std::strerror(errno))};
+    }
+    if (::stat(name.constData(), &info) != 0) {
+        if (errno == ENOENT)
+            return {FileKind::BrokenLink, {}};
+        return {FileKind::Unreadable, QString::fromLocal8Bit(std::strerror(errno))};
+    }
+    if (S_ISDIR(info.st_mode))
+        return {FileKind::Folder, {}};
+    if (!S_ISREG(info.st_mode))
+        return {FileKind::NotAFile, {}};
+    if (info.st_size == 0)
+        return {FileKind::Empty, {}};
+    const QString file = resolved(fileName);
+    for (const char* suffix : {"-wal", "-shm"}) {
+        struct stat log = {};
+        if (::lstat(QFile::encodeName(file + QLatin1String(suffix)).constData(), &log) != 0)
+            continue;
+        if (S_ISLNK(log.st_mode))
+            return {FileKind::LinkedLog, logName(fileName, file, suffix)};
+        if (!S_ISREG(log.st_mode))
+            return {FileKind::LogNotAFile, logName(fileName, file, suffix)};
+    }
+    return {FileKind::File, {}};
+}
 
 WriteAccess writeAccess(const QString& fileName)
 {

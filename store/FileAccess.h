@@ -1,11 +1,38 @@
 #pragma once
-// What start-up checks on the ledger file before the engine opens it: that
-// this process can write the file and its folder, and that no index of the
-// write-ahead log left behind by another program keeps the file from
-// opening.
+// What start-up checks on the ledger file before the engine opens it: what
+// lies under its name, that this process can write the file and its folder,
+// and that no index of the write-ahead log left behind by another program
+// keeps the file from opening.
 #include <QString>
 
 namespace store {
+
+// What lies under the ledger file's name, looked at without opening it.
+enum class FileKind {
+    Missing,      // nothing of that name: a new file may be made
+    File,         // a file with something in it, for the engine to open
+    Empty,        // a file of zero bytes: no ledger, but not missing either
+    Folder,       // a folder of that name
+    NotAFile,     // a device, a pipe or a socket
+    BrokenLink,   // a symbolic link whose target is missing
+    Unreadable,   // the name cannot be looked up (a folder on the way forbids it)
+    LinkedLog,    // the log or its index beside the file is a symbolic link
+    LogNotAFile,  // the log or its index beside the file is a folder or another non-file
+};
+
+struct FileLook {
+    FileKind kind = FileKind::Missing;
+    // For the kinds about the log: the name of the log or its index, as the
+    // user finds it beside the file; for Unreadable: the system's reason.
+    QString detail;
+};
+
+// Looks at what lies under `fileName` and beside it, without opening or
+// changing anything. Only Missing lets a new file be made, and only File
+// is for the engine to open: the engine would take an empty file for an
+// empty database and write into it, and would follow a log that is a
+// symbolic link and write wherever it points.
+FileLook lookAtFile(const QString& fileName);
 
 enum class WriteAccess { Writable, FileNotWritable, FolderNotWritable };
 

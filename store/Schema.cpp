@@ -1,5 +1,6 @@
 #include "Schema.h"
 
+#include "DamageCheck.h"
 #include "JapaneseCollation.h"
 #include "LedgerAids.h"
 #include "ListingIndexes.h"
@@ -138,7 +139,10 @@ const QStringList& SettingsColumns()
 void CreateLedgerFile(const QString& fileName, const QString& locale, const QString& today,
                       const LedgerTables& tables)
 {
-    createDatabase(fileName, locale, [&](Connection& c) { fillNewFile(c, today, tables.ledger); });
+    createDatabase(fileName, locale, [&](Connection& c) {
+        fillNewFile(c, today, tables.ledger);
+        keepSoundCheckRecord(c, today);
+    });
 }
 
 std::optional<Query> OpenOldLedger(Connection& connection, const LedgerTables& tables)

@@ -1,6 +1,7 @@
 // The toolkit's message boxes and the failure policy: Enter answers OK,
 // Escape answers Cancel; a database failure no handler catches is shown and
-// ends the program with a non-zero status.
+// ends the program with a non-zero status, which a later request to end
+// does not undo, and what fails after it is not shown again.
 #include "ScriptedInteraction.h"
 #include "app/Failure.h"
 #include "ui/Fonts.h"
@@ -61,6 +62,9 @@ private slots:
     void messageClosesOnEnter();
     void busyPointerNests();
     void uncaughtDatabaseFailureEndsTheProgram();
+    void theEndKeepsTheFirstFailure_data();
+    void theEndKeepsTheFirstFailure();
+    void onlyTheFirstFatalFailureIsShown();
     void standardButtonsReadInJapanese();
 };
 
@@ -137,6 +141,40 @@ void TestInteraction::standardButtonsReadInJapanese()
     readButtonsOfNextBox(&captions);
     QCOMPARE(it.question("削除してよろしいですか?"), false);
     QCOMPARE(captions, QStringList({"OK", "キャンセル"}));
+}
+
+void TestInteraction::theEndKeepsTheFirstFailure_data()
+{
+    QTest::addColumn<QList<int>>("requests");  // the statuses asked for, in order
+    QTest::addColumn<int>("status");           // the one the program ends with
+    QTest::newRow("終了") << QList<int>{0} << 0;
+    QTest::newRow("a failure") << QList<int>{1} << 1;
+    QTest::newRow("a failure while ending") << QList<int>{0, 1} << 1;
+    QTest::newRow("終了 after a failure") << QList<int>{1, 0} << 1;
+    QTest::newRow("two failures") << QList<int>{1, 1} << 1;
+}
+
+void TestInteraction::theEndKeepsTheFirstFailure()
+{
+    QFETCH(QList<int>, requests);
+    QFETCH(int, status);
+    testing::ScriptedInteraction ui;
+    QCOMPARE(ui.endRequested(), std::nullopt);
+    for (int request : requests)
+        ui.endProgram(request);
+    QCOMPARE(ui.endRequested(), std::optional<int>(status));
+    QCOMPARE(ui.endStatus, std::optional<int>(status));
+}
+
+void TestInteraction::onlyTheFirstFatalFailureIsShown()
+{
+    testing::ScriptedInteraction ui;
+    ledger::RunHandler([] { store::raise("「SELECT」を実行できません", "database disk image is malformed",
+                                         store::DbFailure::Damaged); });
+    ledger::RunHandler([] { store::raise("「SELECT」を実行できません", "no such table: ルバノ3"); });
+    QCOMPARE(ui.shown.size(), 1);
+    QVERIFY(ui.shown[0].contains("database disk image is malformed"));
+    QCOMPARE(ui.endStatus, std::optional<int>(1));
 }
 
 QTEST_MAIN(TestInteraction)

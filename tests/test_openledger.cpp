@@ -1,5 +1,6 @@
 // Opening the ledger file at start-up: a current file is left alone, a
-// missing or unusable one leads to the question, a previous-version file is
+// missing one leads to the question, one that exists but does not open is
+// refused with a message and left as it is, a previous-version file is
 // converted in one piece.
 #include "LedgerFixture.h"
 #include "OldLedgerFile.h"
@@ -24,6 +25,10 @@ const QString kQuestion = QStringLiteral("ルバノ.MDBが見つかりません�
 const QString kNotALedger = QStringLiteral(
     "ルバノ.MDB はこのプログラムの家計簿ファイルではありません。ファイルには手を加えていません。"
     "別の名前に変えるか別のフォルダーに移してから起動し直すと、新しい家計簿ファイルを作成できます。");
+
+const QString kCannotOpenDamaged = QStringLiteral(
+    "ルバノ.MDB が壊れているか、家計簿のファイルではないため開けません。ファイルには手を加えていません。"
+    "バックアップがあれば、それと置き換えてから起動し直してください。");
 
 // Runs statements on a file as another program would, without this
 // program's collation; a file that does not exist is created.
@@ -110,13 +115,18 @@ void TestOpenLedger::cancelCreatesNothing()
 void TestOpenLedger::unusableFileIsNeverOverwritten_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("zero bytes") << QByteArray();
-    QTest::newRow("not a database") << QByteArray("家計簿\r\n2026/12/20,給料,300000\r\n");
+    QTest::addColumn<QString>("message");  // its first line
+    QTest::newRow("zero bytes") << QByteArray()
+                                << "ルバノ.MDB は空のファイル (0 バイト) で、家計簿のデータが入っていません。"
+                                   "ファイルには手を加えていません。バックアップがあれば、それと置き換えてから起動し直してください。"
+                                   "新しい家計簿ファイルを作成するには、このファイルを削除するか別の名前に変えてから起動し直してください。";
+    QTest::newRow("not a database") << QByteArray("家計簿\r\n2026/12/20,給料,300000\r\n") << kCannotOpenDamaged;
 }
 
 void TestOpenLedger::unusableFileIsNeverOverwritten()
 {
     QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
     LedgerFixture f;
     {
         QFile file(f.filePath());
@@ -125,8 +135,10 @@ void TestOpenLedger::unusableFileIsNeverOverwritten()
     }
     ScriptedInteraction ui;
     ui.answer(true);
-    QVERIFY_THROWS_EXCEPTION(store::DbError, ledger::OpenLedgerDatabase());
-    QCOMPARE(ui.shown, QStringList({kQuestion}));
+    QCOMPARE(ledger::OpenLedgerDatabase(), false);
+    QCOMPARE(ui.questions, QStringList());
+    QCOMPARE(ui.shown.size(), 1);
+    QCOMPARE(ui.shown[0].section('\n', 0, 0), message);
     QCOMPARE(f.fileBytes(), bytes);
     QCOMPARE(f.fileNames(), QStringList({"ルバノ.MDB"}));
 }
@@ -144,8 +156,12 @@ void TestOpenLedger::lockedFileIsNeverOverwritten()
         other.exec("UPDATE 設定 SET 画面背景='1'");
         ScriptedInteraction ui;
         ui.answer(true);
-        QVERIFY_THROWS_EXCEPTION(store::DbError, ledger::OpenLedgerDatabase());
-        QCOMPARE(ui.shown, QStringList({kQuestion}));
+        QCOMPARE(ledger::OpenLedgerDatabase(), false);
+        QCOMPARE(ui.questions, QStringList());
+        QCOMPARE(ui.shown.size(), 1);
+        QCOMPARE(ui.shown[0].section('\n', 0, 0),
+                 QString("ルバノ.MDB は他のプログラムが使用中のため開けません。ファイルには手を加えていません。"
+                         "そのプログラムを終えてから起動し直してください。"));
         other.exec("ROLLBACK");
     }
     QCOMPARE(testing::dumpFile(ledger::Shared().DbFileName), before);

@@ -1,6 +1,9 @@
 // Start-up from the program's point of view: the question about a missing
-// file, what each answer leads to, the end of the program on a failure, and
-// the entry screen shown last.
+// file, what each answer leads to, what lies under the file's name that is
+// refused without a change, the end of the program on a failure (also one
+// that the entry screen's first load reports), and the entry screen shown
+// last.
+#include "DamagedFile.h"
 #include "LedgerFixture.h"
 #include "OldLedgerFile.h"
 #include "ScriptedInteraction.h"
@@ -9,15 +12,69 @@
 #include "screens/entry/EntryScreen.h"
 #include "ui/Fonts.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using testing::LedgerFixture;
 using testing::ScriptedInteraction;
 
 namespace {
 const QString kQuestion = QStringLiteral("ルバノ.MDBが見つかりません､新規作成しますか?");
+
+const QString kDamaged = "ルバノ.MDB が壊れているか、家計簿のファイルではありません。"
+                         "バックアップがあれば、それと置き換えてから起動し直してください。";
+
+// Every entry under `dir`, folders and links included, with what it holds:
+// a file's bytes (as a hash), a link's target.
+QStringList folderState(const QString& dir)
+{
+    QStringList state;
+    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        const QString name = QDir(dir).relativeFilePath(info.filePath());
+        if (info.isSymLink()) {
+            state << name + " -> " + info.symLinkTarget();
+        } else if (info.isDir()) {
+            state << name + "/";
+        } else if (struct stat st = {}; ::lstat(QFile::encodeName(info.filePath()).constData(), &st) != 0 ||
+                                        !S_ISREG(st.st_mode)) {
+            state << name + " (no plain file)";  // a pipe would block a reader
+        } else {
+            QFile file(info.filePath());
+            const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable");
+            state << name + " " + QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+        }
+    }
+    state.sort();
+    return state;
+}
+
+void makeLink(const QString& target, const QString& link) { QVERIFY(QFile::link(target, link)); }
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+}
+
+// Fills the ledger with `count` entries in date order, a few to a day, so
+// that its table spans many pages and the newest entries lie in its last.
+void fillInDateOrder(LedgerFixture& f, int count)
+{
+    f.createEmptyLedger();
+    f.exec(QString("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i+1<%1) "
+                   "INSERT INTO ルバノ3 SELECT strftime('%Y%m%d', '2020-01-01', '+' || (i / 3) || ' days'), '', "
+                   "'ﾀﾞｲｺﾝ', i, 1, i, printf('適用%04d', i % 50), 'ｹﾞﾝｷﾝ' FROM n")
+               .arg(count));
+}
 
 }  // namespace
 
@@ -30,7 +87,10 @@ private slots:
     void setsTheSharedStartValues();
     void cancelEndsAfterTheMissingFileMessage();
     void okCreatesTheFileAndShowsTheEntryScreen();
-    void damagedFileEndsWithoutTouchingIt();
+    void somethingUnderTheNameIsRefusedUntouched_data();
+    void somethingUnderTheNameIsRefusedUntouched();
+    void failureInTheFirstLoadEndsTheProgram_data();
+    void failureInTheFirstLoadEndsTheProgram();
     void settingsWithoutRowAreReportedAndStartUpGoesOn();
     void previousVersionIsListedAfterConversion();
     void fileOfAnotherKindEndsStartUpUntouched();
@@ -86,23 +146,114 @@ void TestStartup::okCreatesTheFileAndShowsTheEntryScreen()
     QCOMPARE(screen->DBGrid1->model()->rowCount(), 3);
 }
 
-void TestStartup::damagedFileEndsWithoutTouchingIt()
+void TestStartup::somethingUnderTheNameIsRefusedUntouched_data()
 {
+    QTest::addColumn<QString>("what");     // what lies under the name or beside it
+    QTest::addColumn<QString>("message");  // the first line of what the user is told
+    QTest::newRow("empty file")
+        << "empty"
+        << "ルバノ.MDB は空のファイル (0 バイト) で、家計簿のデータが入っていません。ファイルには手を加えていません。"
+           "バックアップがあれば、それと置き換えてから起動し直してください。"
+           "新しい家計簿ファイルを作成するには、このファイルを削除するか別の名前に変えてから起動し直してください。";
+    QTest::newRow("folder")
+        << "folder"
+        << "ルバノ.MDB という名前のフォルダーがあるため、家計簿ファイルを開けません。フォルダーには手を加えていません。"
+           "フォルダーの名前を変えるか別の場所に移してから起動し直すと、新しい家計簿ファイルを作成できます。";
+    QTest::newRow("log that is a symbolic link")
+        << "linked log"
+        << "ルバノ.MDB-wal がシンボリックリンクになっているため、ルバノ.MDB を開けません。"
+           "ルバノ.MDB-wal はこのプログラムが家計簿ファイルの横に作る作業用のファイルで、ふつうのファイルでなければなりません。"
+           "どのファイルにも手を加えていません。ルバノ.MDB-wal を削除するか別のフォルダーに移してから起動し直してください。";
+    QTest::newRow("index of the log that is a symbolic link")
+        << "linked index"
+        << "ルバノ.MDB-shm がシンボリックリンクになっているため、ルバノ.MDB を開けません。"
+           "ルバノ.MDB-shm はこのプログラムが家計簿ファイルの横に作る作業用のファイルで、ふつうのファイルでなければなりません。"
+           "どのファイルにも手を加えていません。ルバノ.MDB-shm を削除するか別のフォルダーに移してから起動し直してください。";
+    QTest::newRow("log that is a folder")
+        << "log folder"
+        << "ルバノ.MDB-wal がフォルダーなど、ふつうのファイルではないため、ルバノ.MDB を開けません。"
+           "ルバノ.MDB-wal はこのプログラムが家計簿ファイルの横に作る作業用のファイルで、ふつうのファイルでなければなりません。"
+           "どのファイルにも手を加えていません。ルバノ.MDB-wal を削除するか別のフォルダーに移してから起動し直してください。";
+    QTest::newRow("pipe")
+        << "pipe"
+        << "ルバノ.MDB はふつうのファイルではない (デバイスやパイプなど) ため、家計簿ファイルとして開けません。"
+           "何も変更していません。名前を変えるか別の場所に移してから起動し直してください。";
+    QTest::newRow("link to a missing file")
+        << "broken link"
+        << "ルバノ.MDB はシンボリックリンクですが、リンク先のファイルが見つかりません。リンクには手を加えていません。"
+           "リンク先のファイルを元の場所に戻すか、リンクを削除してから起動し直してください。";
+    QTest::newRow("not a database")
+        << "text"
+        << "ルバノ.MDB が壊れているか、家計簿のファイルではないため開けません。ファイルには手を加えていません。"
+           "バックアップがあれば、それと置き換えてから起動し直してください。";
+}
+
+void TestStartup::somethingUnderTheNameIsRefusedUntouched()
+{
+    QFETCH(QString, what);
+    QFETCH(QString, message);
     LedgerFixture f;
-    const QByteArray bytes("this is not a ledger\n");
-    {
-        QFile file(f.filePath());
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+    const QString file = f.filePath();
+    if (what == "empty") {
+        writeFile(file, {});
+    } else if (what == "folder") {
+        QVERIFY(QDir(f.dir()).mkdir("ルバノ.MDB"));
+        writeFile(file + "/メモ.txt", "家計簿のメモ");
+    } else if (what == "linked log" || what == "linked index") {
+        f.createSampleFile();
+        writeFile(f.dir() + "/elsewhere", "not a log");
+        makeLink("elsewhere", file + (what == "linked log" ? "-wal" : "-shm"));
+    } else if (what == "log folder") {
+        f.createSampleFile();
+        QVERIFY(QDir(f.dir()).mkdir("ルバノ.MDB-wal"));
+    } else if (what == "pipe") {
+        QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    } else if (what == "broken link") {
+        makeLink("moved/ルバノ.MDB", file);
+    } else if (what == "text") {
+        writeFile(file, "this is not a ledger\n");
     }
+    const QStringList before = folderState(f.dir());
+
     ScriptedInteraction ui;
-    ui.answer(true);
+    ui.answer(true);  // were the user asked to create a file, OK
     QCOMPARE(ledger::Main(testing::kLocale), std::optional<int>(1));
-    QCOMPARE(ui.shown.size(), 2);
-    QCOMPARE(ui.shown[0], kQuestion);
-    QVERIFY(ui.shown[1].contains("作成できません"));
+    QCOMPARE(ui.questions, QStringList());
+    QCOMPARE(ui.shown.size(), 1);
+    QCOMPARE(ui.shown[0].section('\n', 0, 0), message);
+    QCOMPARE(ui::LoadedScreen<ledger::EntryScreen>(), nullptr);
+    QCOMPARE(folderState(f.dir()), before);
+}
+
+void TestStartup::failureInTheFirstLoadEndsTheProgram_data()
+{
+    QTest::addColumn<QString>("page");  // the page of the ledger's table overwritten with garbage
+    QTest::newRow("root of the ledger") << "root";
+    QTest::newRow("leaf of the newest entries") << "last leaf";
+}
+
+void TestStartup::failureInTheFirstLoadEndsTheProgram()
+{
+    QFETCH(QString, page);
+    LedgerFixture f;
+    fillInDateOrder(f, 3000);
+    // The file was found sound today: start-up reads only what the first
+    // screen shows, and the listing's first rows are on the damaged page.
+    const QList<int> leaves = testing::treePages(f, "ルバノ3", "leaf");
+    QVERIFY(leaves.size() > 10);
+    const int damaged = page == "root" ? testing::rootPage(f, "ルバノ3") : leaves.last();
+    testing::writeGarbage(f.filePath(), damaged, testing::pageSize(f));
+    const QByteArray bytes = f.fileBytes();
+
+    ScriptedInteraction ui;
+    QCOMPARE(ledger::Main(testing::kLocale), std::optional<int>(1));
+    QCOMPARE(ui.endStatus, std::optional<int>(1));
+    QCOMPARE(ui.shown.size(), 1);
+    QCOMPARE(ui.shown[0].section('\n', 0, 0), kDamaged);
+    QVERIFY(ui.shown[0].contains("database disk image is malformed"));
+    // The entry screen is not left open on the damaged file.
+    QCOMPARE(ui::LoadedScreen<ledger::EntryScreen>(), nullptr);
     QCOMPARE(f.fileBytes(), bytes);
-    QCOMPARE(f.fileNames(), QStringList({"ルバノ.MDB"}));
 }
 
 void TestStartup::settingsWithoutRowAreReportedAndStartUpGoesOn()

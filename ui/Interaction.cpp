@@ -8,13 +8,20 @@ public:
     void message(const QString&) override {}
     bool question(const QString&) override { return false; }
     void setBusy(bool) override {}
-    void endProgram(int) override {}
+    void closeProgram(int) override {}
 };
 
 Silent silent;
 Interaction* current = &silent;
 
 }  // namespace
+
+void Interaction::endProgram(int status)
+{
+    if (!endStatus_ || *endStatus_ == 0)
+        endStatus_ = status;
+    closeProgram(*endStatus_);
+}
 
 Interaction& interaction() { return *current; }
 

@@ -5,6 +5,8 @@
 // see which message was shown.
 #include <QString>
 
+#include <optional>
+
 namespace ui {
 
 class Interaction {
@@ -16,8 +18,22 @@ public:
     virtual bool question(const QString& text) = 0;
     // The busy pointer over every screen, or back to the default.
     virtual void setBusy(bool busy) = 0;
-    // Every screen closes and the process ends with `status`.
-    virtual void endProgram(int status) = 0;
+    // Every screen closes and the process ends with `status`. Asked while
+    // the event loop runs, the loop ends; asked before it runs (in start-up,
+    // in the first screen's load), start-up stops there and the loop is
+    // never entered. A failure status, once asked for, is the one the
+    // process ends with.
+    void endProgram(int status);
+    // The status the program is to end with; nothing while it goes on.
+    std::optional<int> endRequested() const { return endStatus_; }
+
+protected:
+    // What ending means for this interaction (close the windows, leave the
+    // event loop); called by endProgram with the status in force.
+    virtual void closeProgram(int status) = 0;
+
+private:
+    std::optional<int> endStatus_;
 };
 
 // The interaction in use; a default one that answers nothing (every message

@@ -1,5 +1,6 @@
 #include "Screen.h"
 
+#include "Interaction.h"
 #include "WidgetInteraction.h"
 
 #include <QApplication>
@@ -74,6 +75,11 @@ void Screen::showScreen()
             throw;
         }
         centrePanel();
+        // A load that met a failure ending the program (reported by the
+        // failure policy, not thrown) leaves the screen hidden: nothing may
+        // be typed into a file that the program is leaving.
+        if (interaction().endRequested())
+            return;
     }
     const bool comingForward = isVisible();
     auto& shown = shownScreens();

@@ -36,8 +36,9 @@ public:
     Screen(const QString& name, const QString& caption, CentreOffsets offsets, Stacking stacking);
 
     // Shows the screen maximised over the current one; a screen not yet
-    // loaded runs its load handler first. A loaded one only comes forward,
-    // out of the task bar if it was minimised.
+    // loaded runs its load handler first, and stays hidden when the load
+    // asked the program to end. A loaded one only comes forward, out of the
+    // task bar if it was minimised.
     void showScreen();
     // Closes the screen and drops what its controls hold; the one below
     // becomes active without a new load.

@@ -42,8 +42,10 @@ void WidgetInteraction::setBusy(bool busy)
     }
 }
 
-void WidgetInteraction::endProgram(int status)
+void WidgetInteraction::closeProgram(int status)
 {
+    // Before the event loop runs, leaving it is a no-op: start-up sees the
+    // request (endRequested) and returns the status without entering it.
     endingFlag = true;
     QApplication::closeAllWindows();
     QCoreApplication::exit(status);

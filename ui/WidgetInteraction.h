@@ -11,9 +11,9 @@ public:
     void message(const QString& text) override;
     bool question(const QString& text) override;
     void setBusy(bool busy) override;
-    void endProgram(int status) override;
+    void closeProgram(int status) override;
 
-    // True once endProgram has run: screens then let themselves be closed.
+    // True once the program has been asked to end: screens then let themselves be closed.
     static bool ending();
 
 private:

@@ -33,7 +33,7 @@ public:
         if (busy)
             ++busyCount;
     }
-    void endProgram(int status) override { endStatus = status; }
+    void closeProgram(int status) override { endStatus = status; }
 
     void answer(bool ok) { answers.push_back(ok); }
 

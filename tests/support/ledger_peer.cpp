@@ -34,7 +34,7 @@ public:
         return false;
     }
     void setBusy(bool) override {}
-    void endProgram(int) override {}
+    void closeProgram(int) override {}
 };
 
 void ready() { std::cout << "ready" << std::endl; }
