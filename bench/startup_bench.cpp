@@ -129,7 +129,7 @@ double bareLoad()
 void setLastSoundCheck(bool today)
 {
     store::Connection db(Shared().DbFileName);
-    db.exec(QStringLiteral("UPDATE db_check SET checked=?"),
+    db.exec(QStringLiteral("UPDATE 点検 SET 日付=?"),
             {today ? QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) : QStringLiteral("20000101")});
 }
 

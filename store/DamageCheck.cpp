@@ -59,7 +59,7 @@ QString lastSoundCheck(Connection& connection)
     QSqlQuery query(connection.database());
     // A file that never had its look, or one made by another program, has
     // no record: the query fails and the look is due.
-    if (!run(query, QStringLiteral("SELECT max(checked) FROM db_check")) || !query.next())
+    if (!run(query, QStringLiteral("SELECT max(日付) FROM 点検")) || !query.next())
         return {};
     return query.value(0).toString();
 }
@@ -68,9 +68,9 @@ namespace {
 
 bool writeRecord(QSqlQuery& query, const QString& day)
 {
-    return run(query, QStringLiteral("CREATE TABLE IF NOT EXISTS db_check ( checked TEXT ) ;")) &&
-           run(query, QStringLiteral("DELETE FROM db_check ;")) &&
-           run(query, QStringLiteral("INSERT INTO db_check ( checked ) VALUES ( ? ) ;"), {day});
+    return run(query, QStringLiteral("CREATE TABLE IF NOT EXISTS 点検 ( 日付 TEXT ) ;")) &&
+           run(query, QStringLiteral("DELETE FROM 点検 ;")) &&
+           run(query, QStringLiteral("INSERT INTO 点検 ( 日付 ) VALUES ( ? ) ;"), {day});
 }
 
 }  // namespace

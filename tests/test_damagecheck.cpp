@@ -62,7 +62,7 @@ void makeLedger(LedgerFixture& f)
     f.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<200) "
            "INSERT INTO 一時 SELECT printf('%0500d', i) FROM n");
     f.exec("DROP TABLE 一時");
-    f.exec("UPDATE db_check SET checked=?", {kYesterday});
+    f.exec("UPDATE 点検 SET 日付=?", {kYesterday});
 }
 
 // Reads a big-endian 4-byte field of the file's header.
@@ -211,12 +211,12 @@ void TestDamageCheck::soundFileStartsAndIsRecordedSound()
     LedgerFixture f;
     makeLedger(f);
     if (!withRecord)
-        f.exec("DROP TABLE db_check");
+        f.exec("DROP TABLE 点検");
     ScriptedInteraction ui;
     QCOMPARE(ledger::Main(testing::kLocale), std::nullopt);
     QCOMPARE(ui.shown, QStringList());
     QVERIFY(ui::LoadedScreen<ledger::EntryScreen>());
-    QCOMPARE(f.column("SELECT checked FROM db_check"), QStringList({testing::kSampleDayText}));
+    QCOMPARE(f.column("SELECT 日付 FROM 点検"), QStringList({testing::kSampleDayText}));
 }
 
 void TestDamageCheck::theLookIsMadeAtTheFirstStartOfADay()

@@ -51,12 +51,12 @@ void TestStore::newFileHasEveryTableColumnAndIndex()
     f.createSampleFile();
 
     // Tables in the order of their creation; db_locale is the engine-level
-    // record of the creation locale, db_check that of the day the file was
+    // record of the creation locale, 点検 that of the day the file was
     // last found sound (a new file: the day it was made).
     QCOMPARE(f.column("SELECT name FROM sqlite_master WHERE type='table' ORDER BY rowid"),
              QStringList({"db_locale", "設定", "ルバノ3", "計算", "計算_2", "適用", "収入", "支出", "支払",
-                          "ルバノ3_集計", "db_check"}));
-    QCOMPARE(f.column("SELECT checked FROM db_check"), QStringList({testing::kSampleDayText}));
+                          "ルバノ3_集計", "点検"}));
+    QCOMPARE(f.column("SELECT 日付 FROM 点検"), QStringList({testing::kSampleDayText}));
 
     const QList<std::pair<QString, QStringList>> columns = {
         {"設定", {"画面背景 TEXT", "ｶﾞｲﾀﾞﾝｽ TEXT", "ﾘｽﾄ背景 TEXT", "ﾘｽﾄ文字 TEXT", "入力背景 TEXT", "入力文字 TEXT",
