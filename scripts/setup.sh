@@ -4,6 +4,8 @@
 # Quick when everything is already there: apt-get runs only for what is missing.
 set -euo pipefail
 
+# g++ brings the address, leak and undefined-behaviour sanitizers' runtimes
+# (libasan8, liblsan0, libubsan1) that the sanitized test build links.
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libqt6sql6-sqlite qt6-translations-l10n

@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test without a display.
+# Sets up, builds and runs every test without a display: first the plain
+# build (build/), then the same suite built with the address and
+# undefined-behaviour sanitizers (build-sanitize/), where any report of any
+# process a test starts fails that test (tests/sanitizers/run-checked.sh).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh" -DLEDGER_WERROR=ON
 export QT_QPA_PLATFORM=offscreen
-cd "$root/build"
-ctest --output-on-failure -j "$(nproc)"
+
+"$root/scripts/build.sh" -DLEDGER_WERROR=ON
+(cd "$root/build" && ctest --output-on-failure -j "$(nproc)")
+
+"$root/scripts/build.sh" --sanitize -DLEDGER_WERROR=ON
+(cd "$root/build-sanitize" && ctest --output-on-failure -j "$(nproc)")
