@@ -103,6 +103,16 @@ QStringList randomNames(int count, quint32 seed)
     return QStringList(names.begin(), names.end());
 }
 
+// Each name as a row of the table 名前, in one transaction.
+void insertNames(store::Connection& db, const QStringList& names)
+{
+    store::Transaction t(db);
+    store::Statement insert(db, "INSERT INTO 名前 VALUES (?)");
+    for (const QString& name : names)
+        insert.exec({name});
+    t.commit();
+}
+
 // The first column of every row of a query, as the bytes the engine holds.
 QList<QByteArray> byteColumn(store::Connection& db, const QString& sql)
 {
@@ -287,13 +297,7 @@ void TestJapaneseOrder::sortsLargeSetsAsIcu()
     store::Connection db(f.filePath());
     db.exec("CREATE TEMP TABLE 名前 ( 名 TEXT COLLATE JA )");
     const QStringList names = randomNames(40000, 1);
-    {
-        store::Transaction t(db);
-        store::Statement insert(db, "INSERT INTO 名前 VALUES (?)");
-        for (const QString& name : names)
-            insert.exec({name});
-        t.commit();
-    }
+    insertNames(db, names);
     const QList<QByteArray> sorted = byteColumn(db, "SELECT 名 FROM 名前 ORDER BY 名");
     QCOMPARE(sorted.size(), names.size());
     QList<QByteArray> expected;
@@ -349,13 +353,7 @@ void TestJapaneseOrder::indexStaysSoundThroughManyInserts()
     db.exec("CREATE TABLE 名前 ( 名 TEXT COLLATE JA )");
     db.exec("CREATE INDEX 名前_名 ON 名前 ( 名 )");
     const QStringList names = randomNames(40000, 4);
-    {
-        store::Transaction t(db);
-        store::Statement insert(db, "INSERT INTO 名前 VALUES (?)");
-        for (const QString& name : names)
-            insert.exec({name});
-        t.commit();
-    }
+    insertNames(db, names);
     QCOMPARE(integrity(db), QString("ok"));
     QCOMPARE(db.select("SELECT count(*) FROM 名前 AS a WHERE NOT EXISTS "
                        "(SELECT 1 FROM 名前 AS b INDEXED BY 名前_名 WHERE b.名 = a.名)")
