@@ -4,6 +4,8 @@
 #include "LogNotice.h"
 #include "ui/Interaction.h"
 
+#include <exception>
+
 namespace ledger {
 namespace {
 
@@ -61,8 +63,27 @@ void ReportFatal(const store::DbError& error)
     ui::interaction().endProgram(kFailureStatus);
 }
 
+QString UnexpectedFailureMessage(const QString& detail)
+{
+    QString text = QStringLiteral("予期しない障害が起きたため、プログラムを終了します。"
+                                  "途中だった操作は取り消され、ファイルに書きかけのものは残っていません。");
+    if (!detail.isEmpty())
+        text += QLatin1Char('\n') + detail;
+    return text;
+}
+
+void ReportUnexpected(const QString& detail)
+{
+    const std::optional<int> ending = ui::interaction().endRequested();
+    if (!ending || *ending == 0)
+        ui::interaction().message(UnexpectedFailureMessage(detail));
+    ui::interaction().endProgram(kFailureStatus);
+}
+
 void RunHandler(const std::function<void()>& handler)
 {
+    // Every exception ends here, at the edge of the event loop, after it
+    // has unwound the handler: a transaction it passed has rolled back.
     try {
         handler();
     } catch (const store::DbError& error) {
@@ -70,6 +91,10 @@ void RunHandler(const std::function<void()>& handler)
             ui::interaction().message(FailureMessage(error));
         else
             ReportFatal(error);
+    } catch (const std::exception& error) {
+        ReportUnexpected(QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        ReportUnexpected(QString());
     }
     // A handler that closed the file last may have left its log behind.
     TellOfLogsLeftBehind();

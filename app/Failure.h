@@ -26,7 +26,15 @@ QString FailureMessage(const store::DbError& error);
 // ending after another failure, only ends it.
 void ReportFatal(const store::DbError& error);
 
-// Runs one event handler under that policy, then tells of a log the
+// Any other exception: a program fault. Its message (the fault's own
+// words, `detail`, when it has any) says that nothing is left
+// half-written, and the program ends; once it is ending after another
+// failure, it only ends.
+QString UnexpectedFailureMessage(const QString& detail);
+void ReportUnexpected(const QString& detail);
+
+// Runs one event handler under that policy, catching every exception,
+// then tells of a log the
 // handler left behind beside the file (TellOfLogsLeftBehind).
 void RunHandler(const std::function<void()>& handler);
 

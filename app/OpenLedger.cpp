@@ -40,6 +40,9 @@ bool OpenLedgerDatabase()
     store::removeInterruptedCreations(s.DbFileName);
     const store::FileLook look = store::lookAtFile(s.DbFileName);
     if (look.kind == store::FileKind::Missing) {
+        // On Cancel start-up goes on without a file: the colour scheme's
+        // load then fails to open it, and that failure's message ends the
+        // program, as the user who declined a new file expects.
         if (!ui::interaction().question(s.DbFileName + QStringLiteral("が見つかりません､新規作成しますか?")))
             return true;
         store::CreateLedgerFile(s.DbFileName, s.CreationLocale, TodayText(), LedgerTableNames());

@@ -40,6 +40,10 @@ std::optional<int> Main(const QString& creationLocale)
             ui::ShowScreen<EntryScreen>();
     } catch (const store::DbError& error) {
         ReportFatal(error);
+    } catch (const std::exception& error) {
+        ReportUnexpected(QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        ReportUnexpected(QString());
     }
     if (stopped()) {
         ui::UnloadScreen<EntryScreen>();

@@ -2,8 +2,11 @@
 // Escape answers Cancel; a database failure no handler catches is shown and
 // ends the program with a non-zero status, which a later request to end
 // does not undo, and what fails after it is not shown again.
+#include "LedgerFixture.h"
 #include "ScriptedInteraction.h"
 #include "app/Failure.h"
+#include "app/LedgerApp.h"
+#include "store/Connection.h"
 #include "ui/Fonts.h"
 #include "ui/Translation.h"
 #include "ui/WidgetInteraction.h"
@@ -14,6 +17,9 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <QtTest>
+
+#include <new>
+#include <stdexcept>
 
 namespace {
 
@@ -62,6 +68,8 @@ private slots:
     void messageClosesOnEnter();
     void busyPointerNests();
     void uncaughtDatabaseFailureEndsTheProgram();
+    void anyOtherExceptionEndsTheProgramWithNothingHalfWritten_data();
+    void anyOtherExceptionEndsTheProgramWithNothingHalfWritten();
     void theEndKeepsTheFirstFailure_data();
     void theEndKeepsTheFirstFailure();
     void onlyTheFirstFatalFailureIsShown();
@@ -131,6 +139,38 @@ void TestInteraction::uncaughtDatabaseFailureEndsTheProgram()
     ledger::RunHandler([] {});
     QCOMPARE(quiet.shown, QStringList());
     QCOMPARE(quiet.endStatus, std::nullopt);
+}
+
+void TestInteraction::anyOtherExceptionEndsTheProgramWithNothingHalfWritten_data()
+{
+    QTest::addColumn<int>("thrown");  // 0 a standard exception, 1 out of memory, 2 anything else
+    QTest::addColumn<QString>("detail");
+    QTest::newRow("a standard exception") << 0 << "vector::_M_range_check";
+    QTest::newRow("out of memory") << 1 << "std::bad_alloc";
+    QTest::newRow("not an exception class") << 2 << "";
+}
+
+void TestInteraction::anyOtherExceptionEndsTheProgramWithNothingHalfWritten()
+{
+    QFETCH(int, thrown);
+    QFETCH(QString, detail);
+    testing::LedgerFixture f;
+    f.createEmptyLedger();
+    testing::ScriptedInteraction ui;
+    ledger::RunHandler([&] {
+        store::Connection db(ledger::Shared().DbFileName);
+        store::Transaction t(db);
+        db.exec("INSERT INTO ルバノ3 VALUES ('20261220','','ﾀﾞｲｺﾝ',100,1,100,'ｼｮｸﾋ','')");
+        if (thrown == 0)
+            throw std::out_of_range("vector::_M_range_check");
+        if (thrown == 1)
+            throw std::bad_alloc();
+        throw 42;
+    });
+    QCOMPARE(ui.shown, QStringList({ledger::UnexpectedFailureMessage(detail)}));
+    QVERIFY(ui.shown[0].startsWith("予期しない障害が起きたため、プログラムを終了します。"));
+    QCOMPARE(ui.endStatus, std::optional<int>(1));
+    QCOMPARE(f.column("SELECT count(*) FROM ルバノ3"), QStringList({"0"}));
 }
 
 void TestInteraction::standardButtonsReadInJapanese()
