@@ -52,16 +52,22 @@ QString FailureMessage(const store::DbError& error)
     return cause.isEmpty() ? error.text() : cause.arg(Shared().DbFileName) + QLatin1Char('\n') + error.text();
 }
 
-void ReportFatal(const store::DbError& error)
+namespace {
+
+// The first failure that ends the program is the one the user is told of;
+// what fails after it while the program winds down (the rest of a load
+// that went on) would only repeat it.
+void endWith(const QString& message)
 {
-    // The first failure that ends the program is the one the user is told
-    // of; what fails after it while the program winds down (the rest of a
-    // load that went on) would only repeat it.
     const std::optional<int> ending = ui::interaction().endRequested();
     if (!ending || *ending == 0)
-        ui::interaction().message(FailureMessage(error));
+        ui::interaction().message(message);
     ui::interaction().endProgram(kFailureStatus);
 }
+
+}  // namespace
+
+void ReportFatal(const store::DbError& error) { endWith(FailureMessage(error)); }
 
 QString UnexpectedFailureMessage(const QString& detail)
 {
@@ -72,13 +78,7 @@ QString UnexpectedFailureMessage(const QString& detail)
     return text;
 }
 
-void ReportUnexpected(const QString& detail)
-{
-    const std::optional<int> ending = ui::interaction().endRequested();
-    if (!ending || *ending == 0)
-        ui::interaction().message(UnexpectedFailureMessage(detail));
-    ui::interaction().endProgram(kFailureStatus);
-}
+void ReportUnexpected(const QString& detail) { endWith(UnexpectedFailureMessage(detail)); }
 
 void RunHandler(const std::function<void()>& handler)
 {
