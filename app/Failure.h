@@ -34,8 +34,8 @@ QString UnexpectedFailureMessage(const QString& detail);
 void ReportUnexpected(const QString& detail);
 
 // Runs one event handler under that policy, catching every exception,
-// then tells of a log the
-// handler left behind beside the file (TellOfLogsLeftBehind).
+// then tells of a log the handler left behind beside the file
+// (TellOfLogsLeftBehind).
 void RunHandler(const std::function<void()>& handler);
 
 // Connects `handler` to `signal` of `sender` for as long as `context`

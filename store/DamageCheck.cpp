@@ -22,13 +22,6 @@ bool run(QSqlQuery& query, const QString& sql, const QVariantList& values = {})
     return query.exec();
 }
 
-DbFailure kindOf(const QSqlError& error)
-{
-    bool numeric = false;
-    const int code = error.nativeErrorCode().toInt(&numeric);
-    return numeric ? failureOfResultCode(code) : DbFailure::Other;
-}
-
 }  // namespace
 
 QStringList findDamage(Connection& connection)
@@ -49,7 +42,7 @@ QStringList findDamage(Connection& connection)
     const QSqlError error = query.lastError();
     if (!error.isValid())
         return problems;
-    if (kindOf(error) == DbFailure::Damaged)
+    if (failureOf(error) == DbFailure::Damaged)
         return problems << (error.databaseText().isEmpty() ? error.text() : error.databaseText());
     raise(QStringLiteral("ファイルの点検ができません"), error);
 }

@@ -31,14 +31,19 @@ DbFailure failureOfResultCode(int code)
     }
 }
 
+DbFailure failureOf(const QSqlError& error)
+{
+    bool numeric = false;
+    const int code = error.nativeErrorCode().toInt(&numeric);
+    return numeric ? failureOfResultCode(code) : DbFailure::Other;
+}
+
 void raise(const QString& what, const QSqlError& error)
 {
     QString engine = error.databaseText();
     if (engine.isEmpty())
         engine = error.driverText();
-    bool numeric = false;
-    const int code = error.nativeErrorCode().toInt(&numeric);
-    raise(what, engine, numeric ? failureOfResultCode(code) : DbFailure::Other);
+    raise(what, engine, failureOf(error));
 }
 
 void raise(const QString& what, const QString& engineMessage, DbFailure kind)

@@ -32,6 +32,8 @@ private:
 
 // The kind of an engine result code, primary or extended.
 DbFailure failureOfResultCode(int code);
+// The kind of a failure the database driver reports, by its engine code.
+DbFailure failureOf(const QSqlError& error);
 
 
 // Raises a DbError for a failed engine call: `what` says in Japanese what
