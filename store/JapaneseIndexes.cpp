@@ -16,11 +16,24 @@ namespace {
 // to be in that order.
 constexpr int kSoundOrder = 1;
 
+// How the texts of a key column are ordered, as far as the walk knows.
+enum class TextOrder { Japanese, Bytes, Unknown };
+
+TextOrder textOrderOf(const QString& collation)
+{
+    if (collation.compare(QLatin1String(kJapaneseCollation), Qt::CaseInsensitive) == 0)
+        return TextOrder::Japanese;
+    if (collation.compare(QLatin1String("BINARY"), Qt::CaseInsensitive) == 0)
+        return TextOrder::Bytes;
+    return TextOrder::Unknown;
+}
+
 // One key column of an index, as the engine describes it.
 struct KeyColumn {
     QString name;       // empty for an expression
     QString collation;  // BINARY, JA, ...
     bool descending = false;
+    TextOrder order = TextOrder::Unknown;
 };
 
 struct IndexKeys {
@@ -43,8 +56,9 @@ std::vector<IndexKeys> japaneseIndexes(Connection& c)
         for (Query k = c.select(QStringLiteral("SELECT name, coll, \"desc\" FROM pragma_index_xinfo(?) WHERE key=1 ORDER BY seqno"),
                                 {index.index});
              !k.atEnd(); k.next()) {
-            KeyColumn column{k.value(0).toString(), k.value(1).toString(), k.value(2).toInt() != 0};
-            japanese = japanese || column.collation.compare(QLatin1String(kJapaneseCollation), Qt::CaseInsensitive) == 0;
+            const QString collation = k.value(1).toString();
+            KeyColumn column{k.value(0).toString(), collation, k.value(2).toInt() != 0, textOrderOf(collation)};
+            japanese = japanese || column.order == TextOrder::Japanese;
             index.columns.push_back(std::move(column));
         }
         if (japanese)
@@ -95,7 +109,7 @@ int compareBytes(std::string_view a, std::string_view b)
 // The engine's order of two values of a column (nulls, then numbers, then
 // texts in the column's collation, then blobs), or nullopt for a
 // collation this check does not know.
-std::optional<int> compareValues(const KeptValue& a, const KeptValue& b, const QString& collation,
+std::optional<int> compareValues(const KeptValue& a, const KeptValue& b, TextOrder textOrder,
                                  const JapaneseOrder& order)
 {
     if (const int ra = typeRank(a.type), rb = typeRank(b.type); ra != rb)
@@ -113,10 +127,11 @@ std::optional<int> compareValues(const KeptValue& a, const KeptValue& b, const Q
         return x < y ? -1 : (x > y ? 1 : 0);
     }
     case RowValue::Type::Text:
-        if (collation.compare(QLatin1String(kJapaneseCollation), Qt::CaseInsensitive) == 0)
-            return order.compare(a.bytes, b.bytes);
-        if (collation.compare(QLatin1String("BINARY"), Qt::CaseInsensitive) == 0)
-            return compareBytes(a.bytes, b.bytes);
+        switch (textOrder) {
+        case TextOrder::Japanese: return order.compare(a.bytes, b.bytes);
+        case TextOrder::Bytes: return compareBytes(a.bytes, b.bytes);
+        case TextOrder::Unknown: return std::nullopt;
+        }
         return std::nullopt;
     case RowValue::Type::Blob: return compareBytes(a.bytes, b.bytes);
     }
@@ -154,7 +169,7 @@ bool inOrder(Connection& c, const IndexKeys& index, const JapaneseOrder& order)
             current[i].take(entries.value(static_cast<int>(i)));
         if (!first) {
             for (size_t i = 0; i < n; ++i) {
-                const std::optional<int> r = compareValues(previous[i], current[i], index.columns[i].collation, order);
+                const std::optional<int> r = compareValues(previous[i], current[i], index.columns[i].order, order);
                 if (!r)
                     return false;
                 const int sign = index.columns[i].descending ? -*r : *r;
