@@ -1,0 +1,13 @@
+#include "SharedLedgerFile.h"
+
+#include "LedgerApp.h"
+
+namespace ledger {
+
+data::LedgerFile SharedLedgerFile()
+{
+    const LedgerApp& s = Shared();
+    return {.fileName = s.DbFileName, .tables = {.ledger = s.LedgerTable, .oldLedger = s.OldLedgerTable}};
+}
+
+}  // namespace ledger
