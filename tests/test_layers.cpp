@@ -2,6 +2,7 @@
 // way to break them, then on the tree itself with its rules (layers.txt).
 #include "LayerCheck.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -71,10 +72,16 @@ private slots:
         QTest::newRow("a header reached through an exposed folder")
             << (sound + QStringList{QStringLiteral("screens/Menu.cpp=#include \"Box.h\"")})
             << QStringList{QStringLiteral("screens/Menu.cpp:1 names ui/Box.h without its folder")};
-        QTest::newRow("two files include each other")
+        QTest::newRow("two headers include each other")
             << (sound + QStringList{QStringLiteral("store/A.h=#include \"B.h\""),
                                     QStringLiteral("store/B.h=#pragma once;#include \"store/A.h\"")})
-            << QStringList{QStringLiteral("store/B.h:2 a cycle of includes: store/A.h -> store/B.h -> store/A.h")};
+            << QStringList{QStringLiteral("store/B.h:2 a cycle of includes: store/A -> store/B -> store/A")};
+        QTest::newRow("two units use each other in their sources")
+            << (sound + QStringList{QStringLiteral("store/A.h=#pragma once"),
+                                    QStringLiteral("store/A.cpp=#include \"A.h\";#include \"B.h\""),
+                                    QStringLiteral("store/B.h=#pragma once"),
+                                    QStringLiteral("store/B.cpp=#include \"B.h\";#include \"A.h\"")})
+            << QStringList{QStringLiteral("store/B.cpp:2 a cycle of includes: store/A -> store/B -> store/A")};
     }
 
     void smallTrees()
@@ -97,7 +104,9 @@ private slots:
         const testing::LayerRules parsed = ParseLayerRules(QString::fromUtf8(rules.readAll()));
         QVERIFY(parsed.contains(QStringLiteral("store")));
         const std::vector<LayerBreak> breaks = CheckLayers(QStringLiteral(LEDGER_SOURCE_DIR), parsed);
-        QVERIFY2(breaks.empty(), qPrintable(testing::Describe(breaks)));
+        for (const QString& line : testing::Describe(breaks).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            qWarning().noquote() << line;
+        QVERIFY2(breaks.empty(), "a file includes what its layer may not (the lines above)");
     }
 };
 

@@ -102,32 +102,38 @@ std::vector<LayerBreak> CheckLayers(const QString& rootPath, const LayerRules& r
         }
     }
 
-    // Cycles: a depth-first walk; an include of a file still on the walk's
-    // path closes one.
+    // Cycles between units (a header and its source are one unit): a
+    // depth-first walk; an include of a unit still on the walk's path
+    // closes one.
+    const auto unitOf = [](const QString& file) { return file.left(file.lastIndexOf(QLatin1Char('.'))); };
+    std::map<QString, std::vector<std::pair<QString, const Include*>>> uses;  // unit -> (file, include)
+    for (const auto& [file, includes] : files)
+        for (const Include& inc : includes)
+            if (files.contains(inc.resolved) && unitOf(inc.resolved) != unitOf(file))
+                uses[unitOf(file)].emplace_back(file, &inc);
     std::set<QString> done;
     std::vector<QString> path;
-    const std::function<void(const QString&)> walk = [&](const QString& file) {
-        path.push_back(file);
-        for (const Include& inc : files.at(file)) {
-            if (!files.contains(inc.resolved) || done.contains(inc.resolved))
+    const std::function<void(const QString&)> walk = [&](const QString& unit) {
+        path.push_back(unit);
+        for (const auto& [file, inc] : uses[unit]) {
+            const QString used = unitOf(inc->resolved);
+            if (done.contains(used))
                 continue;
-            if (std::find(path.begin(), path.end(), inc.resolved) != path.end()) {
-                QStringList cycle;
-                for (auto i = std::find(path.begin(), path.end(), inc.resolved); i != path.end(); ++i)
-                    cycle << *i;
-                cycle << inc.resolved;
-                breaks.push_back({file, inc.line, inc.written,
+            if (const auto on = std::find(path.begin(), path.end(), used); on != path.end()) {
+                QStringList cycle(on, path.end());
+                cycle << used;
+                breaks.push_back({file, inc->line, inc->written,
                                   QStringLiteral("a cycle of includes: ") + cycle.join(QStringLiteral(" -> "))});
                 continue;
             }
-            walk(inc.resolved);
+            walk(used);
         }
         path.pop_back();
-        done.insert(file);
+        done.insert(unit);
     };
     for (const auto& entry : files)
-        if (!done.contains(entry.first))
-            walk(entry.first);
+        if (!done.contains(unitOf(entry.first)))
+            walk(unitOf(entry.first));
     return breaks;
 }
 

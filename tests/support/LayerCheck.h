@@ -4,8 +4,8 @@
 //
 // Every quoted include of a file of a layer folder must name a header of its
 // own folder (by a path relative to the file, as the compiler looks first)
-// or one of a folder it may include ("data/Entries.h"); and no file may come
-// back to itself through its includes.
+// or one of a folder it may include ("data/Entries.h"); and no unit (a
+// header with its source) may come back to itself through its includes.
 #include <QString>
 #include <QStringList>
 
@@ -28,8 +28,8 @@ struct LayerBreak {
 };
 
 // Every include of the files (*.h, *.cpp) under the rules' folders of `root`
-// that breaks the rules, then every cycle of includes (one break for the
-// file where it closes), in the order of the files' paths.
+// that breaks the rules, then every cycle of units (one break for the
+// include that closes it), in the order of the files' paths.
 std::vector<LayerBreak> CheckLayers(const QString& root, const LayerRules& rules);
 
 QString Describe(const std::vector<LayerBreak>& breaks);
