@@ -2,15 +2,15 @@
 
 #include "Failure.h"
 #include "LedgerApp.h"
-#include "store/LedgerAids.h"
+#include "store/DbError.h"
 #include "ui/Interaction.h"
 
 namespace ledger {
 
-bool KeepLedgerAidsAtStart(store::Connection& db)
+bool KeepLedgerAidsAtStart(data::Opening& file)
 {
     try {
-        return store::KeepLedgerAids(db, Shared().LedgerTable);
+        return file.keepLedgerAids();
     } catch (const store::DbError& error) {
         if (error.kind() == store::DbFailure::Damaged)
             throw;

@@ -4,15 +4,13 @@
 #include "FileRefusal.h"
 #include "LedgerAidsAtStart.h"
 #include "LedgerApp.h"
+#include "SharedLedgerFile.h"
+#include "data/Opening.h"
 #include "store/CreationFile.h"
-#include "store/DamageCheck.h"
 #include "store/FileAccess.h"
-#include "store/LedgerAids.h"
-#include "store/LedgerTables.h"
-#include "store/Schema.h"
 #include "ui/Interaction.h"
 
-#include <memory>
+#include <optional>
 
 namespace ledger {
 namespace {
@@ -28,11 +26,11 @@ bool refused(const QString& text)
 // Whether the look for damage is due: once a day, the first start of the
 // day reading every page of the file. The other starts read only what the
 // first screen shows, and a damaged page among it ends the program there.
-bool damageCheckDue(store::Connection& db) { return store::lastSoundCheck(db) != TodayText(); }
+bool damageCheckDue(data::Opening& file) { return file.lastSoundCheck() != TodayText(); }
 
 }  // namespace
 
-store::LedgerTables LedgerTableNames() { return {Shared().LedgerTable, Shared().OldLedgerTable}; }
+store::LedgerTables LedgerTableNames() { return SharedLedgerFile().tables; }
 
 bool OpenLedgerDatabase()
 {
@@ -45,7 +43,7 @@ bool OpenLedgerDatabase()
         // program, as the user who declined a new file expects.
         if (!ui::interaction().question(s.DbFileName + QStringLiteral("が見つかりません､新規作成しますか?")))
             return true;
-        store::CreateLedgerFile(s.DbFileName, s.CreationLocale, TodayText(), LedgerTableNames());
+        data::CreateLedgerFile(SharedLedgerFile(), s.CreationLocale, TodayText());
         Shared().LedgerAidsKept = true;
         return true;
     }
@@ -57,11 +55,11 @@ bool OpenLedgerDatabase()
         return refused(NotWritableMessage(s.DbFileName, access));
     store::removeStaleLogFiles(s.DbFileName);
 
-    std::unique_ptr<store::Connection> db;
+    std::optional<data::Opening> db;
     bool isLedger = false;
     try {
-        db = std::make_unique<store::Connection>(s.DbFileName);
-        isLedger = store::holdsLedgerTables(*db, s.LedgerTable, s.OldLedgerTable);
+        db.emplace(SharedLedgerFile());
+        isLedger = db->holdsLedgerTables();
     } catch (const store::DbError& error) {
         db.reset();
         return refused(OpeningFailureMessage(s.DbFileName, error));
@@ -78,20 +76,18 @@ bool OpenLedgerDatabase()
         QStringList problems;
         {
             ui::BusyPointer busy;
-            problems = store::findDamage(*db);
+            problems = db->findDamage();
         }
         if (!problems.isEmpty()) {
             db.reset();
             return refused(DamageFoundMessage(s.DbFileName, problems));
         }
     }
-    std::optional<store::Query> oldRows = store::OpenOldLedger(*db, LedgerTableNames());
-    if (oldRows)
-        store::UpgradeLedger(*db, oldRows, LedgerTableNames());
-    store::useWriteAheadLog(*db);
+    db->convertPreviousVersion();
+    db->useWriteAheadLog();
     Shared().LedgerAidsKept = KeepLedgerAidsAtStart(*db);
     if (checked)
-        store::recordSoundCheck(*db, TodayText());
+        db->recordSoundCheck(TodayText());
     return true;
 }
 
