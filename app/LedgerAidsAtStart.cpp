@@ -1,7 +1,7 @@
 #include "LedgerAidsAtStart.h"
 
 #include "Failure.h"
-#include "LedgerApp.h"
+#include "SharedLedgerFile.h"
 #include "store/DbError.h"
 #include "ui/Interaction.h"
 
@@ -18,7 +18,7 @@ bool KeepLedgerAidsAtStart(data::Opening& file)
             QStringLiteral("%1 の集計と一覧用の索引を作り直せませんでした。入力も一覧もこのまま使えますが、"
                            "合計と分析は台帳の記録から求めるため、記録が多いと時間がかかります。"
                            "次に起動したときにもう一度作り直します。")
-                .arg(Shared().DbFileName) +
+                .arg(SharedLedgerFile().fileName) +
             QLatin1Char('\n') + FailureMessage(error));
         return false;
     }

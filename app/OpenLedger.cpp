@@ -35,41 +35,43 @@ store::LedgerTables LedgerTableNames() { return SharedLedgerFile().tables; }
 bool OpenLedgerDatabase()
 {
     const LedgerApp& s = Shared();
-    store::removeInterruptedCreations(s.DbFileName);
-    const store::FileLook look = store::lookAtFile(s.DbFileName);
+    const data::LedgerFile file = SharedLedgerFile();
+    const QString& name = file.fileName;
+    store::removeInterruptedCreations(name);
+    const store::FileLook look = store::lookAtFile(name);
     if (look.kind == store::FileKind::Missing) {
         // On Cancel start-up goes on without a file: the colour scheme's
         // load then fails to open it, and that failure's message ends the
         // program, as the user who declined a new file expects.
-        if (!ui::interaction().question(s.DbFileName + QStringLiteral("が見つかりません､新規作成しますか?")))
+        if (!ui::interaction().question(name + QStringLiteral("が見つかりません､新規作成しますか?")))
             return true;
-        data::CreateLedgerFile(SharedLedgerFile(), s.CreationLocale, TodayText());
+        data::CreateLedgerFile(file, s.CreationLocale, TodayText());
         Shared().LedgerAidsKept = true;
         return true;
     }
     // Something is there: it is opened or refused, never taken for missing,
     // since a new file is never made over an existing name.
     if (look.kind != store::FileKind::File)
-        return refused(UnusableFileMessage(s.DbFileName, look));
-    if (const store::WriteAccess access = store::writeAccess(s.DbFileName); access != store::WriteAccess::Writable)
-        return refused(NotWritableMessage(s.DbFileName, access));
-    store::removeStaleLogFiles(s.DbFileName);
+        return refused(UnusableFileMessage(name, look));
+    if (const store::WriteAccess access = store::writeAccess(name); access != store::WriteAccess::Writable)
+        return refused(NotWritableMessage(name, access));
+    store::removeStaleLogFiles(name);
 
     std::optional<data::Opening> db;
     bool isLedger = false;
     try {
-        db.emplace(SharedLedgerFile());
+        db.emplace(file);
         isLedger = db->holdsLedgerTables();
     } catch (const store::DbError& error) {
         db.reset();
-        return refused(OpeningFailureMessage(s.DbFileName, error));
+        return refused(OpeningFailureMessage(name, error));
     }
     // Nothing is written into a file before it is known to be a sound
     // ledger: neither the conversion, nor the switch to the write-ahead log,
     // nor the indexes and sums kept beside the ledger.
     if (!isLedger) {
         db.reset();
-        return refused(NotALedgerMessage(s.DbFileName));
+        return refused(NotALedgerMessage(name));
     }
     const bool checked = damageCheckDue(*db);
     if (checked) {
@@ -80,7 +82,7 @@ bool OpenLedgerDatabase()
         }
         if (!problems.isEmpty()) {
             db.reset();
-            return refused(DamageFoundMessage(s.DbFileName, problems));
+            return refused(DamageFoundMessage(name, problems));
         }
     }
     db->convertPreviousVersion();
