@@ -1,7 +1,7 @@
 #pragma once
 // The aids beside the ledger (store/LedgerAids.h) brought up to date at
 // start-up, with the user told when that fails.
-#include "store/Connection.h"
+#include "data/Opening.h"
 
 namespace ledger {
 
@@ -10,6 +10,6 @@ namespace ledger {
 // again). A damaged file is a DbError, as everywhere. Any other failure is
 // shown, and the program goes on without the aids: nothing of the ledger
 // depends on them, the figures then come from the ledger itself.
-bool KeepLedgerAidsAtStart(store::Connection& db);
+bool KeepLedgerAidsAtStart(data::Opening& file);
 
 }  // namespace ledger

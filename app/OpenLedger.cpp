@@ -4,15 +4,13 @@
 #include "FileRefusal.h"
 #include "LedgerAidsAtStart.h"
 #include "LedgerApp.h"
+#include "SharedLedgerFile.h"
+#include "data/Opening.h"
 #include "store/CreationFile.h"
-#include "store/DamageCheck.h"
 #include "store/FileAccess.h"
-#include "store/LedgerAids.h"
-#include "store/LedgerTables.h"
-#include "store/Schema.h"
 #include "ui/Interaction.h"
 
-#include <memory>
+#include <optional>
 
 namespace ledger {
 namespace {
@@ -28,70 +26,70 @@ bool refused(const QString& text)
 // Whether the look for damage is due: once a day, the first start of the
 // day reading every page of the file. The other starts read only what the
 // first screen shows, and a damaged page among it ends the program there.
-bool damageCheckDue(store::Connection& db) { return store::lastSoundCheck(db) != TodayText(); }
+bool damageCheckDue(data::Opening& file) { return file.lastSoundCheck() != TodayText(); }
 
 }  // namespace
 
-store::LedgerTables LedgerTableNames() { return {Shared().LedgerTable, Shared().OldLedgerTable}; }
+store::LedgerTables LedgerTableNames() { return SharedLedgerFile().tables; }
 
 bool OpenLedgerDatabase()
 {
     const LedgerApp& s = Shared();
-    store::removeInterruptedCreations(s.DbFileName);
-    const store::FileLook look = store::lookAtFile(s.DbFileName);
+    const data::LedgerFile file = SharedLedgerFile();
+    const QString& name = file.fileName;
+    store::removeInterruptedCreations(name);
+    const store::FileLook look = store::lookAtFile(name);
     if (look.kind == store::FileKind::Missing) {
         // On Cancel start-up goes on without a file: the colour scheme's
         // load then fails to open it, and that failure's message ends the
         // program, as the user who declined a new file expects.
-        if (!ui::interaction().question(s.DbFileName + QStringLiteral("が見つかりません､新規作成しますか?")))
+        if (!ui::interaction().question(name + QStringLiteral("が見つかりません､新規作成しますか?")))
             return true;
-        store::CreateLedgerFile(s.DbFileName, s.CreationLocale, TodayText(), LedgerTableNames());
+        data::CreateLedgerFile(file, s.CreationLocale, TodayText());
         Shared().LedgerAidsKept = true;
         return true;
     }
     // Something is there: it is opened or refused, never taken for missing,
     // since a new file is never made over an existing name.
     if (look.kind != store::FileKind::File)
-        return refused(UnusableFileMessage(s.DbFileName, look));
-    if (const store::WriteAccess access = store::writeAccess(s.DbFileName); access != store::WriteAccess::Writable)
-        return refused(NotWritableMessage(s.DbFileName, access));
-    store::removeStaleLogFiles(s.DbFileName);
+        return refused(UnusableFileMessage(name, look));
+    if (const store::WriteAccess access = store::writeAccess(name); access != store::WriteAccess::Writable)
+        return refused(NotWritableMessage(name, access));
+    store::removeStaleLogFiles(name);
 
-    std::unique_ptr<store::Connection> db;
+    std::optional<data::Opening> db;
     bool isLedger = false;
     try {
-        db = std::make_unique<store::Connection>(s.DbFileName);
-        isLedger = store::holdsLedgerTables(*db, s.LedgerTable, s.OldLedgerTable);
+        db.emplace(file);
+        isLedger = db->holdsLedgerTables();
     } catch (const store::DbError& error) {
         db.reset();
-        return refused(OpeningFailureMessage(s.DbFileName, error));
+        return refused(OpeningFailureMessage(name, error));
     }
     // Nothing is written into a file before it is known to be a sound
     // ledger: neither the conversion, nor the switch to the write-ahead log,
     // nor the indexes and sums kept beside the ledger.
     if (!isLedger) {
         db.reset();
-        return refused(NotALedgerMessage(s.DbFileName));
+        return refused(NotALedgerMessage(name));
     }
     const bool checked = damageCheckDue(*db);
     if (checked) {
         QStringList problems;
         {
             ui::BusyPointer busy;
-            problems = store::findDamage(*db);
+            problems = db->findDamage();
         }
         if (!problems.isEmpty()) {
             db.reset();
-            return refused(DamageFoundMessage(s.DbFileName, problems));
+            return refused(DamageFoundMessage(name, problems));
         }
     }
-    std::optional<store::Query> oldRows = store::OpenOldLedger(*db, LedgerTableNames());
-    if (oldRows)
-        store::UpgradeLedger(*db, oldRows, LedgerTableNames());
-    store::useWriteAheadLog(*db);
+    db->convertPreviousVersion();
+    db->useWriteAheadLog();
     Shared().LedgerAidsKept = KeepLedgerAidsAtStart(*db);
     if (checked)
-        store::recordSoundCheck(*db, TodayText());
+        db->recordSoundCheck(TodayText());
     return true;
 }
 

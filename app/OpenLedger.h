@@ -3,7 +3,8 @@
 
 namespace ledger {
 
-// The ledger table names of the shared state, as the store takes them.
+// The ledger table names of the shared state (SharedLedgerFile().tables),
+// as the tests' fixtures take them.
 store::LedgerTables LedgerTableNames();
 
 // Makes sure the ledger file exists in the current format before any screen

@@ -1,8 +1,8 @@
 #include "ColourEditing.h"
 
 #include "app/LedgerApp.h"
-#include "store/Connection.h"
-#include "store/Schema.h"
+#include "app/SharedLedgerFile.h"
+#include "data/Settings.h"
 
 namespace ledger {
 
@@ -53,14 +53,10 @@ void PaletteClicked(ColourForm& f, long long colour)
 
 void SaveColourScheme(const ColourForm& f)
 {
-    QStringList assignments;
-    QVariantList values;
-    for (int i = 0; i < kColourRoleCount; ++i) {
-        assignments << store::SettingsColumns()[i] + QStringLiteral("=?");
+    QStringList values;
+    for (int i = 0; i < kColourRoleCount; ++i)
         values << QString::number(f.samples[static_cast<size_t>(i)]->colour());
-    }
-    store::Connection db(Shared().DbFileName);
-    db.exec(QStringLiteral("UPDATE 設定 SET ") + assignments.join(QLatin1Char(',')) + QStringLiteral(" ;"), values);
+    data::StoreColourScheme(SharedLedgerFile(), values);
 }
 
 }  // namespace ledger

@@ -1,24 +1,22 @@
 #include "ColourScheme.h"
 
 #include "app/LedgerApp.h"
-#include "store/Connection.h"
-#include "store/Schema.h"
+#include "app/SharedLedgerFile.h"
+#include "data/Settings.h"
 #include "ui/Interaction.h"
 
 namespace ledger {
 
 void LoadColourScheme()
 {
-    LedgerApp& s = Shared();
-    store::Connection db(s.DbFileName);
-    store::Query q = db.select(QStringLiteral("SELECT ") + store::SettingsColumns().join(QLatin1Char(',')) +
-                               QStringLiteral(" FROM 設定 ;"));
-    if (q.atEnd()) {
+    const std::optional<QStringList> stored = data::ReadColourScheme(SharedLedgerFile());
+    if (!stored) {
         ui::interaction().message(QStringLiteral("設定ﾃｰﾌﾞﾙのﾚｺｰﾄﾞがありません"));
         return;
     }
+    LedgerApp& s = Shared();
     for (int i = 0; i < kColourRoleCount; ++i)
-        s.SchemeColours[i] = q.value(i).toString().trimmed();
+        s.SchemeColours[static_cast<size_t>(i)] = (*stored)[i].trimmed();
 }
 
 long long ColourValueFromText(const QString& text)

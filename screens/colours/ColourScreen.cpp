@@ -2,7 +2,6 @@
 
 #include "app/Failure.h"
 #include "app/LedgerApp.h"
-#include "screens/entry/EntryScreen.h"
 #include "store/Schema.h"
 #include "ui/Colours.h"
 #include "ui/Controls.h"
@@ -68,12 +67,9 @@ ColourScreen::ColourScreen()
     OnEvent(Command1, &QPushButton::clicked, this, [] { ui::UnloadScreen<ColourScreen>(); });
     OnEvent(this, &ui::Screen::closeRequested, this, [] { ui::UnloadScreen<ColourScreen>(); });
     OnEvent(Command2, &QPushButton::clicked, this, [this] {
+        // The entry screen, which takes its colours in its load, follows
+        // the stored scheme: it is loaded again over the scheme read back.
         SaveColourScheme(form_);
-        // The entry screen takes its colours in its load: it is loaded
-        // again over the scheme just read back.
-        ui::UnloadScreen<EntryScreen>();
-        LoadColourScheme();
-        ui::ShowScreen<EntryScreen>();
         ui::UnloadScreen<ColourScreen>();
     });
 }

@@ -2,6 +2,7 @@
 
 #include "app/LedgerApp.h"
 #include "app/NumberText.h"
+#include "app/SharedLedgerFile.h"
 #include "app/TypedNumber.h"
 #include "ui/Interaction.h"
 
@@ -9,39 +10,6 @@ namespace ledger {
 namespace {
 
 const QString kNumbersOnly = QStringLiteral("数値のみ入力可能です");
-
-// The identity of an entry as conditions and their bound values.
-//
-// The rows of one entry are looked up through the index on 日付: a day holds
-// a handful of entries. The file keeps no statistics, so the engine rates an
-// equality on every indexed column alike and would otherwise take the last
-// such index, 支払, which leads it through a third of the ledger for a
-// common payment method. The unary + keeps the category columns' indexes out
-// of the plan and changes nothing else: the column's collation still applies,
-// and the bound values are texts, which the column's text affinity would
-// leave as they are anyway.
-const QString kIdentity =
-    QStringLiteral("日付=? AND +収入=? AND +支出=? AND 単価=? AND 個数=? AND +適用=? AND +支払=?");
-const QString kIdentityColumns = QStringLiteral("日付,収入,支出,単価,個数,適用,支払");
-
-QVariantList identityValues(const EntryValues& e)
-{
-    return {e.date, e.income, e.expense, e.unitPrice, e.quantity, e.description, e.payment};
-}
-
-void insertEntry(store::Connection& db, const EntryValues& e)
-{
-    db.exec(QStringLiteral("INSERT INTO ") + Shared().LedgerTable +
-                QStringLiteral(" ( 日付,収入,支出,単価,個数,金額,適用,支払 ) VALUES ( ?,?,?,?,?,?,?,? );"),
-            {e.date, e.income, e.expense, e.unitPrice, e.quantity, e.amount, e.description, e.payment});
-}
-
-void deleteEntry(store::Connection& db, const EntryValues& e)
-{
-    db.exec(QStringLiteral("DELETE FROM ") + Shared().LedgerTable + QStringLiteral(" WHERE ") + kIdentity +
-                QStringLiteral(" ;"),
-            identityValues(e));
-}
 
 // The first check of the entry row that fails, as its message.
 std::optional<QString> failedCheck(const EntryForm& f)
@@ -68,18 +36,6 @@ std::optional<QString> failedCheck(const EntryForm& f)
     return std::nullopt;
 }
 
-// Writes the entry and the names its masters lack as one; the period is
-// widened only once they are in the file, so a write that fails (a full
-// disk, a file in use) leaves the period as it was.
-void insertWithNames(EntryForm& f, store::Connection& db, store::Transaction& t, const EntryValues& e)
-{
-    insertEntry(db, e);
-    AddMissingMasterNames(
-        db, {.description = e.description, .income = e.income, .expense = e.expense, .payment = e.payment});
-    t.commit();
-    WidenPeriod(f, e.date);
-}
-
 }  // namespace
 
 EntryValues EntryValuesFromTexts(const std::array<QString, 8>& t)
@@ -101,35 +57,6 @@ std::array<QString, 8> EntryTexts(const EntryForm& f)
     return {f.Text1->text().trimmed(),        f.names.income->text().trimmed(), f.names.expense->text().trimmed(),
             f.Text2->text().trimmed(),        f.Text3->text().trimmed(),        f.Label1->text().trimmed(),
             f.names.description->text().trimmed(), f.names.payment->text().trimmed()};
-}
-
-bool EntryExists(store::Connection& db, const EntryValues& e)
-{
-    store::Query q = db.select(QStringLiteral("SELECT COUNT(*) AS CNT FROM ") + Shared().LedgerTable +
-                                   QStringLiteral(" WHERE ") + kIdentity + QStringLiteral(" GROUP BY ") +
-                                   kIdentityColumns + QStringLiteral(" ORDER BY ") + kIdentityColumns +
-                                   QStringLiteral(" ;"),
-                               identityValues(e));
-    return !q.atEnd();
-}
-
-void AddMissingMasterNames(store::Connection& db, const CategoryNames& names)
-{
-    for (MasterKind kind : {Income, Expense, Description, Payment}) {
-        const QString& value = names[kind];
-        if (value.isEmpty())
-            continue;
-        const QString master = MasterTable(kind);
-        const QString nameColumn = MasterNameColumn(kind);
-        const bool present = !db.select(QStringLiteral("SELECT ") + nameColumn + QStringLiteral(" FROM ") + master +
-                                            QStringLiteral(" WHERE ") + nameColumn + QStringLiteral("=? ;"),
-                                        {value})
-                                  .atEnd();
-        if (!present)
-            db.exec(QStringLiteral("INSERT INTO ") + master + QStringLiteral(" ( ") + nameColumn +
-                        QStringLiteral(",備考 ) VALUES ( ?,? );"),
-                    {value, QStringLiteral("")});
-    }
 }
 
 void WidenPeriod(EntryForm& f, const QString& date)
@@ -157,29 +84,29 @@ void ApplyEntryAction(EntryForm& f)
     const auto texts = EntryTexts(f);
     const EntryValues entry = EntryValuesFromTexts(texts);
     {
-        store::Connection db(s.DbFileName);
-        const bool exists = EntryExists(db, entry);
+        data::EntryWrites db(SharedLedgerFile());
+        const bool exists = db.exists(entry);
         switch (f.mode->current()) {
         case Register:
             if (exists) {
                 ui::interaction().message(QStringLiteral("同一ﾚｺｰﾄﾞが存在します､登録できません"));
             } else {
-                store::Transaction t(db);
-                insertWithNames(f, db, t, entry);
+                // The period is widened only once the entry is in the file,
+                // so a write that fails (a full disk, a file in use) leaves
+                // the period as it was.
+                db.insert(entry);
+                WidenPeriod(f, entry.date);
             }
             break;
         case Change: {
             const EntryValues selected = EntryValuesFromTexts(s.SelectedEntry);
             if (exists) {
                 ui::interaction().message(QStringLiteral("同一ﾚｺｰﾄﾞが存在します､登録できません"));
-            } else if (!EntryExists(db, selected)) {
+            } else if (!db.exists(selected)) {
                 ui::interaction().message(QStringLiteral("変更するするﾃﾞｰﾀがﾘｽﾄにありません"));
             } else if (ui::interaction().question(QStringLiteral("変更してよろしいですか?"))) {
-                // The old rows go and the new one comes in one transaction:
-                // a failure between the two cannot lose the entry.
-                store::Transaction t(db);
-                deleteEntry(db, selected);
-                insertWithNames(f, db, t, entry);
+                db.replace(selected, entry);
+                WidenPeriod(f, entry.date);
             }
             break;
         }
@@ -188,7 +115,7 @@ void ApplyEntryAction(EntryForm& f)
             if (!exists) {
                 ui::interaction().message(QStringLiteral("削除するするﾃﾞｰﾀがﾘｽﾄにありません"));
             } else if (ui::interaction().question(QStringLiteral("削除してよろしいですか?"))) {
-                deleteEntry(db, entry);
+                db.remove(entry);
             }
             break;
         }

@@ -7,7 +7,7 @@
 // An entry has no key: two rows are the same entry when they agree in 日付,
 // 収入, 支出, 単価, 個数, 適用 and 支払 (金額 takes no part).
 #include "EntryCommands.h"
-#include "store/Connection.h"
+#include "data/Entries.h"
 
 #include <QStringList>
 
@@ -16,16 +16,7 @@ namespace ledger {
 enum EntryMode { Register = 0, Change = 1, Delete = 2 };
 
 // The values of one entry as they go to the database.
-struct EntryValues {
-    QString date;
-    QString income;
-    QString expense;
-    double unitPrice = 0;
-    double quantity = 0;
-    double amount = 0;
-    QString description;
-    QString payment;
-};
+using EntryValues = data::Entry;
 
 // The values of eight texts in the order 日付, 収入, 支出, 単価, 個数, 金額,
 // 適用, 支払 (as SelectedEntry holds them), each trimmed; numbers read from
@@ -34,12 +25,6 @@ EntryValues EntryValuesFromTexts(const std::array<QString, 8>& texts);
 
 // The eight trimmed texts of the entry row: the fields and the amount label.
 std::array<QString, 8> EntryTexts(const EntryForm& form);
-
-// Whether the ledger holds a row equal to the entry in the seven identity columns.
-bool EntryExists(store::Connection& db, const EntryValues& entry);
-
-// Adds each non-empty name that its master lacks, with an empty remark.
-void AddMissingMasterNames(store::Connection& db, const CategoryNames& names);
 
 // Moves the period fields, and LedgerMinDate or LedgerMaxDate with them, out
 // to the date when it lies outside the period.

@@ -5,6 +5,7 @@
 #include "app/LedgerApp.h"
 #include "app/Period.h"
 #include "app/PickTargets.h"
+#include "data/Changes.h"
 #include "screens/analysis/AnalysisScreen.h"
 #include "screens/colours/ColourScheme.h"
 #include "screens/colours/ColourScreen.h"
@@ -17,11 +18,30 @@
 #include "ui/Interaction.h"
 
 #include <QHeaderView>
+#include <QScopedValueRollback>
 
 namespace ledger {
 namespace {
 
 const char16_t* const kModeCaptions[] = {u"登録", u"変更", u"削除"};
+
+// Set while the entry row's own action writes: the action widens the
+// period and lists the entries again itself, keeping the fields.
+bool entryRowWriting = false;
+
+// The screen shows the ledger's entries in the stored colours: a write of
+// another screen that changes either loads it anew (unloaded and shown
+// again, so every field starts afresh), the scheme read back between the
+// two.
+void followWrite(const data::Changed& changed)
+{
+    if (entryRowWriting || !(changed.entries || changed.colourScheme))
+        return;
+    ui::UnloadScreen<EntryScreen>();
+    if (changed.colourScheme)
+        LoadColourScheme();
+    ui::ShowScreen<EntryScreen>();
+}
 
 }  // namespace
 
@@ -29,6 +49,9 @@ EntryScreen::EntryScreen()
     : ui::Screen(QStringLiteral("RBN_ENTR"), QStringLiteral("ルバノ入力"),
                  {Shared().CentreOffsetX, Shared().CentreOffsetY}, Stacking::Main)
 {
+    // One follower for the whole run, whether or not the screen is loaded
+    // when a write is told.
+    static const data::ChangeListening following = data::ListenToChanges(followWrite);
     buildEntryRow();
     buildPeriodRow();
     buildListing();
@@ -279,7 +302,10 @@ void EntryScreen::connectHandlers()
     // button right after typing stores the amount shown.
     for (ui::TextBox* t : {Text2, Text3})
         t->setLeaveHandler(GuardedCheck([this, t] { return NumberFieldLeft(form_, *t); }));
-    OnEvent(Command2, &QPushButton::clicked, this, [this] { ApplyEntryAction(form_); });
+    OnEvent(Command2, &QPushButton::clicked, this, [this] {
+        const QScopedValueRollback writing(entryRowWriting, true);
+        ApplyEntryAction(form_);
+    });
     OnEvent(DBGrid1, &ui::RecordGrid::rowChosen, this, [this](int row) {
         QStringList texts;
         for (int c = 0; c < 8; ++c)

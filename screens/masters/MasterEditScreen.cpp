@@ -4,8 +4,8 @@
 #include "MasterTexts.h"
 #include "app/Failure.h"
 #include "app/LedgerApp.h"
+#include "data/Changes.h"
 #include "screens/colours/ColourScheme.h"
-#include "screens/entry/EntryScreen.h"
 #include "ui/Colours.h"
 #include "ui/Controls.h"
 #include "ui/Fonts.h"
@@ -47,10 +47,20 @@ MasterEditScreen::MasterEditScreen()
     form_ = MasterForm{.Text1 = Text1, .Text2 = Text2, .Text3 = Text3};
 
     // Each operation reads the master of the list request afresh.
-    OnEvent(Command2, &QPushButton::clicked, this,
-            [this] { finish(RegisterMasterName(form_, RequestedMaster())); });
-    OnEvent(Command4, &QPushButton::clicked, this, [this] { finish(ChangeMasterName(form_, RequestedMaster())); });
-    OnEvent(Command3, &QPushButton::clicked, this, [this] { finish(DeleteMasterName(form_, RequestedMaster())); });
+    // The writes are told to the other screens only when the operation is
+    // over and this screen's steps follow (finish).
+    OnEvent(Command2, &QPushButton::clicked, this, [this] {
+        data::ChangeHold written;
+        finish(RegisterMasterName(form_, RequestedMaster()), written);
+    });
+    OnEvent(Command4, &QPushButton::clicked, this, [this] {
+        data::ChangeHold written;
+        finish(ChangeMasterName(form_, RequestedMaster()), written);
+    });
+    OnEvent(Command3, &QPushButton::clicked, this, [this] {
+        data::ChangeHold written;
+        finish(DeleteMasterName(form_, RequestedMaster()), written);
+    });
     OnEvent(Command1, &QPushButton::clicked, this, [] { ui::UnloadScreen<MasterEditScreen>(); });
     OnEvent(this, &ui::Screen::closeRequested, this, [] { ui::UnloadScreen<MasterEditScreen>(); });
 }
@@ -76,15 +86,14 @@ void MasterEditScreen::load()
     LoadMasterForm(form_, kind);
 }
 
-void MasterEditScreen::finish(MasterOutcome outcome)
+void MasterEditScreen::finish(MasterOutcome outcome, data::ChangeHold& written)
 {
+    // What the operation wrote is told first: a renamed category moves
+    // entries, and the entry screen, which follows them, is loaded anew
+    // before the master list.
+    written.release();
     if (outcome == MasterOutcome::Stay)
         return;
-    // A renamed category shows on the entry screen, whose load lists anew.
-    if (outcome == MasterOutcome::ReloadEntryAndList) {
-        ui::UnloadScreen<EntryScreen>();
-        ui::ShowScreen<EntryScreen>();
-    }
     ui::UnloadScreen<MasterListScreen>();
     ui::ShowScreen<MasterListScreen>();
     ui::UnloadScreen<MasterEditScreen>();

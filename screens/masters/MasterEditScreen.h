@@ -2,6 +2,7 @@
 // RBN_MENT: one name of a category master with its remark, to register,
 // rename with all its ledger entries, or delete. Opened over the master list.
 #include "MasterEditing.h"
+#include "data/Changes.h"
 #include "ui/Screen.h"
 #include "ui/WidgetFields.h"
 
@@ -25,9 +26,10 @@ protected:
     void load() override;
 
 private:
-    // What follows an operation: nothing, or the screens below loaded
-    // afresh and this one closed.
-    void finish(MasterOutcome outcome);
+    // What follows an operation: what it wrote told to the screens that
+    // follow the file, then nothing more, or the master list loaded afresh
+    // and this screen closed.
+    void finish(MasterOutcome outcome, data::ChangeHold& written);
 
     MasterForm form_;
 };

@@ -3,24 +3,18 @@
 #include "app/LedgerApp.h"
 #include "app/PickTargets.h"
 #include "app/TextBytes.h"
-#include "store/Connection.h"
+#include "app/SharedLedgerFile.h"
+#include "data/Masters.h"
 
 #include <functional>
 
 namespace ledger {
 namespace {
 
-// Runs the master's fixed query and hands each row's name and remark over
-// in the query's order.
+// The master's rows, name and remark, in the order of the names.
 void readMaster(MasterKind kind, const std::function<void(const QString&, const QString&)>& row)
 {
-    store::Connection db(Shared().DbFileName);
-    const QString nameColumn = MasterNameColumn(kind);
-    store::Query q = db.select(QStringLiteral("SELECT ") + nameColumn + QStringLiteral(",備考 FROM ") +
-                               MasterTable(kind) + QStringLiteral(" ORDER BY ") + nameColumn + QStringLiteral(" ;"));
-    // A remark that holds no value (never written by this program) shows as empty.
-    for (; !q.atEnd(); q.next())
-        row(q.value(0).toString(), q.value(1).toString());
+    data::ForEachMasterName(SharedLedgerFile(), kind, row);
 }
 
 }  // namespace

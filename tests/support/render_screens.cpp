@@ -162,7 +162,7 @@ int main(int argc, char** argv)
         f.insert(entries);
         store::Connection db(ledger::Shared().DbFileName);
         for (const Entry& e : entries)
-            ledger::AddMissingMasterNames(
+            data::AddMissingMasterNames(
                 db, {.description = e.description, .income = e.income, .expense = e.expense, .payment = e.payment});
         if (ledger::Main(testing::kLocale))
             return 1;

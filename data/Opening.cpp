@@ -1,0 +1,42 @@
+#include "Opening.h"
+
+#include "store/Connection.h"
+#include "store/DamageCheck.h"
+#include "store/LedgerAids.h"
+#include "store/LedgerTables.h"
+#include "store/Schema.h"
+
+namespace data {
+
+void CreateLedgerFile(const LedgerFile& file, const QString& locale, const QString& today)
+{
+    store::CreateLedgerFile(file.fileName, locale, today, file.tables);
+}
+
+Opening::Opening(const LedgerFile& file) : file_(file), db_(std::make_unique<store::Connection>(file.fileName)) {}
+
+Opening::~Opening() = default;
+
+bool Opening::holdsLedgerTables()
+{
+    return store::holdsLedgerTables(*db_, file_.tables.ledger, file_.tables.oldLedger);
+}
+
+QString Opening::lastSoundCheck() { return store::lastSoundCheck(*db_); }
+
+QStringList Opening::findDamage() { return store::findDamage(*db_); }
+
+void Opening::convertPreviousVersion()
+{
+    std::optional<store::Query> oldRows = store::OpenOldLedger(*db_, file_.tables);
+    if (oldRows)
+        store::UpgradeLedger(*db_, oldRows, file_.tables);
+}
+
+void Opening::useWriteAheadLog() { store::useWriteAheadLog(*db_); }
+
+bool Opening::keepLedgerAids() { return store::KeepLedgerAids(*db_, file_.ledger()); }
+
+void Opening::recordSoundCheck(const QString& day) { store::recordSoundCheck(*db_, day); }
+
+}  // namespace data
