@@ -3,6 +3,8 @@
 #include "AnalysisForm.h"
 #include "app/Period.h"
 #include "app/SharedLedgerFile.h"
+#include "data/LedgerSession.h"
+#include "data/PeriodRows.h"
 
 namespace ledger {
 namespace {

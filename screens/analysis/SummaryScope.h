@@ -2,10 +2,12 @@
 // What the steps of one computation of the analysis screen share: the
 // period's rows read once, and one session on the ledger file for the
 // writes to 計算.
-#include "data/LedgerSession.h"
-#include "data/PeriodRows.h"
-
 #include <memory>
+
+namespace data {
+class LedgerSession;
+class PeriodRows;
+}  // namespace data
 
 namespace ledger {
 
