@@ -36,13 +36,13 @@ void rank(AnalysisForm& f, ui::ListBox& list, MasterKind column, data::EntryKind
                                        .workId = Shared().WorkId};
     const data::Ranking ranking = data::Rank(SharedLedgerFile(), SessionOf(f), rows, request);
 
+    const double total = ranking.total;
     list.clear();
     int marked = -1;
     for (int row = 0; row < static_cast<int>(ranking.rows.size()); ++row) {
         const NamedSum& g = ranking.rows[static_cast<size_t>(row)];
         if (g.name.trimmed() == marking.trimmed())
             marked = row;
-        const double total = ranking.total;
         list.addItem(RankingLine(g.name, total != 0 ? std::optional(g.sum / total * 100) : std::nullopt, g.sum));
     }
     // Selecting a row runs its handling as a click would; none is no change.
@@ -82,8 +82,7 @@ void RankExpense(AnalysisForm& f, const QString& description, const QString& exp
 {
     rank(f, *f.List2, Expense, data::EntryKind::Expense,
          {.description = description, .income = QString(), .expense = expense, .payment = payment},
-         {Description, Expense, Payment},
-         f.filters.expense->text(), ExpenseRowSelected);
+         {Description, Expense, Payment}, f.filters.expense->text(), ExpenseRowSelected);
 }
 
 void IncomeRowSelected(AnalysisForm& f)
