@@ -18,9 +18,11 @@
 #include "PlainAnalysis.h"
 #include "ScriptedInteraction.h"
 #include "app/LedgerApp.h"
+#include "app/SharedLedgerFile.h"
+#include "data/PeriodRows.h"
 #include "screens/analysis/AnalysisCommands.h"
-#include "screens/analysis/PeriodSummary.h"
 #include "screens/analysis/Rankings.h"
+#include "screens/analysis/SummaryScope.h"
 #include "screens/analysis/YearChart.h"
 #include "store/Connection.h"
 
@@ -234,8 +236,8 @@ void TestAnalysisResults::figures()
     a.Text2.setText(end);
     store::Connection db(ledger::Shared().DbFileName);
     // The reading the screen makes of the period, to tell which sums it gives.
-    const auto summary = ledger::PeriodSummary::read(db, ledger::Shared().LedgerTable, {start, end},
-                                                     {u8("20240101"), u8("20251231")});
+    data::LedgerSession session(ledger::SharedLedgerFile());
+    const auto summary = data::PeriodRows::read(session, {start, end}, {u8("20240101"), u8("20251231")});
 
     // The totals.
     a.setFilters(filters);
@@ -273,19 +275,23 @@ void TestAnalysisResults::figures()
         std::function<testing::Ranking()> reference;
         const testing::PlainList* list;
         ledger::MasterKind column;
-        ledger::EntryKind kind;
-        ledger::NameFilters filters;
+        data::EntryKind kind;
+        ledger::CategoryNames filters;
+        data::CategoryOrder order;
     };
     const std::vector<Ranked> rankings = {
         {[&] { ledger::RankDescription(a.form, description, expense, payment); },
          [&] { return testing::referenceDescriptionRanking(db, start, end, payment); }, &a.List1, ledger::Description,
-         ledger::EntryKind::Expense, {{ledger::Payment, payment}}},
+         data::EntryKind::Expense,
+         {.description = QString(), .income = QString(), .expense = QString(), .payment = payment},
+         {ledger::Payment}},
         {[&] { ledger::RankExpense(a.form, description, expense, payment); },
          [&] { return testing::referenceExpenseRanking(db, start, end, description, expense, payment); }, &a.List2,
-         ledger::Expense, ledger::EntryKind::Expense,
-         {{ledger::Description, description}, {ledger::Expense, expense}, {ledger::Payment, payment}}},
+         ledger::Expense, data::EntryKind::Expense,
+         {.description = description, .income = QString(), .expense = expense, .payment = payment},
+         {ledger::Description, ledger::Expense, ledger::Payment}},
         {[&] { ledger::RankIncome(a.form); }, [&] { return testing::referenceIncomeRanking(db, start, end); }, &a.List3,
-         ledger::Income, ledger::EntryKind::Income, {}},
+         ledger::Income, data::EntryKind::Income, {}, {}},
     };
     for (const Ranked& r : rankings) {
         {
@@ -299,9 +305,9 @@ void TestAnalysisResults::figures()
         const testing::Ranking reference = r.reference();
         QCOMPARE(items, testing::rankingLines(reference));
         QCOMPARE(ownWork, workRows(db));
-        const bool fromReading = summary->groups(r.column, r.kind, r.filters).has_value();
+        const bool fromReading = summary->groups(r.column, r.kind, r.filters, r.order).has_value();
         QVERIFY2(fromReading || fractions, "whole yen are grouped from the reading");
-        if (fractions && wholePeriod && r.filters.empty())
+        if (fractions && wholePeriod && r.order.empty())
             QVERIFY2(!fromReading, "fractions are not grouped from the reading");
     }
     QVERIFY(ui_->shown.isEmpty());

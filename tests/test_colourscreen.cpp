@@ -1,6 +1,7 @@
 // The colour scheme screen opened from the real entry screen offscreen:
 // the palette, choosing a role and a colour with clicks, "戻る" and
-// "登録", and the screens loaded afterwards in the stored colours.
+// "登録", and the screens loaded afterwards in the stored colours; a line of
+// a screen's colour table paints the roles it names and leaves the others.
 #include "LedgerFixture.h"
 #include "ScreenTest.h"
 #include "ScriptedInteraction.h"
@@ -10,10 +11,13 @@
 #include "screens/masters/MasterEditScreen.h"
 #include "screens/masters/MasterListScreen.h"
 #include "screens/masters/PickListScreen.h"
+#include "screens/RoleColours.h"
 #include "store/Connection.h"
+#include "ui/Colours.h"
 #include "ui/Fonts.h"
 #include "ui/ScreenSlot.h"
 
+#include <QLabel>
 #include <QtTest>
 
 using ledger::ColourScreen;
@@ -68,6 +72,8 @@ private slots:
     void registerWithoutAClickWritesTheLoadedValues();
     void registerWithoutASettingsRowKeepsTheColours();
     void failedRegisterKeepsTheScreen();
+    void colourTableLinePaintsOnlyItsRoles_data();
+    void colourTableLinePaintsOnlyItsRoles();
 
 private:
     ColourScreen* open();
@@ -296,6 +302,39 @@ void TestColourScreen::failedRegisterKeepsTheScreen()
     QCOMPARE(c->Label2[0]->colour(), 16777215);
     click(c->Command2);
     QCOMPARE(stored()[0], "16777215");
+}
+
+void TestColourScreen::colourTableLinePaintsOnlyItsRoles_data()
+{
+    QTest::addColumn<int>("backgroundRole");  // -1: none
+    QTest::addColumn<int>("textRole");        // -1: none
+    QTest::addColumn<long long>("background");
+    QTest::addColumn<long long>("text");
+    // The label starts as 197121 (1,2,3) on which 394500 (4,5,6) is written.
+    QTest::newRow("background alone") << int(ledger::ScreenBackground) << -1 << 255LL << 394500LL;
+    QTest::newRow("text alone") << -1 << int(ledger::GuidanceText) << 197121LL << 65280LL;
+    QTest::newRow("both") << int(ledger::ListBackground) << int(ledger::GuidanceText) << 16711680LL << 65280LL;
+}
+
+void TestColourScreen::colourTableLinePaintsOnlyItsRoles()
+{
+    QFETCH(int, backgroundRole);
+    QFETCH(int, textRole);
+    QFETCH(long long, background);
+    QFETCH(long long, text);
+    auto& scheme = ledger::Shared().SchemeColours;
+    scheme[ledger::ScreenBackground] = "255";
+    scheme[ledger::GuidanceText] = "65280";
+    scheme[ledger::ListBackground] = "16711680";
+    QLabel label;
+    ui::setBackground(&label, QColor(1, 2, 3));
+    ui::setTextColour(&label, QColor(4, 5, 6));
+    const auto role = [](int r) {
+        return r < 0 ? std::nullopt : std::optional(static_cast<ledger::ColourRole>(r));
+    };
+    ledger::ApplyRoleColours({{{&label}, role(backgroundRole), role(textRole)}});
+    QCOMPARE(::background(&label), background);
+    QCOMPARE(::text(&label), text);
 }
 
 QTEST_MAIN(TestColourScreen)

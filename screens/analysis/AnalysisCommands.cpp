@@ -1,12 +1,12 @@
 #include "AnalysisCommands.h"
 
-#include "PeriodSummary.h"
 #include "Rankings.h"
+#include "SummaryScope.h"
+#include "TotalsShown.h"
 #include "YearChart.h"
 #include "app/LedgerApp.h"
 #include "app/LedgerRange.h"
 #include "app/Period.h"
-#include "app/DateText.h"
 #include "app/TextBytes.h"
 #include "ui/Interaction.h"
 
@@ -18,24 +18,6 @@ CategoryNames FilterTexts(const AnalysisForm& f)
             .income = f.filters.income->text(),
             .expense = f.filters.expense->text(),
             .payment = f.filters.payment->text()};
-}
-
-
-void ShowAnalysisTotals(AnalysisForm& f)
-{
-    ui::BusyPointer busy;
-    const QString start = f.Text1->text();
-    const QString end = f.Text2->text();
-    const CategoryNames filters = FilterTexts(f);
-    std::optional<PeriodTotals> totals;
-    if (const PeriodSummary* summary = SummaryOf(f))
-        totals = summary->totals(filters);
-    if (!totals)
-        totals = ComputePeriodTotals(start, end, filters, false);
-    totals->days = DayCount(start, end);
-    const auto texts = totals->texts();
-    for (size_t i = 0; i < f.totals.size(); ++i)
-        f.totals[i]->setText(texts[i]);
 }
 
 void LoadAnalysis(AnalysisForm& f)

@@ -2,6 +2,7 @@
 // What the analysis screen does as a whole: its load, the full
 // recomputation and "計算".
 #include "AnalysisForm.h"
+#include "TotalsShown.h"  // ShowAnalysisTotals, the first step of the recomputation
 
 namespace ledger {
 
@@ -14,12 +15,6 @@ void LoadAnalysis(AnalysisForm& form);
 // income ranking, in this order; each ranking's marked row sets off its
 // row handling on the way.
 void RecomputeAnalysis(AnalysisForm& form);
-
-// The six totals of the screen's period and filters, as ShowPeriodTotals
-// writes them: from the reading of the period inside a SummaryScope when its
-// sums are exact, otherwise from the two statements with the conditions
-// alone, the choice of index left to the engine.
-void ShowAnalysisTotals(AnalysisForm& form);
 
 // "計算": the period checked, then the full recomputation under the busy
 // pointer. The chart keeps its year.

@@ -8,10 +8,9 @@
 #include "app/Period.h"
 #include "app/PickTargets.h"
 #include "app/TextBytes.h"
-#include "screens/colours/ColourScheme.h"
 #include "screens/masters/PickListScreen.h"
 #include "screens/PeriodControls.h"
-#include "ui/Colours.h"
+#include "screens/RoleColours.h"
 #include "ui/Controls.h"
 #include "ui/Fonts.h"
 #include "ui/ScreenSlot.h"
@@ -170,33 +169,17 @@ void AnalysisScreen::layOutChartRows()
 
 void AnalysisScreen::applyColours()
 {
-    const QColor screen = RoleColour(ScreenBackground);
-    const QColor guidance = RoleColour(GuidanceText);
-    for (QWidget* w : std::initializer_list<QWidget*>{this, Picture1})
-        ui::setBackground(w, screen);
-    for (ui::Label* l : Label1) {
-        ui::setBackground(l, screen);
-        ui::setTextColour(l, guidance);
-    }
-    for (QWidget* w : std::initializer_list<QWidget*>{Label2, Label3, Label4, Label5, Label6, Label7, List1, List2,
-                                                      List3}) {
-        ui::setBackground(w, RoleColour(ListBackground));
-        ui::setTextColour(w, RoleColour(ListText));
-    }
-    for (int i = 0; i < 12; ++i) {
-        ui::setBackground(Label13[i], screen);
-        ui::setTextColour(Label13[i], guidance);
-        ui::setBackground(Label9[i], RoleColour(IncomeBar));
-        ui::setBackground(Label8[i], RoleColour(ExpenseBar));
-        for (ui::Label* value : {Label12[i], Label11[i]}) {
-            ui::setBackground(value, RoleColour(ListBackground));
-            ui::setTextColour(value, RoleColour(ListText));
-        }
-    }
-    for (QWidget* w : std::initializer_list<QWidget*>{Text1, Text2, Text10, Text11, Text12, Text13}) {
-        ui::setBackground(w, RoleColour(InputBackground));
-        ui::setTextColour(w, RoleColour(InputText));
-    }
+    ApplyRoleColours({
+        {{this, Picture1}, ScreenBackground, std::nullopt},
+        {WidgetsOf(Label1), ScreenBackground, GuidanceText},
+        {{Label2, Label3, Label4, Label5, Label6, Label7, List1, List2, List3}, ListBackground, ListText},
+        {WidgetsOf(Label13), ScreenBackground, GuidanceText},
+        {WidgetsOf(Label9), IncomeBar, std::nullopt},
+        {WidgetsOf(Label8), ExpenseBar, std::nullopt},
+        {WidgetsOf(Label12), ListBackground, ListText},
+        {WidgetsOf(Label11), ListBackground, ListText},
+        {{Text1, Text2, Text10, Text11, Text12, Text13}, InputBackground, InputText},
+    });
 }
 
 void AnalysisScreen::connectHandlers()

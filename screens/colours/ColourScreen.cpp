@@ -2,6 +2,7 @@
 
 #include "app/Failure.h"
 #include "app/LedgerApp.h"
+#include "screens/RoleColours.h"
 #include "store/Schema.h"
 #include "ui/Colours.h"
 #include "ui/Controls.h"
@@ -77,9 +78,10 @@ ColourScreen::ColourScreen()
 void ColourScreen::load()
 {
     LoadColourForm(form_);
-    for (QWidget* w : std::initializer_list<QWidget*>{this, Picture1, Label3})
-        ui::setBackground(w, RoleColour(ScreenBackground));
-    ui::setTextColour(Label3, RoleColour(GuidanceText));
+    ApplyRoleColours({
+        {{this, Picture1}, ScreenBackground, std::nullopt},
+        {{Label3}, ScreenBackground, GuidanceText},
+    });
 }
 
 }  // namespace ledger

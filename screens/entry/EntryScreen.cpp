@@ -7,12 +7,11 @@
 #include "app/PickTargets.h"
 #include "data/Changes.h"
 #include "screens/analysis/AnalysisScreen.h"
-#include "screens/colours/ColourScheme.h"
 #include "screens/colours/ColourScreen.h"
 #include "screens/masters/MasterListScreen.h"
 #include "screens/masters/PickListScreen.h"
 #include "screens/PeriodControls.h"
-#include "ui/Colours.h"
+#include "screens/RoleColours.h"
 #include "ui/Controls.h"
 #include "ui/Fonts.h"
 #include "ui/Interaction.h"
@@ -231,36 +230,16 @@ void EntryScreen::buildListing()
 
 void EntryScreen::applyColours()
 {
-    const QColor screen = RoleColour(ScreenBackground);
-    const QColor guidance = RoleColour(GuidanceText);
-    const QColor listBack = RoleColour(ListBackground);
-    const QColor listText = RoleColour(ListText);
-    const QColor inputBack = RoleColour(InputBackground);
-    const QColor inputText = RoleColour(InputText);
-    const QColor optionBack = RoleColour(OptionBackground);
-    const QColor optionText = RoleColour(OptionText);
-
-    for (QWidget* w : std::initializer_list<QWidget*>{this, Picture1, Picture2, Label3, Label4, Label5})
-        ui::setBackground(w, screen);
-    for (QWidget* w : {Label3, Label4, Label5})
-        ui::setTextColour(w, guidance);
-    for (QWidget* w : std::initializer_list<QWidget*>{Label1, Label10, Label9, Label8, Label11, Label6, Label7, DBGrid1}) {
-        ui::setBackground(w, listBack);
-        ui::setTextColour(w, listText);
-    }
-    for (QWidget* w : std::initializer_list<QWidget*>{Text1, Text2, Text3, Text4, Text5, Text6, Text7, Text8, Text9,
-                                                      Text10, Text11, Text12, Text13}) {
-        ui::setBackground(w, inputBack);
-        ui::setTextColour(w, inputText);
-    }
-    for (QRadioButton* o : Option1) {
-        ui::setBackground(o, optionBack);
-        ui::setTextColour(o, optionText);
-    }
-    for (QRadioButton* o : Option2) {
-        ui::setBackground(o, optionBack);
-        ui::setTextColour(o, optionText);
-    }
+    ApplyRoleColours({
+        {{this, Picture1, Picture2}, ScreenBackground, std::nullopt},
+        {{Label3, Label4, Label5}, ScreenBackground, GuidanceText},
+        {{Label1, Label10, Label9, Label8, Label11, Label6, Label7, DBGrid1}, ListBackground, ListText},
+        {{Text1, Text2, Text3, Text4, Text5, Text6, Text7, Text8, Text9, Text10, Text11, Text12, Text13},
+         InputBackground,
+         InputText},
+        {WidgetsOf(Option1), OptionBackground, OptionText},
+        {WidgetsOf(Option2), OptionBackground, OptionText},
+    });
 }
 
 void EntryScreen::applyColumnWidths()

@@ -5,6 +5,7 @@
 #include "app/Failure.h"
 #include "app/LedgerApp.h"
 #include "data/Changes.h"
+#include "screens/RoleColours.h"
 #include "screens/colours/ColourScheme.h"
 #include "ui/Colours.h"
 #include "ui/Controls.h"
@@ -67,14 +68,11 @@ MasterEditScreen::MasterEditScreen()
 
 void MasterEditScreen::load()
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{this, Picture1, Label1, Label2, Label3})
-        ui::setBackground(w, RoleColour(ScreenBackground));
-    for (QWidget* w : {Label1, Label2, Label3})
-        ui::setTextColour(w, RoleColour(GuidanceText));
-    for (QWidget* w : {Text1, Text2, Text3}) {
-        ui::setBackground(w, RoleColour(InputBackground));
-        ui::setTextColour(w, RoleColour(InputText));
-    }
+    ApplyRoleColours({
+        {{this, Picture1}, ScreenBackground, std::nullopt},
+        {{Label1, Label2, Label3}, ScreenBackground, GuidanceText},
+        {{Text1, Text2, Text3}, InputBackground, InputText},
+    });
 
     const MasterKind kind = RequestedMaster();
     Label2->setText(QStringLiteral("備考"));

@@ -3,8 +3,7 @@
 #include "MasterTexts.h"
 #include "app/Failure.h"
 #include "app/LedgerApp.h"
-#include "screens/colours/ColourScheme.h"
-#include "ui/Colours.h"
+#include "screens/RoleColours.h"
 #include "ui/Controls.h"
 #include "ui/Fonts.h"
 
@@ -42,11 +41,11 @@ NameListScreen::NameListScreen(const QString& name, int columns)
 
 void NameListScreen::load()
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{this, Picture1, Label1})
-        ui::setBackground(w, RoleColour(ScreenBackground));
-    ui::setTextColour(Label1, RoleColour(GuidanceText));
-    ui::setBackground(List1, RoleColour(ListBackground));
-    ui::setTextColour(List1, RoleColour(ListText));
+    ApplyRoleColours({
+        {{this, Picture1}, ScreenBackground, std::nullopt},
+        {{Label1}, ScreenBackground, GuidanceText},
+        {{List1}, ListBackground, ListText},
+    });
 
     const MasterKind kind = RequestedMaster();
     setWindowTitle(MasterListCaption(kind));

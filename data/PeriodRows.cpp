@@ -1,15 +1,16 @@
-#include "PeriodSummary.h"
+#include "PeriodRows.h"
 
-#include "AnalysisForm.h"
 #include "app/DateText.h"
-#include "app/LedgerApp.h"
 #include "store/JapaneseCollation.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-namespace ledger {
+namespace data {
+
+using namespace ledger;
+
 namespace {
 
 enum RowFlag : uint8_t {
@@ -94,7 +95,7 @@ size_t hashOf(std::string_view b)
 
 }  // namespace
 
-uint32_t PeriodSummary::Names::slotOf(std::string_view b, size_t hash) const
+uint32_t PeriodRows::Names::slotOf(std::string_view b, size_t hash) const
 {
     const size_t mask = slots_.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
@@ -104,19 +105,19 @@ uint32_t PeriodSummary::Names::slotOf(std::string_view b, size_t hash) const
     }
 }
 
-uint32_t PeriodSummary::Names::find(std::string_view b) const
+uint32_t PeriodRows::Names::find(std::string_view b) const
 {
     return slots_[slotOf(b, hashOf(b))];
 }
 
-void PeriodSummary::Names::grow()
+void PeriodRows::Names::grow()
 {
     slots_.assign(slots_.size() * 2, kNoName);
     for (uint32_t id = 0; id < bytes_.size(); ++id)
         slots_[slotOf(bytes_[id], hashes_[id])] = id;
 }
 
-uint32_t PeriodSummary::Names::idOf(std::string_view b, const store::RowValue& value)
+uint32_t PeriodRows::Names::idOf(std::string_view b, const store::RowValue& value)
 {
     const size_t hash = hashOf(b);
     const uint32_t slot = slotOf(b, hash);
@@ -133,26 +134,26 @@ uint32_t PeriodSummary::Names::idOf(std::string_view b, const store::RowValue& v
     return id;
 }
 
-std::unique_ptr<PeriodSummary> PeriodSummary::read(store::Connection& db, const QString& ledgerTable,
-                                                   const Request& request, const DateRange& ledgerRange)
+std::unique_ptr<PeriodRows> PeriodRows::read(LedgerSession& session, const Request& request,
+                                             const DateRange& ledgerRange)
 {
-    std::unique_ptr<PeriodSummary> s(new PeriodSummary);
+    std::unique_ptr<PeriodRows> s(new PeriodRows);
     s->request_ = request;
-    s->db_ = &db;
-    s->ledgerTable_ = ledgerTable;
+    s->session_ = &session;
+    session.connection();  // opened with the reading, as the figures' first step
     s->ledgerRange_ = ledgerRange;
     return s;
 }
 
-void PeriodSummary::readRows() const
+void PeriodRows::readRows() const
 {
     if (read_)
         return;
     read_ = true;
     const Request& request = request_;
     const DateRange& ledgerRange = ledgerRange_;
-    store::Connection& db = *db_;
-    const QString& ledgerTable = ledgerTable_;
+    store::Connection& db = this->db();
+    const QString& ledgerTable = session_->file().ledger();
 
     const QString trimmedStart = request.start.trimmed();
     const QString trimmedEnd = request.end.trimmed();
@@ -174,7 +175,7 @@ void PeriodSummary::readRows() const
     const QString source = QStringLiteral("FROM ") + ledgerTable + QStringLiteral(" WHERE ") + date +
                            QStringLiteral(">=? AND ") + date + QStringLiteral("<=? ;");
 
-    const PeriodSummary& out = *this;
+    const PeriodRows& out = *this;
     const QString columns = QStringLiteral("収入,支出,適用,支払,個数,金額") + (onePeriod ? QString() : QStringLiteral(",日付"));
     db.forEachRow(columns, source, {low, high}, [&](std::span<const store::RowValue> v) {
         using Type = store::RowValue::Type;
@@ -228,19 +229,20 @@ void PeriodSummary::readRows() const
     });
 }
 
-std::vector<PeriodSummary::IdFilter> PeriodSummary::idFilters(const NameFilters& filters, bool trimmed,
-                                                              bool blankIsNone) const
+std::vector<PeriodRows::IdFilter> PeriodRows::idFilters(const CategoryNames& filters, const CategoryOrder& order,
+                                                        bool trimmed) const
 {
     std::vector<IdFilter> out;
-    for (const auto& [kind, text] : filters) {
-        if (blankIsNone ? text.trimmed().isEmpty() : text.isEmpty())
-            continue;
+    for (MasterKind kind : order) {
+        const QString& text = filters[kind];
+        if (text.trimmed().isEmpty())
+            continue;  // a blank filter is none
         out.push_back({kind, names_[kind].find(bytesOf(trimmed ? text.trimmed() : text))});
     }
     return out;
 }
 
-bool PeriodSummary::matches(const Row& row, const std::vector<IdFilter>& filters)
+bool PeriodRows::matches(const Row& row, const std::vector<IdFilter>& filters)
 {
     for (const IdFilter& f : filters)
         if (f.id == kNoName || row.names[f.kind] != f.id)
@@ -248,16 +250,15 @@ bool PeriodSummary::matches(const Row& row, const std::vector<IdFilter>& filters
     return true;
 }
 
-std::optional<PeriodTotals> PeriodSummary::totals(const CategoryNames& filters) const
+std::optional<PeriodTotals> PeriodRows::totals(const CategoryNames& filters) const
 {
-    if (auto kept = KeptPeriodTotals(*db_, request_.start, request_.end, filters))
+    if (auto kept = KeptPeriodTotals(db(), request_.start, request_.end, filters))
         return kept;
     readRows();
     if (!regular_)
         return std::nullopt;
-    const auto expenseFilters = idFilters(
-        {{Description, filters.description}, {Expense, filters.expense}, {Payment, filters.payment}}, true, true);
-    const auto incomeFilters = idFilters({{Income, filters.income}}, true, true);
+    const auto expenseFilters = idFilters(filters, {Description, Expense, Payment}, true);
+    const auto incomeFilters = idFilters(filters, {Income}, true);
     ExactSum quantity, expense, income;
     for (const Row& r : rows_) {
         if (!(r.flags & InTrimmedPeriod))
@@ -278,19 +279,20 @@ std::optional<PeriodTotals> PeriodSummary::totals(const CategoryNames& filters) 
     return t;
 }
 
-std::optional<std::vector<NamedSum>> PeriodSummary::groupsWithoutPass(MasterKind column, EntryKind kind,
-                                                                      const NameFilters& filters) const
+std::optional<std::vector<NamedSum>> PeriodRows::groupsWithoutPass(MasterKind column, EntryKind kind,
+                                                                   const CategoryNames& filters,
+                                                                   const CategoryOrder& order) const
 {
     const auto group = keptGroup(column, kind);
     if (!group)
         return std::nullopt;
-    const auto kept = KeptSums::of(*db_, request_.start, request_.end);
+    const auto kept = KeptSums::of(db(), request_.start, request_.end);
     if (!kept)
         return std::nullopt;
-    NameFilters set;
-    for (const auto& f : filters)
-        if (!f.second.trimmed().isEmpty())
-            set.push_back(f);
+    CategoryOrder set;
+    for (MasterKind filter : order)
+        if (!filters[filter].trimmed().isEmpty())
+            set.push_back(filter);
     if (set.empty())
         return kept->groups(*group);
     // With filters, the entries of the rarest filter name, when they are
@@ -300,10 +302,10 @@ std::optional<std::vector<NamedSum>> PeriodSummary::groupsWithoutPass(MasterKind
     size_t rarest = 0;
     long long fewest = -1;
     for (size_t i = 0; i < set.size(); ++i) {
-        const auto filterGroup = keptGroup(set[i].first, kind);
+        const auto filterGroup = keptGroup(set[i], kind);
         if (!filterGroup)
             return std::nullopt;
-        const long long count = kept->total(*filterGroup, set[i].second).count;
+        const long long count = kept->total(*filterGroup, filters[set[i]]).count;
         if (fewest < 0 || count < fewest) {
             fewest = count;
             rarest = i;
@@ -315,30 +317,27 @@ std::optional<std::vector<NamedSum>> PeriodSummary::groupsWithoutPass(MasterKind
     if (fewest * 4 > whole.count)
         return std::nullopt;  // most of the period: one pass reads less
     const QString name = MasterTable(column);
-    std::vector<std::pair<QString, QString>> conditions;
-    for (const auto& [filter, text] : set)
-        conditions.emplace_back(MasterTable(filter), text);
     PeriodQuery q = BuildInOrderPeriodQuery(QStringLiteral("SELECT ") + name + QStringLiteral(",SUM(金額) FROM ") +
-                                                ledgerTable_,
-                                            request_.start, request_.end, conditions, MasterTable(set[rarest].first),
-                                            FieldTexts::AsTyped);
-    q.sql += (kind == EntryKind::Expense ? QStringLiteral(" AND +支出") : QStringLiteral(" AND +収入")) +
-             QStringLiteral("<>'' GROUP BY ") + name + QStringLiteral(" COLLATE BINARY ORDER BY ") + name;
+                                                session_->file().ledger(),
+                                            request_.start, request_.end, ColumnConditions(filters, set),
+                                            MasterTable(set[rarest]), FieldTexts::AsTyped);
+    q.sql += QStringLiteral(" AND +") + KindColumn(kind) + QStringLiteral("<>'' GROUP BY ") + name +
+             QStringLiteral(" COLLATE BINARY ORDER BY ") + name;
     std::vector<NamedSum> out;
-    for (store::Query r = db_->select(q.sql, q.values); !r.atEnd(); r.next())
+    for (store::Query r = db().select(q.sql, q.values); !r.atEnd(); r.next())
         out.push_back({r.value(0).toString(), r.value(1).toDouble()});
     return out;
 }
 
-std::optional<std::vector<NamedSum>> PeriodSummary::groups(MasterKind column, EntryKind kind,
-                                                           const NameFilters& filters) const
+std::optional<std::vector<NamedSum>> PeriodRows::groups(MasterKind column, EntryKind kind,
+                                                        const CategoryNames& filters, const CategoryOrder& order) const
 {
-    if (auto groups = groupsWithoutPass(column, kind, filters))
+    if (auto groups = groupsWithoutPass(column, kind, filters, order))
         return groups;
     readRows();
     if (!regular_)
         return std::nullopt;
-    const auto ids = idFilters(filters, false, true);
+    const auto ids = idFilters(filters, order, false);
     const uint8_t wanted = kindFlag(kind);
     const Names& names = names_[column];
     std::vector<ExactSum> sums(names.size());
@@ -352,85 +351,23 @@ std::optional<std::vector<NamedSum>> PeriodSummary::groups(MasterKind column, En
         sums[id].add(r.amount, r.flags & WholeAmount);
         present[id] = true;
     }
-    std::vector<uint32_t> order;
+    std::vector<uint32_t> named;
     for (uint32_t id = 0; id < present.size(); ++id) {
         if (!present[id])
             continue;
         if (!sums[id].exact())
             return std::nullopt;
-        order.push_back(id);
+        named.push_back(id);
     }
     // No two names compare equal, so the order is the engine's ORDER BY.
     const store::JapaneseOrder ja;
-    std::sort(order.begin(), order.end(),
+    std::sort(named.begin(), named.end(),
               [&](uint32_t a, uint32_t b) { return ja.compare(names.bytes(a), names.bytes(b)) < 0; });
     std::vector<NamedSum> out;
-    out.reserve(order.size());
-    for (uint32_t id : order)
+    out.reserve(named.size());
+    for (uint32_t id : named)
         out.push_back({names.text(id), sums[id].sum});
     return out;
 }
 
-namespace {
-
-store::Connection& connectionOf(ScopeState& state)
-{
-    if (!state.db)
-        state.db = std::make_unique<store::Connection>(Shared().DbFileName);
-    return *state.db;
-}
-
-}  // namespace
-
-SummaryScope::SummaryScope(AnalysisForm& form) : form_(form)
-{
-    if (!form_.scope)
-        form_.scope = std::make_shared<ScopeState>();
-    ++form_.scope->depth;
-}
-
-SummaryScope::~SummaryScope()
-{
-    if (--form_.scope->depth == 0)
-        form_.scope.reset();
-}
-
-void SummaryScope::commit()
-{
-    if (form_.scope->depth == 1)
-        CommitWork(form_);
-}
-
-void CommitWork(AnalysisForm& f)
-{
-    if (!f.scope || !f.scope->work)
-        return;
-    f.scope->work->commit();
-    f.scope->work.reset();
-}
-
-const PeriodSummary* SummaryOf(AnalysisForm& f)
-{
-    if (!f.scope)
-        return nullptr;
-    std::unique_ptr<PeriodSummary>& summary = f.scope->summary;
-    const PeriodSummary::Request request{f.Text1->text(), f.Text2->text()};
-    if (!summary || summary->request() != request) {
-        summary.reset();
-        summary = PeriodSummary::read(connectionOf(*f.scope), Shared().LedgerTable, request, SharedLedgerRange());
-    }
-    return summary.get();
-}
-
-store::Connection* WorkConnectionOf(AnalysisForm& f)
-{
-    if (!f.scope)
-        return nullptr;
-    ScopeState& state = *f.scope;
-    connectionOf(state);
-    if (!state.work)
-        state.work = std::make_unique<store::Transaction>(*state.db);
-    return state.db.get();
-}
-
-}  // namespace ledger
+}  // namespace data

@@ -1,0 +1,135 @@
+#pragma once
+// The figures of a period for the analysis screen without a statement of
+// their own: its totals and its three rankings, each from the sums the file
+// keeps beside the ledger where they hold it (no filter but one name for the
+// totals, none for a ranking), otherwise from one pass over the period's
+// entries, made once when the first of them needs it, where each would
+// otherwise read the period again. (The chart keeps its own month figures.)
+//
+// In the pass, a sum is given only when it is exactly the SUM the engine
+// computes over the same rows, whatever order its plan reads them in: every
+// value added is a multiple of 1/1024 (whole yen, halves and quarters of a
+// quantity) and the magnitudes added stay below 2^43, so that every partial
+// sum in any order is a double exactly and no addition rounds. A sum that
+// fails this (a fraction such as 0.1, an amount of many digits) is none, and
+// so is everything when a row of the period holds a value of another type
+// than the program writes (a name that is not a text, an amount that is not
+// a number); the caller then runs its own statement.
+//
+// Names compare as the engine compares them under the Japanese order: equal
+// only when their bytes are, in the engine's order when sorted. A filter
+// restricts the rows to those whose name equals its text as the engine
+// would be given it.
+#include "app/Categories.h"
+#include "app/KeptSums.h"
+#include "app/Period.h"
+#include "app/PeriodQuery.h"
+#include "data/Conditions.h"
+#include "data/EntryKind.h"
+#include "data/LedgerSession.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace data {
+
+class PeriodRows {
+public:
+    static constexpr uint32_t kNoName = 0xFFFFFFFF;
+
+    // What the rows are read for: the period's fields as typed (the
+    // rankings compare them so, the totals trimmed).
+    struct Request {
+        QString start;
+        QString end;
+        bool operator==(const Request&) const = default;
+    };
+
+    // The figures of a period on the session's connection: from the sums
+    // the file keeps beside the ledger where it keeps them, otherwise from
+    // one pass over the period's rows, made when first needed
+    // (`ledgerRange` picks the way: a period covering most of the ledger is
+    // read in the table's own order). `session` must outlast their use.
+    static std::unique_ptr<PeriodRows> read(LedgerSession& session, const Request& request,
+                                            const ledger::DateRange& ledgerRange);
+
+    const Request& request() const { return request_; }
+
+    // The expense and income sums of the totals over the trimmed period,
+    // filters trimmed (a blank one is none), as ComputePeriodTotals; the day
+    // count is left to the caller.
+    std::optional<ledger::PeriodTotals> totals(const ledger::CategoryNames& filters) const;
+
+    // The names of `column` among the rows of `kind` in the period as typed,
+    // within the filters of the categories of `order` (texts as typed, a
+    // blank one none), each with the sum of its amounts, in the Japanese
+    // order of the names.
+    std::optional<std::vector<ledger::NamedSum>> groups(ledger::MasterKind column, EntryKind kind,
+                                                        const ledger::CategoryNames& filters,
+                                                        const CategoryOrder& order) const;
+
+private:
+    PeriodRows() = default;
+    // The pass over the period's rows, once.
+    void readRows() const;
+    // The groups from the kept sums, or with filters from the entries of
+    // the rarest filter name; none when neither holds them.
+    std::optional<std::vector<ledger::NamedSum>> groupsWithoutPass(ledger::MasterKind column, EntryKind kind,
+                                                                   const ledger::CategoryNames& filters,
+                                                                   const CategoryOrder& order) const;
+
+    // The distinct names of one column, numbered in the order first met;
+    // looked up by their bytes in an open table of numbers, which every row
+    // of the pass goes through.
+    class Names {
+    public:
+        // The number of the text `value` whose bytes are `b`, a new one for
+        // a name not met before.
+        uint32_t idOf(std::string_view b, const store::RowValue& value);
+        // The number of a name, or kNoName when no row has it.
+        uint32_t find(std::string_view bytes) const;
+        size_t size() const { return bytes_.size(); }
+        const std::string& bytes(uint32_t id) const { return bytes_[id]; }
+        const QString& text(uint32_t id) const { return texts_[id]; }
+
+    private:
+        uint32_t slotOf(std::string_view bytes, size_t hash) const;
+        void grow();
+        std::vector<std::string> bytes_;
+        std::vector<QString> texts_;
+        std::vector<size_t> hashes_;
+        std::vector<uint32_t> slots_ = std::vector<uint32_t>(64, kNoName);
+    };
+    struct Row {
+        std::array<uint32_t, 4> names{};  // by MasterKind
+        double quantity = 0;
+        double amount = 0;
+        uint8_t flags = 0;
+    };
+    // Filters turned into name numbers.
+    struct IdFilter {
+        ledger::MasterKind kind;
+        uint32_t id;
+    };
+    std::vector<IdFilter> idFilters(const ledger::CategoryNames& filters, const CategoryOrder& order,
+                                    bool trimmed) const;
+    static bool matches(const Row& row, const std::vector<IdFilter>& filters);
+    store::Connection& db() const { return session_->connection(); }
+
+    Request request_;
+    LedgerSession* session_ = nullptr;
+    ledger::DateRange ledgerRange_;
+    mutable bool read_ = false;
+    mutable bool regular_ = true;
+    mutable std::array<Names, 4> names_;  // by MasterKind
+    mutable std::vector<Row> rows_;
+};
+
+}  // namespace data

@@ -1,0 +1,23 @@
+#include "WorkTable.h"
+
+namespace data {
+
+void ReplaceWorkRows(store::Connection& db, const QString& workId, const std::vector<ledger::NamedSum>& groups)
+{
+    db.exec(QStringLiteral("DELETE FROM 計算 ;"));
+    store::Statement insert(db, QStringLiteral("INSERT INTO 計算 ( ID,適用,金額 ) VALUES ( ?,?,? );"));
+    for (const ledger::NamedSum& g : groups)
+        insert.exec({workId, g.name.trimmed(), g.sum});
+}
+
+std::vector<ledger::NamedSum> WorkRowsBySum(store::Connection& db, const QString& workId)
+{
+    std::vector<ledger::NamedSum> ranked;
+    for (store::Query r = db.select(QStringLiteral("SELECT ID,適用,金額 FROM 計算 WHERE ID=? ORDER BY 金額 DESC ;"),
+                                    {workId});
+         !r.atEnd(); r.next())
+        ranked.push_back({r.value(1).toString(), r.value(2).toDouble()});
+    return ranked;
+}
+
+}  // namespace data
