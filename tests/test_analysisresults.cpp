@@ -129,7 +129,7 @@ QStringList figureTexts(const ledger::ChartFigures& f)
     return out;
 }
 
-QStringList totalsBits(const ledger::PeriodTotals& t)
+QStringList totalsBits(const data::PeriodTotals& t)
 {
     return {QString::number(bits(t.expenseQuantity), 16), QString::number(bits(t.expenseAmount), 16),
             QString::number(bits(t.incomeAmount), 16)};
@@ -244,7 +244,7 @@ void TestAnalysisResults::figures()
         ledger::ShowAnalysisTotals(a.form);
         scope.commit();
     }
-    const ledger::PeriodTotals expected = testing::referenceTotals(db, start, end, filters);
+    const data::PeriodTotals expected = testing::referenceTotals(db, start, end, filters);
     QStringList shown;
     for (const auto& t : a.totals)
         shown << t.text();

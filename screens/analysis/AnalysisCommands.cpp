@@ -8,6 +8,7 @@
 #include "app/Period.h"
 #include "app/DateText.h"
 #include "app/TextBytes.h"
+#include "screens/PeriodTotalsText.h"
 #include "ui/Interaction.h"
 
 namespace ledger {
@@ -27,15 +28,13 @@ void ShowAnalysisTotals(AnalysisForm& f)
     const QString start = f.Text1->text();
     const QString end = f.Text2->text();
     const CategoryNames filters = FilterTexts(f);
-    std::optional<PeriodTotals> totals;
+    std::optional<data::PeriodTotals> totals;
     if (const PeriodSummary* summary = SummaryOf(f))
         totals = summary->totals(filters);
     if (!totals)
-        totals = ComputePeriodTotals(start, end, filters, false);
+        totals = ComputePeriodTotals(start, end, filters, data::TotalsStatements::Plain);
     totals->days = DayCount(start, end);
-    const auto texts = totals->texts();
-    for (size_t i = 0; i < f.totals.size(); ++i)
-        f.totals[i]->setText(texts[i]);
+    WritePeriodTotals(f.totals, *totals);
 }
 
 void LoadAnalysis(AnalysisForm& f)

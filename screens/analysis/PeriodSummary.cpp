@@ -3,6 +3,7 @@
 #include "AnalysisForm.h"
 #include "app/DateText.h"
 #include "app/LedgerApp.h"
+#include "app/SharedLedgerFile.h"
 #include "store/JapaneseCollation.h"
 
 #include <algorithm>
@@ -55,7 +56,7 @@ std::optional<store::SumGroup> keptGroup(MasterKind column, EntryKind kind)
 {
     if ((kind == EntryKind::Income) != (column == Income))
         return std::nullopt;
-    return NameGroup(column);
+    return data::NameGroup(column);
 }
 
 std::string bytesOf(const QString& text)
@@ -134,7 +135,7 @@ uint32_t PeriodSummary::Names::idOf(std::string_view b, const store::RowValue& v
 }
 
 std::unique_ptr<PeriodSummary> PeriodSummary::read(store::Connection& db, const QString& ledgerTable,
-                                                   const Request& request, const DateRange& ledgerRange)
+                                                   const Request& request, const data::DateRange& ledgerRange)
 {
     std::unique_ptr<PeriodSummary> s(new PeriodSummary);
     s->request_ = request;
@@ -150,7 +151,7 @@ void PeriodSummary::readRows() const
         return;
     read_ = true;
     const Request& request = request_;
-    const DateRange& ledgerRange = ledgerRange_;
+    const data::DateRange& ledgerRange = ledgerRange_;
     store::Connection& db = *db_;
     const QString& ledgerTable = ledgerTable_;
 
@@ -248,9 +249,9 @@ bool PeriodSummary::matches(const Row& row, const std::vector<IdFilter>& filters
     return true;
 }
 
-std::optional<PeriodTotals> PeriodSummary::totals(const CategoryNames& filters) const
+std::optional<data::PeriodTotals> PeriodSummary::totals(const CategoryNames& filters) const
 {
-    if (auto kept = KeptPeriodTotals(*db_, request_.start, request_.end, filters))
+    if (auto kept = data::KeptPeriodTotals(*db_, SharedLedgerFile(), request_.start, request_.end, filters))
         return kept;
     readRows();
     if (!regular_)
@@ -271,20 +272,20 @@ std::optional<PeriodTotals> PeriodSummary::totals(const CategoryNames& filters) 
     }
     if (!quantity.exact() || !expense.exact() || !income.exact())
         return std::nullopt;
-    PeriodTotals t;
+    data::PeriodTotals t;
     t.expenseQuantity = quantity.sum;
     t.expenseAmount = expense.sum;
     t.incomeAmount = income.sum;
     return t;
 }
 
-std::optional<std::vector<NamedSum>> PeriodSummary::groupsWithoutPass(MasterKind column, EntryKind kind,
+std::optional<std::vector<data::NamedSum>> PeriodSummary::groupsWithoutPass(MasterKind column, EntryKind kind,
                                                                       const NameFilters& filters) const
 {
     const auto group = keptGroup(column, kind);
     if (!group)
         return std::nullopt;
-    const auto kept = KeptSums::of(*db_, request_.start, request_.end);
+    const auto kept = data::KeptSums::of(*db_, SharedLedgerFile(), request_.start, request_.end);
     if (!kept)
         return std::nullopt;
     NameFilters set;
@@ -310,7 +311,7 @@ std::optional<std::vector<NamedSum>> PeriodSummary::groupsWithoutPass(MasterKind
         }
     }
     if (fewest == 0)
-        return std::vector<NamedSum>();
+        return std::vector<data::NamedSum>();
     const auto whole = kept->total(kind == EntryKind::Expense ? store::SumGroup::Expenses : store::SumGroup::Incomes);
     if (fewest * 4 > whole.count)
         return std::nullopt;  // most of the period: one pass reads less
@@ -318,19 +319,19 @@ std::optional<std::vector<NamedSum>> PeriodSummary::groupsWithoutPass(MasterKind
     std::vector<std::pair<QString, QString>> conditions;
     for (const auto& [filter, text] : set)
         conditions.emplace_back(MasterTable(filter), text);
-    PeriodQuery q = BuildInOrderPeriodQuery(QStringLiteral("SELECT ") + name + QStringLiteral(",SUM(金額) FROM ") +
+    data::PeriodQuery q = data::BuildInOrderPeriodQuery(QStringLiteral("SELECT ") + name + QStringLiteral(",SUM(金額) FROM ") +
                                                 ledgerTable_,
                                             request_.start, request_.end, conditions, MasterTable(set[rarest].first),
-                                            FieldTexts::AsTyped);
+                                            data::FieldTexts::AsTyped);
     q.sql += (kind == EntryKind::Expense ? QStringLiteral(" AND +支出") : QStringLiteral(" AND +収入")) +
              QStringLiteral("<>'' GROUP BY ") + name + QStringLiteral(" COLLATE BINARY ORDER BY ") + name;
-    std::vector<NamedSum> out;
+    std::vector<data::NamedSum> out;
     for (store::Query r = db_->select(q.sql, q.values); !r.atEnd(); r.next())
         out.push_back({r.value(0).toString(), r.value(1).toDouble()});
     return out;
 }
 
-std::optional<std::vector<NamedSum>> PeriodSummary::groups(MasterKind column, EntryKind kind,
+std::optional<std::vector<data::NamedSum>> PeriodSummary::groups(MasterKind column, EntryKind kind,
                                                            const NameFilters& filters) const
 {
     if (auto groups = groupsWithoutPass(column, kind, filters))
@@ -364,7 +365,7 @@ std::optional<std::vector<NamedSum>> PeriodSummary::groups(MasterKind column, En
     const store::JapaneseOrder ja;
     std::sort(order.begin(), order.end(),
               [&](uint32_t a, uint32_t b) { return ja.compare(names.bytes(a), names.bytes(b)) < 0; });
-    std::vector<NamedSum> out;
+    std::vector<data::NamedSum> out;
     out.reserve(order.size());
     for (uint32_t id : order)
         out.push_back({names.text(id), sums[id].sum});

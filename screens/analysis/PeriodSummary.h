@@ -21,8 +21,9 @@
 // restricts the rows to those whose name equals its text as the engine
 // would be given it.
 #include "app/Categories.h"
-#include "app/KeptSums.h"
 #include "app/Period.h"
+#include "data/KeptSums.h"
+#include "data/Totals.h"
 #include "store/Connection.h"
 
 #include <QString>
@@ -62,19 +63,19 @@ public:
     // the way: a period covering most of the ledger is read in the table's
     // own order). `db` must outlast the summary's use.
     static std::unique_ptr<PeriodSummary> read(store::Connection& db, const QString& ledgerTable,
-                                               const Request& request, const DateRange& ledgerRange);
+                                               const Request& request, const data::DateRange& ledgerRange);
 
     const Request& request() const { return request_; }
 
     // The expense and income sums of the totals over the trimmed period,
     // filters trimmed (a blank one is none), as ComputePeriodTotals; the day
     // count is left to the caller.
-    std::optional<PeriodTotals> totals(const CategoryNames& filters) const;
+    std::optional<data::PeriodTotals> totals(const CategoryNames& filters) const;
 
     // The names of `column` among the rows of `kind` in the period as typed,
     // within `filters` (texts as typed, a blank one none), each with the sum
     // of its amounts, in the Japanese order of the names.
-    std::optional<std::vector<NamedSum>> groups(MasterKind column, EntryKind kind, const NameFilters& filters) const;
+    std::optional<std::vector<data::NamedSum>> groups(MasterKind column, EntryKind kind, const NameFilters& filters) const;
 
 private:
     PeriodSummary() = default;
@@ -82,7 +83,7 @@ private:
     void readRows() const;
     // The groups from the kept sums, or with filters from the entries of
     // the rarest filter name; none when neither holds them.
-    std::optional<std::vector<NamedSum>> groupsWithoutPass(MasterKind column, EntryKind kind,
+    std::optional<std::vector<data::NamedSum>> groupsWithoutPass(MasterKind column, EntryKind kind,
                                                            const NameFilters& filters) const;
 
     // The distinct names of one column, numbered in the order first met;
@@ -124,7 +125,7 @@ private:
     Request request_;
     store::Connection* db_ = nullptr;
     QString ledgerTable_;
-    DateRange ledgerRange_;
+    data::DateRange ledgerRange_;
     mutable bool read_ = false;
     mutable bool regular_ = true;
     mutable std::array<Names, 4> names_;  // by MasterKind

@@ -23,20 +23,20 @@ namespace {
 // each group's rows up in that order. Grouped under exact comparison: the
 // collation's equality is exact, so the groups are the same, and only the
 // few groups are sorted by the Japanese order instead of every row.
-std::vector<NamedSum> groupsByStatement(store::Connection& db, const AnalysisForm& f, MasterKind column,
+std::vector<data::NamedSum> groupsByStatement(store::Connection& db, const AnalysisForm& f, MasterKind column,
                                         EntryKind kind, const NameFilters& filters)
 {
     const QString name = MasterTable(column);
     std::vector<std::pair<QString, QString>> conditions;
     for (const auto& [filter, text] : filters)
         conditions.emplace_back(MasterTable(filter), text);
-    PeriodQuery q = BuildPlainPeriodQuery(QStringLiteral("SELECT ") + name + QStringLiteral(",SUM(金額) AS KINGAKU FROM ") +
+    data::PeriodQuery q = data::BuildPlainPeriodQuery(QStringLiteral("SELECT ") + name + QStringLiteral(",SUM(金額) AS KINGAKU FROM ") +
                                               Shared().LedgerTable,
-                                          f.Text1->text(), f.Text2->text(), conditions, FieldTexts::AsTyped);
+                                          f.Text1->text(), f.Text2->text(), conditions, data::FieldTexts::AsTyped);
     q.sql += QStringLiteral(" AND ") + (kind == EntryKind::Expense ? QStringLiteral("支出") : QStringLiteral("収入")) +
              QStringLiteral("<>'' GROUP BY ") + name + QStringLiteral(" COLLATE BINARY ORDER BY ") + name +
              QStringLiteral(" ;");
-    std::vector<NamedSum> groups;
+    std::vector<data::NamedSum> groups;
     for (store::Query g = db.select(q.sql, q.values); !g.atEnd(); g.next())
         groups.push_back({g.value(0).toString(), g.value(1).toDouble()});
     return groups;
@@ -52,7 +52,7 @@ void rank(AnalysisForm& f, ui::ListBox& list, MasterKind column, EntryKind kind,
 {
     ui::BusyPointer busy;
     const LedgerApp& s = Shared();
-    std::optional<std::vector<NamedSum>> groups;
+    std::optional<std::vector<data::NamedSum>> groups;
     if (const PeriodSummary* summary = SummaryOf(f))
         groups = summary->groups(column, kind, filters);
     // Inside a scope on its connection and in its transaction, otherwise on
@@ -73,14 +73,14 @@ void rank(AnalysisForm& f, ui::ListBox& list, MasterKind column, EntryKind kind,
             t.emplace(db);
         db.exec(QStringLiteral("DELETE FROM 計算 ;"));
         store::Statement insert(db, QStringLiteral("INSERT INTO 計算 ( ID,適用,金額 ) VALUES ( ?,?,? );"));
-        for (const NamedSum& g : *groups) {
+        for (const data::NamedSum& g : *groups) {
             insert.exec({s.WorkId, g.name.trimmed(), g.sum});
             total += g.sum;
         }
         if (t)
             t->commit();
     }
-    std::vector<NamedSum> ranked;
+    std::vector<data::NamedSum> ranked;
     for (store::Query r = db.select(QStringLiteral("SELECT ID,適用,金額 FROM 計算 WHERE ID=? ORDER BY 金額 DESC ;"),
                                     {s.WorkId});
          !r.atEnd(); r.next())
@@ -89,7 +89,7 @@ void rank(AnalysisForm& f, ui::ListBox& list, MasterKind column, EntryKind kind,
     list.clear();
     int marked = -1;
     for (int row = 0; row < static_cast<int>(ranked.size()); ++row) {
-        const NamedSum& g = ranked[static_cast<size_t>(row)];
+        const data::NamedSum& g = ranked[static_cast<size_t>(row)];
         if (g.name.trimmed() == marking.trimmed())
             marked = row;
         list.addItem(RankingLine(g.name, total != 0 ? std::optional(g.sum / total * 100) : std::nullopt, g.sum));

@@ -1,7 +1,8 @@
 #include "YearChart.h"
 
-#include "app/KeptSums.h"
 #include "app/LedgerApp.h"
+#include "app/SharedLedgerFile.h"
+#include "data/KeptSums.h"
 #include "app/NumberText.h"
 #include "app/TextBytes.h"
 #include "store/Connection.h"
@@ -35,7 +36,7 @@ std::optional<double> keptMonth(store::Connection& db, const QString& entryKind,
             return std::nullopt;
         only.emplace(*group, value);
     }
-    const auto kept = KeptSums::of(db, low, high);
+    const auto kept = data::KeptSums::of(db, SharedLedgerFile(), low, high);
     if (!kept)
         return std::nullopt;
     if (!only)
