@@ -280,7 +280,7 @@ std::optional<data::PeriodTotals> PeriodSummary::totals(const CategoryNames& fil
 }
 
 std::optional<std::vector<data::NamedSum>> PeriodSummary::groupsWithoutPass(MasterKind column, EntryKind kind,
-                                                                      const NameFilters& filters) const
+                                                                            const NameFilters& filters) const
 {
     const auto group = keptGroup(column, kind);
     if (!group)
@@ -319,10 +319,9 @@ std::optional<std::vector<data::NamedSum>> PeriodSummary::groupsWithoutPass(Mast
     std::vector<std::pair<QString, QString>> conditions;
     for (const auto& [filter, text] : set)
         conditions.emplace_back(MasterTable(filter), text);
-    data::PeriodQuery q = data::BuildInOrderPeriodQuery(QStringLiteral("SELECT ") + name + QStringLiteral(",SUM(金額) FROM ") +
-                                                ledgerTable_,
-                                            request_.start, request_.end, conditions, MasterTable(set[rarest].first),
-                                            data::FieldTexts::AsTyped);
+    data::PeriodQuery q = data::BuildInOrderPeriodQuery(
+        QStringLiteral("SELECT ") + name + QStringLiteral(",SUM(金額) FROM ") + ledgerTable_, request_.start,
+        request_.end, conditions, MasterTable(set[rarest].first), data::FieldTexts::AsTyped);
     q.sql += (kind == EntryKind::Expense ? QStringLiteral(" AND +支出") : QStringLiteral(" AND +収入")) +
              QStringLiteral("<>'' GROUP BY ") + name + QStringLiteral(" COLLATE BINARY ORDER BY ") + name;
     std::vector<data::NamedSum> out;
@@ -332,7 +331,7 @@ std::optional<std::vector<data::NamedSum>> PeriodSummary::groupsWithoutPass(Mast
 }
 
 std::optional<std::vector<data::NamedSum>> PeriodSummary::groups(MasterKind column, EntryKind kind,
-                                                           const NameFilters& filters) const
+                                                                 const NameFilters& filters) const
 {
     if (auto groups = groupsWithoutPass(column, kind, filters))
         return groups;
