@@ -155,7 +155,7 @@ void setCounters(benchmark::State& state, long long listed, int fetched)
 void keepLogSmall(ledger::LedgerGrid& grid)
 {
     for (;;) {
-        const ledger::ListingRows* rows = grid.model()->listing();
+        const data::ListingRows* rows = grid.model()->listing();
         const bool lastSlice = !rows || rows->complete();
         grid.keepLogSmall();
         if (lastSlice || !store::LogIsLarge(Shared().DbFileName))

@@ -51,6 +51,9 @@
 #include "app/LedgerApp.h"
 #include "app/LedgerRange.h"
 #include "app/Period.h"
+#include "app/SharedLedgerFile.h"
+#include "data/Listing.h"
+#include "screens/PeriodTotalsText.h"
 #include "screens/entry/EntryCommands.h"
 #include "screens/entry/LedgerListing.h"
 
@@ -104,7 +107,7 @@ void EntryLoad(benchmark::State& state, int count)
     state.SetLabel(totals.toStdString());
 }
 
-void Calculate(benchmark::State& state, int count, bool oneMonth, int sortOrder = ledger::ByDate)
+void Calculate(benchmark::State& state, int count, bool oneMonth, int sortOrder = data::ByDate)
 {
     useLedger(count);
     Form f;
@@ -144,7 +147,7 @@ void LoadStep(benchmark::State& state, int count, int step)
             ledger::LoadLedgerDateRange();
             break;
         case 1:
-            ledger::RefreshLedgerList(f.grid, ledger::ByDate, start, end, {});
+            ledger::RefreshLedgerList(f.grid, data::ByDate, start, end, {});
             readFirstScreen(f.grid);
             break;
         case 2:
@@ -184,7 +187,7 @@ const Filter kFilters[] = {
     {"PaymentFilter", {.payment = QStringLiteral("ｹﾞﾝｷﾝ")}},
 };
 
-void printPlan(store::Connection& db, const char* what, const ledger::PeriodQuery& q)
+void printPlan(store::Connection& db, const char* what, const data::PeriodQuery& q)
 {
     std::fprintf(stderr, "  %s: %s\n", what, qPrintable(q.sql));
     for (store::Query r = db.select(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, q.values); !r.atEnd(); r.next())
@@ -200,12 +203,12 @@ void FirstScreen(benchmark::State& state, bench::Spread spread, int sortOrder, c
     ledger::LoadLedgerDateRange();
     const QString start = period.start.isEmpty() ? Shared().LedgerMinDate : period.start;
     const QString end = period.end.isEmpty() ? Shared().LedgerMaxDate : period.end;
-    const ledger::PeriodQuery plain = testing::PlainListingQuery(start, end, filter.names, sortOrder);
+    const data::PeriodQuery plain = testing::PlainListingQuery(start, end, filter.names, sortOrder);
     store::Connection db(Shared().DbFileName);
     if (qEnvironmentVariableIsSet("LISTING_PLANS")) {
         std::fprintf(stderr, "%s %d %s %s\n", spread == bench::Spread::Skewed ? "Skewed" : "Even", sortOrder,
                      period.name, filter.name);
-        printPlan(db, "ours", ledger::BuildListingQuery(start, end, filter.names, sortOrder, ledger::SharedLedgerRange()));
+        printPlan(db, "ours", data::PlanListing(ledger::SharedLedgerFile(), start, end, filter.names, sortOrder, ledger::SharedLedgerRange()));
         printPlan(db, "plain", plain);
     }
 
@@ -240,7 +243,7 @@ void FirstScreen(benchmark::State& state, bench::Spread spread, int sortOrder, c
     bool same = rows == static_cast<int>(expected.size());
     for (int r = 0; same && r < rows; ++r) {
         QStringList row;
-        for (int c = 0; c < ledger::kGridColumnCount; ++c)
+        for (int c = 0; c < data::kGridColumnCount; ++c)
             row << model->displayText(r, c);
         same = testing::KeysOf(row, keys) == testing::KeysOf(expected[static_cast<size_t>(r)], keys);
     }
@@ -345,7 +348,7 @@ void registerBenchmarks()
         timed(benchmark::RegisterBenchmark(("Calculate/WholeRange/" + n).c_str(),
                                            [s](benchmark::State& st) { Calculate(st, s.entries, false); }),
               s.wholeIterations);
-        for (int order = ledger::ByDescription; order <= ledger::ByPayment; ++order) {
+        for (int order = data::ByDescription; order <= data::ByPayment; ++order) {
             const std::string o = kOrderNames[order];
             timed(benchmark::RegisterBenchmark(
                       ("Calculate/OneMonth/" + o + "/" + n).c_str(),
@@ -365,7 +368,7 @@ void registerBenchmarks()
                                                              {bench::Spread::Skewed, "Skewed"}};
     for (const auto& [spread, spreadName] : spreads) {
         const bench::Spread sp = spread;
-        for (int order = ledger::ByDate; order <= ledger::ByPayment; ++order) {
+        for (int order = data::ByDate; order <= data::ByPayment; ++order) {
             const auto add = [&](const Period& period, const Filter& filter, const char* what) {
                 const std::string name = std::string("FirstScreen/") + spreadName + "/" + kOrderNames[order] + "/" +
                                          what + "/1000000";

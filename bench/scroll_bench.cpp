@@ -150,7 +150,7 @@ void Scroll(benchmark::State& state, bench::Spread spread, int sortOrder)
         }
         return;
     }
-    if (sortOrder != ledger::ByDate)
+    if (sortOrder != data::ByDate)
         QTest::mouseClick(s->Option2[static_cast<size_t>(sortOrder)], Qt::LeftButton);
     bench::IterationSpread spreadOfScreens;
     ScrollResult r;
@@ -175,8 +175,8 @@ void PlainScroll(benchmark::State& state, bench::Spread spread)
     bench::IterationSpread spreadOfScreens;
     {
         store::Connection db(Shared().DbFileName);
-        const ledger::PeriodQuery q =
-            testing::PlainListingQuery(Shared().LedgerMinDate, Shared().LedgerMaxDate, {}, ledger::ByDate);
+        const data::PeriodQuery q =
+            testing::PlainListingQuery(Shared().LedgerMinDate, Shared().LedgerMaxDate, {}, data::ByDate);
         QSqlQueryModel model;
         model.setQuery(db.execute(q.sql, q.values, false));
         QTableView grid(s->DBGrid1->parentWidget());
@@ -204,7 +204,7 @@ void registerBenchmarks()
     const char* const orders[] = {"ByDate", "ByDescription", "ByExpense", "ByPayment"};
     for (const auto& [spread, name] : spreads) {
         const bench::Spread sp = spread;
-        for (int order = ledger::ByDate; order <= ledger::ByPayment; ++order)
+        for (int order = data::ByDate; order <= data::ByPayment; ++order)
             benchmark::RegisterBenchmark((std::string("Scroll/") + name + "/" + orders[order] + "/1000000").c_str(),
                                          [sp, order](benchmark::State& st) { Scroll(st, sp, order); })
                 ->Unit(benchmark::kMillisecond)

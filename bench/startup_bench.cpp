@@ -114,7 +114,7 @@ double bareLoad()
     {
         store::Query rows = db.select(QStringLiteral("SELECT 日付,収入,支出,単価,個数,金額,適用,支払 FROM ") +
                                           Shared().LedgerTable + QStringLiteral(" WHERE 日付>=? AND 日付<=? ") +
-                                          ledger::OrderClause(ledger::ByDate),
+                                          data::OrderClause(data::ByDate),
                                       {first, last});
         for (int i = 0; i < bench::kFirstScreenRows && !rows.atEnd(); ++i)
             rows.next();

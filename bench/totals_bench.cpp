@@ -63,7 +63,7 @@ double secondsSince(std::chrono::steady_clock::time_point t0)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-bool sameBits(const ledger::PeriodTotals& a, const ledger::PeriodTotals& b)
+bool sameBits(const data::PeriodTotals& a, const data::PeriodTotals& b)
 {
     return std::bit_cast<quint64>(a.expenseQuantity) == std::bit_cast<quint64>(b.expenseQuantity) &&
            std::bit_cast<quint64>(a.expenseAmount) == std::bit_cast<quint64>(b.expenseAmount) &&
@@ -77,14 +77,14 @@ void Totals(benchmark::State& state, const Period& p, const Filter& f, int count
     double total = 0, bare = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        const ledger::PeriodTotals ours = ledger::ComputePeriodTotals(p.start, p.end, f.names);
+        const data::PeriodTotals ours = ledger::ComputePeriodTotals(p.start, p.end, f.names);
         const double s = secondsSince(t0);
         spread.record(state, s);
         total += s;
 
         const auto t1 = std::chrono::steady_clock::now();
         store::Connection db(ledger::Shared().DbFileName);
-        const ledger::PeriodTotals plain = testing::referenceTotals(db, p.start, p.end, f.names);
+        const data::PeriodTotals plain = testing::referenceTotals(db, p.start, p.end, f.names);
         bare += secondsSince(t1);
         if (!sameBits(ours, plain)) {
             state.SkipWithError("the totals differ from the plain statements'");

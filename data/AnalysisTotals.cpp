@@ -6,14 +6,14 @@
 
 namespace data {
 
-ledger::PeriodTotals AnalysisTotals(const PeriodRows* rows, const QString& start, const QString& end,
-                                    const ledger::CategoryNames& filters)
+PeriodTotals AnalysisTotals(const LedgerFile& file, const PeriodRows* rows, const QString& start,
+                            const QString& end, const ledger::CategoryNames& filters, const DateRange& ledgerRange)
 {
-    std::optional<ledger::PeriodTotals> totals;
+    std::optional<PeriodTotals> totals;
     if (rows)
         totals = rows->totals(filters);
     if (!totals)
-        totals = ledger::ComputePeriodTotals(start, end, filters, false);
+        totals = ReadPeriodTotals(file, start, end, filters, ledgerRange, TotalsStatements::Plain);
     totals->days = ledger::DayCount(start, end);
     return *totals;
 }

@@ -2,8 +2,9 @@
 // The six totals of the analysis screen's period and filters: the one place
 // that chooses where they come from.
 #include "app/Categories.h"
-#include "app/Period.h"
+#include "data/LedgerFile.h"
 #include "data/PeriodRows.h"
+#include "data/Totals.h"
 
 #include <QString>
 
@@ -17,7 +18,7 @@ namespace data {
 //  3. otherwise, and without rows, from the two statements with the
 //     conditions alone, the choice of index left to the engine, so that a
 //     sum of fractions is added in the order of the plainest statement.
-ledger::PeriodTotals AnalysisTotals(const PeriodRows* rows, const QString& start, const QString& end,
-                                    const ledger::CategoryNames& filters);
+PeriodTotals AnalysisTotals(const LedgerFile& file, const PeriodRows* rows, const QString& start,
+                            const QString& end, const ledger::CategoryNames& filters, const DateRange& ledgerRange);
 
 }  // namespace data

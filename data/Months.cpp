@@ -1,8 +1,8 @@
 #include "Months.h"
 
-#include "app/KeptSums.h"
+#include "KeptSums.h"
 #include "app/TextBytes.h"
-#include "data/Conditions.h"
+#include "data/Totals.h"
 #include "data/EntryKind.h"
 #include "store/Connection.h"
 
@@ -22,7 +22,7 @@ bool before(const QString& a, const QString& b) { return a.toUtf8() < b.toUtf8()
 // The sum of one series within [low, high] (one month or part of it) from
 // the sums kept beside the ledger, when they hold it: with at most one
 // filter set.
-std::optional<double> keptMonth(store::Connection& db, EntryKind kind, const QString& low, const QString& high,
+std::optional<double> keptMonth(store::Connection& db, const LedgerFile& file, EntryKind kind, const QString& low, const QString& high,
                                 const std::vector<std::pair<QString, QString>>& filters)
 {
     using store::SumGroup;
@@ -35,7 +35,7 @@ std::optional<double> keptMonth(store::Connection& db, EntryKind kind, const QSt
             return std::nullopt;
         only.emplace(*group, value);
     }
-    const auto kept = KeptSums::of(db, low, high);
+    const auto kept = KeptSums::of(db, file, low, high);
     if (!kept)
         return std::nullopt;
     if (!only)
@@ -45,14 +45,14 @@ std::optional<double> keptMonth(store::Connection& db, EntryKind kind, const QSt
 
 // The sums of one series by day within [low, high], added up by the month
 // each 日付 names. Returns the total of the month.
-double addMonth(store::Connection& db, const QString& head, EntryKind kind, const QString& low, const QString& high,
+double addMonth(store::Connection& db, const LedgerFile& file, const QString& head, EntryKind kind, const QString& low, const QString& high,
                 const std::vector<std::pair<QString, QString>>& filters, std::array<double, 12>& sums)
 {
     // One range on 日付: the tighter bound of the period's and the month's
     // at each end selects the same rows as both pairs, and lets the date
     // index read the month only. A month is a narrow slice of any ledger,
     // so the filters stay off their indexes (+column).
-    if (const auto kept = keptMonth(db, kind, low, high, filters)) {
+    if (const auto kept = keptMonth(db, file, kind, low, high, filters)) {
         const int month = ByteMid(low, 5, 2).toInt() - 1;
         if (month >= 0 && month < 12)
             sums[static_cast<size_t>(month)] += *kept;
@@ -84,8 +84,8 @@ MonthSums YearMonthSums(const LedgerFile& file, const QString& year, const QStri
                         const CategoryNames& filters)
 {
     const QString head = QStringLiteral("SELECT 日付,SUM(金額) AS KINGAKU FROM ") + file.ledger();
-    const auto expenseFilters = ColumnConditions(filters, {Description, Expense, Payment});
-    const auto incomeFilters = ColumnConditions(filters, {Income});
+    const auto expenseFilters = FiltersInOrder(filters, kExpenseFilterOrder);
+    const auto incomeFilters = FiltersInOrder(filters, kIncomeFilterOrder);
 
     MonthSums out;
     store::Connection db(file.fileName);
@@ -98,8 +98,8 @@ MonthSums YearMonthSums(const LedgerFile& file, const QString& year, const QStri
         const QString from = before(start, low) ? low : start;
         const QString to = before(high, end) ? high : end;
         out.largest =
-            std::max(out.largest, addMonth(db, head, EntryKind::Expense, from, to, expenseFilters, out.expense));
-        out.largest = std::max(out.largest, addMonth(db, head, EntryKind::Income, from, to, incomeFilters, out.income));
+            std::max(out.largest, addMonth(db, file, head, EntryKind::Expense, from, to, expenseFilters, out.expense));
+        out.largest = std::max(out.largest, addMonth(db, file, head, EntryKind::Income, from, to, incomeFilters, out.income));
     }
     return out;
 }

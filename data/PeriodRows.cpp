@@ -252,13 +252,13 @@ bool PeriodRows::matches(const Row& row, const std::vector<IdFilter>& filters)
 
 std::optional<PeriodTotals> PeriodRows::totals(const CategoryNames& filters) const
 {
-    if (auto kept = KeptPeriodTotals(db(), request_.start, request_.end, filters))
+    if (auto kept = KeptPeriodTotals(db(), session_->file(), request_.start, request_.end, filters))
         return kept;
     readRows();
     if (!regular_)
         return std::nullopt;
-    const auto expenseFilters = idFilters(filters, {Description, Expense, Payment}, true);
-    const auto incomeFilters = idFilters(filters, {Income}, true);
+    const auto expenseFilters = idFilters(filters, kExpenseFilterOrder, true);
+    const auto incomeFilters = idFilters(filters, kIncomeFilterOrder, true);
     ExactSum quantity, expense, income;
     for (const Row& r : rows_) {
         if (!(r.flags & InTrimmedPeriod))
@@ -286,10 +286,10 @@ std::optional<std::vector<NamedSum>> PeriodRows::groupsWithoutPass(MasterKind co
     const auto group = keptGroup(column, kind);
     if (!group)
         return std::nullopt;
-    const auto kept = KeptSums::of(db(), request_.start, request_.end);
+    const auto kept = KeptSums::of(db(), session_->file(), request_.start, request_.end);
     if (!kept)
         return std::nullopt;
-    CategoryOrder set;
+    CategoryList set;
     for (MasterKind filter : order)
         if (!filters[filter].trimmed().isEmpty())
             set.push_back(filter);
@@ -319,7 +319,7 @@ std::optional<std::vector<NamedSum>> PeriodRows::groupsWithoutPass(MasterKind co
     const QString name = MasterTable(column);
     PeriodQuery q = BuildInOrderPeriodQuery(QStringLiteral("SELECT ") + name + QStringLiteral(",SUM(金額) FROM ") +
                                                 session_->file().ledger(),
-                                            request_.start, request_.end, ColumnConditions(filters, set),
+                                            request_.start, request_.end, FiltersInOrder(filters, set),
                                             MasterTable(set[rarest]), FieldTexts::AsTyped);
     q.sql += QStringLiteral(" AND +") + KindColumn(kind) + QStringLiteral("<>'' GROUP BY ") + name +
              QStringLiteral(" COLLATE BINARY ORDER BY ") + name;

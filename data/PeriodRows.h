@@ -21,10 +21,9 @@
 // restricts the rows to those whose name equals its text as the engine
 // would be given it.
 #include "app/Categories.h"
-#include "app/KeptSums.h"
-#include "app/Period.h"
-#include "app/PeriodQuery.h"
-#include "data/Conditions.h"
+#include "KeptSums.h"
+#include "Totals.h"
+#include "PeriodQuery.h"
 #include "data/EntryKind.h"
 #include "data/LedgerSession.h"
 
@@ -58,20 +57,20 @@ public:
     // (`ledgerRange` picks the way: a period covering most of the ledger is
     // read in the table's own order). `session` must outlast their use.
     static std::unique_ptr<PeriodRows> read(LedgerSession& session, const Request& request,
-                                            const ledger::DateRange& ledgerRange);
+                                            const DateRange& ledgerRange);
 
     const Request& request() const { return request_; }
 
     // The expense and income sums of the totals over the trimmed period,
     // filters trimmed (a blank one is none), as ComputePeriodTotals; the day
     // count is left to the caller.
-    std::optional<ledger::PeriodTotals> totals(const ledger::CategoryNames& filters) const;
+    std::optional<PeriodTotals> totals(const ledger::CategoryNames& filters) const;
 
     // The names of `column` among the rows of `kind` in the period as typed,
     // within the filters of the categories of `order` (texts as typed, a
     // blank one none), each with the sum of its amounts, in the Japanese
     // order of the names.
-    std::optional<std::vector<ledger::NamedSum>> groups(ledger::MasterKind column, EntryKind kind,
+    std::optional<std::vector<NamedSum>> groups(ledger::MasterKind column, EntryKind kind,
                                                         const ledger::CategoryNames& filters,
                                                         const CategoryOrder& order) const;
 
@@ -81,7 +80,7 @@ private:
     void readRows() const;
     // The groups from the kept sums, or with filters from the entries of
     // the rarest filter name; none when neither holds them.
-    std::optional<std::vector<ledger::NamedSum>> groupsWithoutPass(ledger::MasterKind column, EntryKind kind,
+    std::optional<std::vector<NamedSum>> groupsWithoutPass(ledger::MasterKind column, EntryKind kind,
                                                                    const ledger::CategoryNames& filters,
                                                                    const CategoryOrder& order) const;
 
@@ -125,7 +124,7 @@ private:
 
     Request request_;
     LedgerSession* session_ = nullptr;
-    ledger::DateRange ledgerRange_;
+    DateRange ledgerRange_;
     mutable bool read_ = false;
     mutable bool regular_ = true;
     mutable std::array<Names, 4> names_;  // by MasterKind

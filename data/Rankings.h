@@ -3,8 +3,8 @@
 // column among its income or expense entries, summed through the work table
 // 計算 and read back from the largest sum down.
 #include "app/Categories.h"
-#include "app/KeptSums.h"
-#include "data/Conditions.h"
+#include "KeptSums.h"
+#include "data/PeriodQuery.h"
 #include "data/EntryKind.h"
 #include "data/LedgerFile.h"
 #include "data/LedgerSession.h"
@@ -20,14 +20,14 @@ struct RankingRequest {
     ledger::MasterKind column;  // the names ranked
     EntryKind kind;     // the rows they are taken from
     ledger::CategoryNames filters;
-    CategoryOrder order;  // the categories of `filters` that count, in the order of the conditions
+    CategoryList order;  // the categories of `filters` that count, in the order of the conditions
     QString start;        // the period as typed
     QString end;
     QString workId;  // the ID of the rows written to 計算
 };
 
 struct Ranking {
-    std::vector<ledger::NamedSum> rows;  // the largest sum first
+    std::vector<NamedSum> rows;  // the largest sum first
     double total = 0;                    // of every group, added in the order of the names
 };
 

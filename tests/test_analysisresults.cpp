@@ -131,7 +131,7 @@ QStringList figureTexts(const ledger::ChartFigures& f)
     return out;
 }
 
-QStringList totalsBits(const ledger::PeriodTotals& t)
+QStringList totalsBits(const data::PeriodTotals& t)
 {
     return {QString::number(bits(t.expenseQuantity), 16), QString::number(bits(t.expenseAmount), 16),
             QString::number(bits(t.incomeAmount), 16)};
@@ -246,7 +246,7 @@ void TestAnalysisResults::figures()
         ledger::ShowAnalysisTotals(a.form);
         scope.commit();
     }
-    const ledger::PeriodTotals expected = testing::referenceTotals(db, start, end, filters);
+    const data::PeriodTotals expected = testing::referenceTotals(db, start, end, filters);
     QStringList shown;
     for (const auto& t : a.totals)
         shown << t.text();
@@ -277,7 +277,7 @@ void TestAnalysisResults::figures()
         ledger::MasterKind column;
         data::EntryKind kind;
         ledger::CategoryNames filters;
-        data::CategoryOrder order;
+        data::CategoryList order;
     };
     const std::vector<Ranked> rankings = {
         {[&] { ledger::RankDescription(a.form, description, expense, payment); },

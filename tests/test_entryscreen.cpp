@@ -8,7 +8,9 @@
 #include "app/Startup.h"
 #include "app/Period.h"
 #include "app/PickTargets.h"
-#include "app/PeriodQuery.h"
+#include "app/SharedLedgerFile.h"
+#include "data/Listing.h"
+#include "data/PeriodQuery.h"
 #include "screens/entry/EntryScreen.h"
 #include "ui/Fonts.h"
 #include "ui/Screen.h"
@@ -302,12 +304,12 @@ void TestEntryScreen::filtersOverANarrowPeriod()
     s->Text9->setText("20260301");
     s->Text11->setText("ﾀﾞｲｺﾝ");
     s->Text13->setText("VISAｶｰﾄﾞ");
-    QVERIFY(ledger::IsNarrowPeriod(s->Text9->text(), s->Text8->text(), ledger::SharedLedgerRange()));
+    QVERIFY(data::IsNarrowPeriod(s->Text9->text(), s->Text8->text(), ledger::SharedLedgerRange()));
     click(s->Command8);
     QCOMPARE(datesAndNames(s->DBGrid1), QStringList({"20260303//ﾀﾞｲｺﾝ/VISAｶｰﾄﾞ"}));
     QCOMPARE(testing::totals(*s), QStringList({".25", "30", "1", "120", "300001.5", "299881.5"}));
 
-    const ledger::ListingQuery q = ledger::BuildListingQuery("20260301", "20260304", {.description = "ｼｮｸﾋ"}, 0,
+    const data::ListingQuery q = data::PlanListing(ledger::SharedLedgerFile(), "20260301", "20260304", {.description = "ｼｮｸﾋ"}, 0,
                                                              ledger::SharedLedgerRange());
     QString plan;
     for (const QVariantList& row : f.rows("EXPLAIN QUERY PLAN " + q.sql, q.values))
@@ -315,8 +317,8 @@ void TestEntryScreen::filtersOverANarrowPeriod()
     QVERIFY2(plan.contains("ルバノ3_日付"), qPrintable(plan));
     // A wide period in an order that begins with a category reads that
     // category's index in order.
-    const ledger::ListingQuery wide =
-        ledger::BuildListingQuery("19900101", "20260304", {}, ledger::ByPayment, ledger::SharedLedgerRange());
+    const data::ListingQuery wide =
+        data::PlanListing(ledger::SharedLedgerFile(), "19900101", "20260304", {}, data::ByPayment, ledger::SharedLedgerRange());
     plan.clear();
     for (const QVariantList& row : f.rows("EXPLAIN QUERY PLAN " + wide.sql, wide.values))
         plan += row.last().toString();

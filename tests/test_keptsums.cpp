@@ -5,10 +5,11 @@
 #include "LedgerFixture.h"
 #include "OldLedgerFile.h"
 #include "ScriptedInteraction.h"
-#include "app/KeptSums.h"
 #include "app/LedgerApp.h"
 #include "app/OpenLedger.h"
 #include "app/Period.h"
+#include "app/SharedLedgerFile.h"
+#include "data/KeptSums.h"
 #include "store/Connection.h"
 #include "store/JapaneseCollation.h"
 #include "store/LedgerAids.h"
@@ -117,7 +118,7 @@ const std::vector<Period> kPeriods = {
 
 // The groups by name of the kept sums over a period held to the plain
 // statements, each name by its bytes and each sum to the last bit.
-void compareGroupsWithStatements(store::Connection& db, const ledger::KeptSums& kept, const Period& p)
+void compareGroupsWithStatements(store::Connection& db, const data::KeptSums& kept, const Period& p)
 {
     using store::SumGroup;
     for (const auto& [group, column, kind] : {std::tuple(SumGroup::ExpensesByDescription, "適用", "支出"),
@@ -172,8 +173,8 @@ void compareTotalsWithStatements(const std::vector<Period>& periods)
     store::Connection db(ledger::Shared().DbFileName);
     for (const Period& p : periods) {
         for (const ledger::CategoryNames& f : filterTable()) {
-            const ledger::PeriodTotals ours = ledger::ComputePeriodTotals(p.start, p.end, f);
-            const ledger::PeriodTotals plain = testing::referenceTotals(db, p.start, p.end, f);
+            const data::PeriodTotals ours = ledger::ComputePeriodTotals(p.start, p.end, f);
+            const data::PeriodTotals plain = testing::referenceTotals(db, p.start, p.end, f);
             const QByteArray what = describe(p, f).toUtf8();
             QVERIFY2(bits(ours.expenseQuantity) == bits(plain.expenseQuantity), what);
             QVERIFY2(bits(ours.expenseAmount) == bits(plain.expenseAmount), what);
@@ -275,7 +276,7 @@ void TestKeptSums::piecesHoldExactlyThePeriod()
 {
     QFETCH(QString, start);
     QFETCH(QString, end);
-    const auto pieces = ledger::PeriodPieces(start, end);
+    const auto pieces = data::PeriodPieces(start, end);
     // Every day of some years and the texts of no real day at the edges
     // of months and years: each lies in exactly one piece when it lies in
     // the period, in none otherwise.
@@ -284,7 +285,7 @@ void TestKeptSums::piecesHoldExactlyThePeriod()
         texts << d.toString("yyyyMMdd");
     for (const QString& t : texts) {
         int holders = 0;
-        for (const ledger::PeriodPiece& p : pieces) {
+        for (const data::PeriodPiece& p : pieces) {
             QCOMPARE(p.low.size(), p.level);
             QCOMPARE(p.high.size(), p.level);
             const QString prefix = t.left(p.level);
@@ -295,7 +296,7 @@ void TestKeptSums::piecesHoldExactlyThePeriod()
     }
     // A run of days never reaches beyond its month, so it is read from
     // the entries of at most a month.
-    for (const ledger::PeriodPiece& p : pieces)
+    for (const data::PeriodPiece& p : pieces)
         if (p.level == 8)
             QCOMPARE(p.low.left(6), p.high.left(6));
 }
@@ -304,7 +305,7 @@ void TestKeptSums::totalsAreThoseOfThePlainStatements()
 {
     {
         store::Connection db(ledger::Shared().DbFileName);
-        QVERIFY(ledger::KeptSums::of(db, "20231220", "20250110"));  // the sums are what is read
+        QVERIFY(data::KeptSums::of(db, ledger::SharedLedgerFile(), "20231220", "20250110"));  // the sums are what is read
     }
     std::vector<Period> periods = kPeriods;
     periods.push_back({" 20240101", "20241231 "});  // trimmed by the totals
@@ -315,7 +316,7 @@ void TestKeptSums::groupsAreThoseOfThePlainStatements()
 {
     store::Connection db(ledger::Shared().DbFileName);
     for (const Period& p : kPeriods) {
-        const auto kept = ledger::KeptSums::of(db, p.start, p.end);
+        const auto kept = data::KeptSums::of(db, ledger::SharedLedgerFile(), p.start, p.end);
         QVERIFY(kept);
         compareGroupsWithStatements(db, *kept, p);
     }
@@ -516,7 +517,7 @@ void TestKeptSums::renameOfBlanksAndEntriesWithoutANameKeepsTheSums()
     QCOMPARE(sumsUsable(), usable);
     if (usable) {
         store::Connection db(ledger::Shared().DbFileName);
-        QVERIFY(ledger::KeptSums::of(db, "20231220", "20250110"));  // the sums are what is read
+        QVERIFY(data::KeptSums::of(db, ledger::SharedLedgerFile(), "20231220", "20250110"));  // the sums are what is read
     }
     compareTotalsWithStatements({{"00000000", "99999999"}, {"20240101", "20241231"}, {"20231220", "20250110"}});
 }
@@ -604,11 +605,11 @@ void TestKeptSums::oddTextsAreKeptAsTheStatementsTakeThem()
             filters.push_back(only(kind, name));
     store::Connection db(ledger::Shared().DbFileName);
     for (const Period& p : periods) {
-        const auto kept = ledger::KeptSums::of(db, p.start, p.end);
+        const auto kept = data::KeptSums::of(db, ledger::SharedLedgerFile(), p.start, p.end);
         QCOMPARE(kept.has_value(), usable);
         for (const ledger::CategoryNames& f : filters) {
-            const ledger::PeriodTotals ours = ledger::ComputePeriodTotals(p.start, p.end, f);
-            const ledger::PeriodTotals plain = testing::referenceTotals(db, p.start, p.end, f);
+            const data::PeriodTotals ours = ledger::ComputePeriodTotals(p.start, p.end, f);
+            const data::PeriodTotals plain = testing::referenceTotals(db, p.start, p.end, f);
             const QByteArray what = describe(p, f).toUtf8().toPercentEncoding(" |[]-");
             QVERIFY2(bits(ours.expenseQuantity) == bits(plain.expenseQuantity), what);
             QVERIFY2(bits(ours.expenseAmount) == bits(plain.expenseAmount), what);

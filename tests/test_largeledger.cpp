@@ -41,7 +41,7 @@ void TestLargeLedger::initTestCase()
 void TestLargeLedger::gridReadsOnlyWhatItShows()
 {
     ledger::LedgerGrid grid;
-    ledger::RefreshLedgerList(grid, ledger::ByDate, "00000000", "99999999", {});
+    ledger::RefreshLedgerList(grid, data::ByDate, "00000000", "99999999", {});
     ledger::LedgerGridModel* model = grid.model();
     QVERIFY(model->rowCount() > 0);
     QVERIFY(model->rowCount() < 10000);
@@ -56,7 +56,7 @@ void TestLargeLedger::gridReadsOnlyWhatItShows()
 void TestLargeLedger::othersWriteWhileTheListingIsOpen()
 {
     ledger::LedgerGrid grid;
-    ledger::RefreshLedgerList(grid, ledger::ByDate, "00000000", "99999999", {});
+    ledger::RefreshLedgerList(grid, data::ByDate, "00000000", "99999999", {});
     QVERIFY(grid.model()->canFetchMore());
 
     // A register, a change (delete and insert in one transaction) and a delete.
@@ -76,7 +76,7 @@ void TestLargeLedger::othersWriteWhileTheListingIsOpen()
     QCOMPARE(grid.model()->index(0, 0).data().toString(), QString("20261228"));
 
     // The listing made afresh shows the new entry first.
-    ledger::RefreshLedgerList(grid, ledger::ByDate, "00000000", "99999999", {});
+    ledger::RefreshLedgerList(grid, data::ByDate, "00000000", "99999999", {});
     QCOMPARE(grid.model()->index(0, 5).data().toString(), QString("160"));
 }
 

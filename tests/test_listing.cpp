@@ -167,7 +167,7 @@ void TestListing::listsWhatTheStraightforwardStatementLists_data()
     for (Spread spread : {Spread::Even, Spread::Skewed})
         for (const Period& p : periods)
             for (const Filter& f : filters)
-                for (int order = ledger::ByDate; order <= ledger::ByPayment; ++order)
+                for (int order = data::ByDate; order <= data::ByPayment; ++order)
                     QTest::addRow("%s, %s, %s, %s", spread == Spread::Even ? "even" : "skewed", p.name, f.name,
                                   kOrderNames[order])
                         << int(spread) << p.start << p.end << f.kind << f.value << order;
@@ -211,7 +211,7 @@ void TestListing::listingStaysOneSnapshotUntilTheNext_data()
         "DELETE FROM ルバノ3 WHERE rowid % 7 = 0",
     };
     const char* const names[] = {"register", "change", "delete"};
-    for (int order = ledger::ByDate; order <= ledger::ByPayment; ++order)
+    for (int order = data::ByDate; order <= data::ByPayment; ++order)
         for (int w = 0; w < writes.size(); ++w)
             QTest::addRow("%s, %s", kOrderNames[order], names[w]) << order << writes[w];
 }
@@ -278,13 +278,13 @@ void TestListing::grownLogTakesANewSnapshotOfTheSameRows()
     const QString end = ledger::Shared().LedgerMaxDate;
 
     ledger::LedgerGrid grid;
-    ledger::RefreshLedgerList(grid, ledger::ByExpense, start, end, {});
+    ledger::RefreshLedgerList(grid, data::ByExpense, start, end, {});
     // Writes that take the log past its limit, before the period, and the
     // listing made again.
     f.exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i+1<5000) "
            "INSERT INTO ルバノ3 SELECT '20190101', '', 'ｶﾌﾞ', i, 1, i, printf('%0800d', i), '' FROM n");
     QVERIFY(store::LogIsLarge(ledger::Shared().DbFileName));
-    ledger::RefreshLedgerList(grid, ledger::ByExpense, start, end, {});
+    ledger::RefreshLedgerList(grid, data::ByExpense, start, end, {});
     ledger::LedgerGridModel* m = grid.model();
     const int shown = m->rowCount();
     const QStringList firstRow = {m->displayText(0, 0), m->displayText(0, 2), m->displayText(0, 3)};
@@ -308,9 +308,9 @@ void TestListing::grownLogTakesANewSnapshotOfTheSameRows()
         QCOMPARE(reset.count(), 1);
     }
     const std::vector<QStringList> listed = testing::ListedRows(grid);
-    const std::vector<QStringList> expected = plainRows(start, end, {}, ledger::ByExpense);
+    const std::vector<QStringList> expected = plainRows(start, end, {}, data::ByExpense);
     QCOMPARE(listed.size(), expected.size());
-    QVERIFY(groupsOf(listed, ledger::ByExpense) == groupsOf(expected, ledger::ByExpense));
+    QVERIFY(groupsOf(listed, data::ByExpense) == groupsOf(expected, data::ByExpense));
 }
 
 QTEST_GUILESS_MAIN(TestListing)

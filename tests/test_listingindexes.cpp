@@ -44,13 +44,13 @@ std::vector<QStringList> listing()
 {
     ledger::LoadLedgerDateRange();
     ledger::LedgerGrid grid;
-    ledger::RefreshLedgerList(grid, ledger::ByDescription, "00000000", "99999999", {});
+    ledger::RefreshLedgerList(grid, data::ByDescription, "00000000", "99999999", {});
     return testing::ListedRows(grid);
 }
 
 std::vector<QStringList> plainListing()
 {
-    return testing::RowTexts(testing::PlainListingQuery("00000000", "99999999", {}, ledger::ByDescription));
+    return testing::RowTexts(testing::PlainListingQuery("00000000", "99999999", {}, data::ByDescription));
 }
 
 // Entries whose rows differ in every sort key of 適用順.

@@ -103,9 +103,9 @@ void TestLogCopy::failedCopyIsToldOnceAndLosesNothing()
     f.createEmptyLedger();
     ScriptedInteraction ui;
     ledger::LedgerGrid grid;
-    ledger::RefreshLedgerList(grid, ledger::ByDate, "20000101", "20991231", {});
+    ledger::RefreshLedgerList(grid, data::ByDate, "20000101", "20991231", {});
     writeLargeChange(f);
-    ledger::RefreshLedgerList(grid, ledger::ByDate, "20000101", "20991231", {});
+    ledger::RefreshLedgerList(grid, data::ByDate, "20000101", "20991231", {});
     QVERIFY(store::LogIsLarge(fileName()));
     const QStringList expected = contents(fileName());
     QCOMPARE(expected.first(), QStringLiteral("5000"));
@@ -153,7 +153,7 @@ void TestLogCopy::smallLogLeftAtCloseIsCopiedAtTheNextIdleMoment()
     f.createEmptyLedger();
     ScriptedInteraction ui;
     ledger::LedgerGrid grid;
-    ledger::RefreshLedgerList(grid, ledger::ByDate, "20000101", "20991231", {});
+    ledger::RefreshLedgerList(grid, data::ByDate, "20000101", "20991231", {});
     f.exec("INSERT INTO ルバノ3 VALUES ('20261220','','ﾀﾞｲｺﾝ',100,1,100,'ｼｮｸﾋ','ｹﾞﾝｷﾝ')");
     const QStringList expected = contents(fileName());
     {
@@ -164,7 +164,7 @@ void TestLogCopy::smallLogLeftAtCloseIsCopiedAtTheNextIdleMoment()
     QVERIFY(!store::LogIsLarge(fileName()));
     // The next listing's idle moments copy the log back, small as it is,
     // while the grid holds the file open.
-    ledger::RefreshLedgerList(grid, ledger::ByDate, "20000101", "20991231", {});
+    ledger::RefreshLedgerList(grid, data::ByDate, "20000101", "20991231", {});
     for (int moment = 0; moment < 2; ++moment)
         ledger::RunHandler([&] { grid.keepLogSmall(); });
     QVERIFY(!store::LogCopyOwed(fileName()));

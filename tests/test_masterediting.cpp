@@ -5,9 +5,10 @@
 #include "PlainFields.h"
 #include "AnalysisReference.h"
 #include "ScriptedInteraction.h"
-#include "app/KeptSums.h"
 #include "app/LedgerApp.h"
 #include "app/Period.h"
+#include "app/SharedLedgerFile.h"
+#include "data/KeptSums.h"
 #include "screens/masters/MasterEditing.h"
 #include "store/Connection.h"
 #include "store/LedgerSummary.h"
@@ -290,12 +291,12 @@ void TestMasterEditing::changeFromBlanksKeepsTheSumsUsable()
     // The sums are what the figures are read from, and they are those of
     // the statements over the ledger.
     for (const auto& [start, end] : {std::pair("20261201", "20261231"), std::pair("20260101", "20261231")}) {
-        QVERIFY(ledger::KeptSums::of(db, start, end));
+        QVERIFY(data::KeptSums::of(db, ledger::SharedLedgerFile(), start, end));
         ledger::CategoryNames byNewName;
         byNewName[kind] = "ｼﾞﾌﾞﾝ";
         for (const ledger::CategoryNames& f : {ledger::CategoryNames{}, byNewName}) {
-            const ledger::PeriodTotals ours = ledger::ComputePeriodTotals(start, end, f);
-            const ledger::PeriodTotals plain = testing::referenceTotals(db, start, end, f);
+            const data::PeriodTotals ours = ledger::ComputePeriodTotals(start, end, f);
+            const data::PeriodTotals plain = testing::referenceTotals(db, start, end, f);
             QCOMPARE(std::bit_cast<quint64>(ours.expenseQuantity), std::bit_cast<quint64>(plain.expenseQuantity));
             QCOMPARE(std::bit_cast<quint64>(ours.expenseAmount), std::bit_cast<quint64>(plain.expenseAmount));
             QCOMPARE(std::bit_cast<quint64>(ours.incomeAmount), std::bit_cast<quint64>(plain.incomeAmount));

@@ -5,6 +5,7 @@
 #include "ScriptedInteraction.h"
 #include "app/LedgerApp.h"
 #include "app/Period.h"
+#include "screens/PeriodTotalsText.h"
 
 #include <QtTest>
 
@@ -240,7 +241,7 @@ void TestPeriod::totalsOverPeriods()
         {"20240401", "", "ﾀﾞｲｺﾝ", 1, 2, 2, "ｼｮｸﾋ", "ｹﾞﾝｷﾝ"},
     });
 
-    const ledger::PeriodTotals totals = ledger::ComputePeriodTotals(start, end, {});
+    const data::PeriodTotals totals = ledger::ComputePeriodTotals(start, end, {});
     QCOMPARE(totals.days.has_value(), days >= 0);
     if (totals.days)
         QCOMPARE(*totals.days, days);

@@ -49,7 +49,7 @@ void registerAndList(ledger::LedgerGrid& grid, int i)
         db.exec("INSERT INTO ルバノ3 VALUES ('20270101','','test',?,1,1,'ｼｮｸﾋ','')", {i});
         t.commit();
     }
-    ledger::RefreshLedgerList(grid, ledger::ByDate, "00000000", "99999999", {});
+    ledger::RefreshLedgerList(grid, data::ByDate, "00000000", "99999999", {});
 }
 
 int count(const LedgerFixture& f, const QString& where)
@@ -97,7 +97,7 @@ void TestTwoInstances::listingsDoNotWaitForAnotherReader()
     }
 
     ledger::LedgerGrid grid;
-    ledger::RefreshLedgerList(grid, ledger::ByDate, "00000000", "99999999", {});
+    ledger::RefreshLedgerList(grid, data::ByDate, "00000000", "99999999", {});
     QVERIFY(grid.model()->canFetchMore());
     constexpr int kActions = 10;
     QElapsedTimer timer;

@@ -22,7 +22,7 @@ namespace {
 // (both trimmed) is selected and `rowSelected` run for it, before the
 // ranking returns.
 void rank(AnalysisForm& f, ui::ListBox& list, MasterKind column, data::EntryKind kind, const CategoryNames& filters,
-          const data::CategoryOrder& order, const QString& marking,
+          const data::CategoryList& order, const QString& marking,
           const std::function<void(AnalysisForm&)>& rowSelected)
 {
     ui::BusyPointer busy;
@@ -40,7 +40,7 @@ void rank(AnalysisForm& f, ui::ListBox& list, MasterKind column, data::EntryKind
     list.clear();
     int marked = -1;
     for (int row = 0; row < static_cast<int>(ranking.rows.size()); ++row) {
-        const NamedSum& g = ranking.rows[static_cast<size_t>(row)];
+        const data::NamedSum& g = ranking.rows[static_cast<size_t>(row)];
         if (g.name.trimmed() == marking.trimmed())
             marked = row;
         list.addItem(RankingLine(g.name, total != 0 ? std::optional(g.sum / total * 100) : std::nullopt, g.sum));

@@ -1,7 +1,10 @@
 #include "TotalsShown.h"
 
 #include "SummaryScope.h"
+#include "app/Period.h"
+#include "app/SharedLedgerFile.h"
 #include "data/AnalysisTotals.h"
+#include "screens/PeriodTotalsText.h"
 #include "ui/Interaction.h"
 
 namespace ledger {
@@ -12,9 +15,8 @@ void ShowAnalysisTotals(AnalysisForm& f)
     const QString start = f.Text1->text();
     const QString end = f.Text2->text();
     const CategoryNames filters = FilterTexts(f);
-    const auto texts = data::AnalysisTotals(SummaryOf(f), start, end, filters).texts();
-    for (size_t i = 0; i < f.totals.size(); ++i)
-        f.totals[i]->setText(texts[i]);
+    WritePeriodTotals(f.totals,
+                      data::AnalysisTotals(SharedLedgerFile(), SummaryOf(f), start, end, filters, SharedLedgerRange()));
 }
 
 }  // namespace ledger

@@ -4,6 +4,7 @@
 #include "app/LedgerApp.h"
 #include "app/LedgerRange.h"
 #include "app/Period.h"
+#include "screens/PeriodTotalsText.h"
 #include "ui/Interaction.h"
 
 namespace ledger {

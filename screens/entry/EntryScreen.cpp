@@ -244,8 +244,8 @@ void EntryScreen::applyColours()
 
 void EntryScreen::applyColumnWidths()
 {
-    for (int i = 0; i < static_cast<int>(kGridColumns.size()); ++i)
-        DBGrid1->setColumnWidth(i, ui::toPixels(kGridColumns[i].width));
+    for (int i = 0; i < static_cast<int>(data::kGridColumns.size()); ++i)
+        DBGrid1->setColumnWidth(i, ui::toPixels(data::kGridColumns[i].width));
 }
 
 void EntryScreen::connectHandlers()

@@ -10,12 +10,12 @@ int LedgerGridModel::rowCount(const QModelIndex& parent) const { return parent.i
 
 int LedgerGridModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() || !rows_ ? 0 : kGridColumnCount;
+    return parent.isValid() || !rows_ ? 0 : data::kGridColumnCount;
 }
 
 QVariant LedgerGridModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= shown_ || index.column() >= kGridColumnCount)
+    if (!index.isValid() || index.row() >= shown_ || index.column() >= data::kGridColumnCount)
         return {};
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
         return displayText(index.row(), index.column());
@@ -30,7 +30,7 @@ QVariant LedgerGridModel::headerData(int section, Qt::Orientation orientation, i
         if (orientation == Qt::Vertical)
             return QString();
         if (section >= 0 && section < columnCount())
-            return QString::fromUtf16(kGridColumns[static_cast<size_t>(section)].name);
+            return QString::fromUtf16(data::kGridColumns[static_cast<size_t>(section)].name);
     }
     return QAbstractTableModel::headerData(section, orientation, role);
 }
@@ -66,7 +66,7 @@ std::optional<store::DbError> LedgerGridModel::showMore(int n)
     return failure;
 }
 
-void LedgerGridModel::setListing(const std::function<std::unique_ptr<ListingRows>()>& open)
+void LedgerGridModel::setListing(const std::function<std::unique_ptr<data::ListingRows>()>& open)
 {
     std::optional<store::DbError> failure;
     beginResetModel();
@@ -101,7 +101,7 @@ void LedgerGridModel::report(const std::optional<store::DbError>& failure) const
 
 QString LedgerGridModel::displayText(int row, int column) const
 {
-    if (!rows_ || row < 0 || row >= shown_ || column < 0 || column >= kGridColumnCount)
+    if (!rows_ || row < 0 || row >= shown_ || column < 0 || column >= data::kGridColumnCount)
         return QString();
     try {
         return rows_->texts(row)[static_cast<size_t>(column)];

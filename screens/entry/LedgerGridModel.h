@@ -4,13 +4,13 @@
 // without digit grouping. The record selectors at the left carry no text.
 // Rows come into the grid a batch at a time as it scrolls down to them
 // (canFetchMore, fetchMore), and only the rows on screen are read whole
-// (ListingRows).
+// (data::ListingRows).
 //
 // A read that fails (a damaged page of the file) goes to the failure
 // policy: the listing would otherwise just end early, and the rows missing
 // from it would look as if they were not in the ledger. The listing then
 // reads no further.
-#include "ListingRows.h"
+#include "data/ListingRows.h"
 
 #include <QAbstractTableModel>
 
@@ -36,8 +36,8 @@ public:
     // `open` makes, or none when `open` is empty, with its first rows read.
     // A failure to open it is thrown on; a failure among its first rows is
     // reported once the grid has taken the listing in.
-    void setListing(const std::function<std::unique_ptr<ListingRows>()>& open);
-    ListingRows* listing() { return rows_.get(); }
+    void setListing(const std::function<std::unique_ptr<data::ListingRows>()>& open);
+    data::ListingRows* listing() { return rows_.get(); }
 
     // The display text of column `column` of row `row`, as the grid shows it.
     QString displayText(int row, int column) const;
@@ -52,7 +52,7 @@ private:
     std::optional<store::DbError> showMore(int n);
     void report(const std::optional<store::DbError>& failure) const;
 
-    std::unique_ptr<ListingRows> rows_;
+    std::unique_ptr<data::ListingRows> rows_;
     int shown_ = 0;
     mutable bool failed_ = false;
 };

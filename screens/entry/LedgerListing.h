@@ -1,38 +1,17 @@
 #pragma once
-// The listing of the ledger in the entry screen's grid: its query, its four
-// sort orders, and the grid's data source, which reads the file through a
-// connection of its own that stays open while the screen is loaded.
+// The listing of the ledger in the entry screen's grid: the grid's data
+// source, which reads the file through a connection of its own
+// (data::ListingSource) that stays open while the screen is loaded.
 #include "LedgerGridModel.h"
 #include "app/Categories.h"
-#include "app/PeriodQuery.h"
-#include "store/Connection.h"
+#include "data/LedgerFile.h"
+#include "data/Listing.h"
+#include "data/ListingSource.h"
 #include "ui/IdleWork.h"
 
-#include <QString>
-#include <QVariantList>
-
-#include <array>
 #include <memory>
 
 namespace ledger {
-
-enum SortOrder { ByDate = 0, ByDescription = 1, ByExpense = 2, ByPayment = 3 };
-
-// The order clause appended to the listing query for a sort order.
-QString OrderClause(int sortOrder);
-
-using ListingQuery = PeriodQuery;
-
-// The query of one listing: the rowids of the rows of the period (both
-// ends included, compared as texts) and of each filter that is set (not
-// blank), every value bound, in the sort order. The ledger's date range
-// tells the engine which index to read.
-ListingQuery BuildListingQuery(const QString& start, const QString& end, const CategoryNames& filters,
-                               int sortOrder, const DateRange& ledgerRange);
-
-// The statement that reads the grid's columns of the ledger row whose
-// rowid is bound.
-QString ListingRowSql();
 
 // The data source of the grid (Data1). Its connection stays open while
 // the screen is loaded; each listing reads one snapshot of the file on it.
@@ -52,7 +31,7 @@ public:
     LedgerGridModel* model() { return &model_; }
     // Gives the model a new query on the file and reads it afresh; the
     // first rows are fetched as the grid shows them.
-    void refresh(const QString& fileName, const ListingQuery& query);
+    void refresh(const data::LedgerFile& file, const data::ListingQuery& query);
     // Drops the listing and the connection.
     void close();
     // The upkeep of the log, run when idle; public for the tests and
@@ -63,16 +42,17 @@ public:
     static constexpr int kUpkeepSliceRows = 20'000;
 
 private:
-    void open(const ListingQuery& query);
+    void open(const data::ListingQuery& query);
 
-    std::unique_ptr<store::Connection> connection_;
-    ListingQuery query_;
+    std::unique_ptr<data::ListingSource> source_;
+    data::ListingQuery query_;
     LedgerGridModel model_;
     ui::IdleWork upkeep_;
 };
 
-// Lists the ledger in the grid in the given sort order. Validates nothing and
-// leaves the totals alone.
+// Lists the ledger in the grid in the given sort order (data::SortOrder),
+// on the plan data::PlanListing chooses. Validates nothing and leaves the
+// totals alone.
 void RefreshLedgerList(LedgerGrid& grid, int sortOrder, const QString& start, const QString& end,
                        const CategoryNames& filters);
 

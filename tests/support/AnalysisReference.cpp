@@ -32,10 +32,10 @@ QString periodWhere(const QString& start, const QString& end, const ColumnFilter
 
 }  // namespace
 
-ledger::PeriodTotals referenceTotals(store::Connection& db, const QString& start, const QString& end,
+data::PeriodTotals referenceTotals(store::Connection& db, const QString& start, const QString& end,
                                      const ledger::CategoryNames& filters)
 {
-    ledger::PeriodTotals totals;
+    data::PeriodTotals totals;
     {
         QVariantList values;
         const QString where = periodWhere(start, end,

@@ -34,7 +34,7 @@ namespace testing {
 
 using ColumnFilters = std::vector<std::pair<QString, QString>>;
 
-ledger::PeriodTotals referenceTotals(store::Connection& db, const QString& start, const QString& end,
+data::PeriodTotals referenceTotals(store::Connection& db, const QString& start, const QString& end,
                                      const ledger::CategoryNames& filters);
 
 // One row of 計算 as read back.

@@ -5,7 +5,7 @@
 // index to read.
 #include "app/Categories.h"
 #include "app/LedgerApp.h"
-#include "app/PeriodQuery.h"
+#include "data/PeriodQuery.h"
 #include "screens/entry/LedgerListing.h"
 #include "store/Connection.h"
 
@@ -16,10 +16,10 @@
 
 namespace testing {
 
-inline ledger::PeriodQuery PlainListingQuery(const QString& start, const QString& end,
+inline data::PeriodQuery PlainListingQuery(const QString& start, const QString& end,
                                              const ledger::CategoryNames& filters, int sortOrder)
 {
-    ledger::PeriodQuery q = ledger::BuildPlainPeriodQuery(
+    data::PeriodQuery q = data::BuildPlainPeriodQuery(
         "SELECT 日付,収入,支出,単価,個数,金額,適用,支払 FROM " + ledger::Shared().LedgerTable, start, end,
         {{"適用", filters.description}, {"支出", filters.expense}, {"収入", filters.income}, {"支払", filters.payment}});
     // The sort table's clauses as they stand.
@@ -35,20 +35,20 @@ inline ledger::PeriodQuery PlainListingQuery(const QString& start, const QString
 
 // The rows of a statement on the eight columns as the grid shows them, at
 // most `limit` of them.
-inline std::vector<QStringList> RowTexts(store::Connection& db, const ledger::PeriodQuery& q,
+inline std::vector<QStringList> RowTexts(store::Connection& db, const data::PeriodQuery& q,
                                          size_t limit = SIZE_MAX)
 {
     std::vector<QStringList> rows;
     for (store::Query r = db.select(q.sql, q.values); !r.atEnd() && rows.size() < limit; r.next()) {
         QStringList row;
-        for (int c = 0; c < ledger::kGridColumnCount; ++c)
-            row << ledger::DisplayText(r.value(c), c);
+        for (int c = 0; c < data::kGridColumnCount; ++c)
+            row << data::DisplayText(r.value(c), c);
         rows.push_back(row);
     }
     return rows;
 }
 
-inline std::vector<QStringList> RowTexts(const ledger::PeriodQuery& q)
+inline std::vector<QStringList> RowTexts(const data::PeriodQuery& q)
 {
     store::Connection db(ledger::Shared().DbFileName);
     return RowTexts(db, q);
@@ -75,9 +75,9 @@ inline std::vector<QStringList> ListedRows(ledger::LedgerGrid& grid)
 inline std::vector<int> SortKeyColumns(int sortOrder)
 {
     switch (sortOrder) {
-    case ledger::ByDescription: return {6, 2, 1, 0, 7};
-    case ledger::ByExpense: return {2, 1, 0, 7};
-    case ledger::ByPayment: return {7, 0, 2, 1};
+    case data::ByDescription: return {6, 2, 1, 0, 7};
+    case data::ByExpense: return {2, 1, 0, 7};
+    case data::ByPayment: return {7, 0, 2, 1};
     default: return {0, 2, 7};
     }
 }

@@ -51,7 +51,7 @@ const QString& ledgerFile() { return ledger::Shared().DbFileName; }
 void work(int times)
 {
     ledger::LedgerGrid grid;
-    ledger::RefreshLedgerList(grid, ledger::ByDate, "00000000", "99999999", {});
+    ledger::RefreshLedgerList(grid, data::ByDate, "00000000", "99999999", {});
     ready();
     waitForLine();
     QElapsedTimer timer;
@@ -64,7 +64,7 @@ void work(int times)
             db.exec("INSERT INTO ルバノ3 VALUES ('20270101','','peer',?,1,1,?,'')", {i, tag});
             t.commit();
         }
-        ledger::RefreshLedgerList(grid, ledger::ByDate, "00000000", "99999999", {});
+        ledger::RefreshLedgerList(grid, data::ByDate, "00000000", "99999999", {});
     }
     std::cout << "elapsed " << timer.elapsed() << std::endl;
 }

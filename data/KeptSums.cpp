@@ -1,13 +1,12 @@
 #include "KeptSums.h"
 
-#include "LedgerApp.h"
 #include "store/JapaneseCollation.h"
 
 #include <algorithm>
 #include <string>
 #include <unordered_map>
 
-namespace ledger {
+namespace data {
 namespace {
 
 bool isEightDigits(const QString& text)
@@ -66,7 +65,7 @@ QString kindCondition(store::SumGroup group)
 
 }  // namespace
 
-store::SumGroup NameGroup(MasterKind kind) { return *store::GroupOfColumn(MasterTable(kind)); }
+store::SumGroup NameGroup(ledger::MasterKind kind) { return *store::GroupOfColumn(ledger::MasterTable(kind)); }
 
 std::vector<PeriodPiece> PeriodPieces(const QString& start, const QString& end)
 {
@@ -102,25 +101,26 @@ std::pair<QString, QString> KeptDateBounds(const QString& start, const QString& 
     return {s, e};
 }
 
-KeptSums::KeptSums(store::Connection& db, std::vector<PeriodPiece> pieces)
-    : db_(&db), ledger_(Shared().LedgerTable), table_(store::SummaryTable(ledger_)), pieces_(std::move(pieces))
+KeptSums::KeptSums(store::Connection& db, const QString& ledger, std::vector<PeriodPiece> pieces)
+    : db_(&db), ledger_(ledger), table_(store::SummaryTable(ledger_)), pieces_(std::move(pieces))
 {
 }
 
-std::optional<KeptSums> KeptSums::of(store::Connection& db, const QString& start, const QString& end)
+std::optional<KeptSums> KeptSums::of(store::Connection& db, const LedgerFile& file, const QString& start,
+                                     const QString& end)
 {
-    if (!Shared().LedgerAidsKept || !isEightDigits(start) || !isEightDigits(end))
+    if (!file.sumsKept || !isEightDigits(start) || !isEightDigits(end))
         return std::nullopt;
     // Sums gone since start-up (taken away by another program) leave the
     // figures to the statements, which report a failing file themselves.
     try {
-        if (!store::SummaryUsable(db, Shared().LedgerTable))
+        if (!store::SummaryUsable(db, file.ledger()))
             return std::nullopt;
     } catch (const store::DbError&) {
         return std::nullopt;
     }
     const auto [low, high] = KeptDateBounds(start, end);
-    return KeptSums(db, PeriodPieces(low, high));
+    return KeptSums(db, file.ledger(), PeriodPieces(low, high));
 }
 
 KeptSums::Total KeptSums::total(store::SumGroup group, const QString& name) const
@@ -190,4 +190,4 @@ std::vector<NamedSum> KeptSums::groups(store::SumGroup group) const
     return out;
 }
 
-}  // namespace ledger
+}  // namespace data

@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-namespace ledger {
+namespace data {
 
 // The grid's columns and their widths in twips, in the order listed.
 struct GridColumn {
@@ -51,7 +51,8 @@ public:
     // Takes a snapshot of the file on `connection`, which must be in no
     // transaction, and runs `listingSql` (bound `values`), whose one column
     // is the rowid of each row in order. `rowSql` selects the grid's
-    // columns of the row whose rowid is bound.
+    // columns of the row whose rowid is bound. Made by ListingSource, which
+    // owns the connection.
     ListingRows(store::Connection& connection, const QString& listingSql, const QVariantList& values,
                 const QString& rowSql);
 
@@ -93,4 +94,4 @@ private:
     std::list<Block> blocks_;  // the block used last first
 };
 
-}  // namespace ledger
+}  // namespace data

@@ -3,7 +3,7 @@
 #include "app/NumberText.h"
 #include "store/LogUpkeep.h"
 
-namespace ledger {
+namespace data {
 namespace {
 // 単価, 個数, 金額
 bool isNumberColumn(int column) { return column >= 3 && column <= 5; }
@@ -17,7 +17,7 @@ QString DisplayText(const QVariant& v, int column)
         bool ok = false;
         const double number = v.toDouble(&ok);
         if (ok)
-            return ExactDecimal(number);
+            return ledger::ExactDecimal(number);
     }
     return v.toString();
 }
@@ -95,4 +95,4 @@ bool ListingRows::renewSnapshot()
     return store::dataVersion(connection_) == version_;
 }
 
-}  // namespace ledger
+}  // namespace data

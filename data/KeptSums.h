@@ -5,7 +5,8 @@
 // the months and days at its ends from the ledger's entries of those days.
 // The results are those of the plain statements over the ledger, to the
 // last bit.
-#include "Categories.h"
+#include "LedgerFile.h"
+#include "app/Categories.h"
 #include "store/Connection.h"
 #include "store/LedgerSummary.h"
 
@@ -15,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-namespace ledger {
+namespace data {
 
 // One part of a period: every date text of `level` digits' prefix from
 // `low` to `high` (texts of that many digits), both included.
@@ -40,7 +41,7 @@ std::vector<PeriodPiece> PeriodPieces(const QString& start, const QString& end);
 std::pair<QString, QString> KeptDateBounds(const QString& start, const QString& end);
 
 // The group of the kept sums that holds the names of a category.
-store::SumGroup NameGroup(MasterKind kind);
+store::SumGroup NameGroup(ledger::MasterKind kind);
 
 struct NamedSum {
     QString name;
@@ -49,10 +50,12 @@ struct NamedSum {
 
 class KeptSums {
 public:
-    // The kept sums over the period from `start` to `end` as the statements
-    // would be given them, when the file keeps them for the whole ledger
-    // and both texts are eight digits; otherwise none.
-    static std::optional<KeptSums> of(store::Connection& db, const QString& start, const QString& end);
+    // The kept sums of `file`'s ledger, read on `db`, over the period from
+    // `start` to `end` as the statements would be given them, when the file
+    // keeps them for the whole ledger and both texts are eight digits;
+    // otherwise none.
+    static std::optional<KeptSums> of(store::Connection& db, const LedgerFile& file, const QString& start,
+                                      const QString& end);
 
     struct Total {
         long long count = 0;  // entries
@@ -66,11 +69,11 @@ public:
     std::vector<NamedSum> groups(store::SumGroup group) const;
 
 private:
-    KeptSums(store::Connection& db, std::vector<PeriodPiece> pieces);
+    KeptSums(store::Connection& db, const QString& ledger, std::vector<PeriodPiece> pieces);
     store::Connection* db_;
     QString ledger_;
     QString table_;
     std::vector<PeriodPiece> pieces_;
 };
 
-}  // namespace ledger
+}  // namespace data

@@ -1,13 +1,22 @@
 #include "PeriodQuery.h"
 
-#include "DateText.h"
+#include "app/DateText.h"
 
-namespace ledger {
+namespace data {
+
+ColumnFilters FiltersInOrder(const ledger::CategoryNames& names, CategoryOrder order)
+{
+    ColumnFilters out;
+    out.reserve(order.size());
+    for (ledger::MasterKind kind : order)
+        out.emplace_back(ledger::MasterTable(kind), names[kind]);
+    return out;
+}
 
 bool IsNarrowPeriod(const QString& start, const QString& end, const DateRange& ledgerRange)
 {
-    const auto period = DayCount(start.trimmed(), end.trimmed());
-    const auto span = DayCount(ledgerRange.first, ledgerRange.last);
+    const auto period = ledger::DayCount(start.trimmed(), end.trimmed());
+    const auto span = ledger::DayCount(ledgerRange.first, ledgerRange.last);
     return period && span && *period * 20 <= *span;
 }
 
@@ -18,7 +27,7 @@ namespace {
 // keeps its column plain whatever the prefix.
 PeriodQuery conditions(const QString& head, const QString& dateColumn, const QString& filterPrefix,
                        const QString& start, const QString& end,
-                       const std::vector<std::pair<QString, QString>>& filters, FieldTexts texts,
+                       const ColumnFilters& filters, FieldTexts texts,
                        const QString& ownIndex = {})
 {
     const auto bound = [texts](const QString& text) { return texts == FieldTexts::Trimmed ? text.trimmed() : text; };
@@ -37,18 +46,24 @@ PeriodQuery conditions(const QString& head, const QString& dateColumn, const QSt
 }  // namespace
 
 PeriodQuery BuildPeriodQuery(const QString& head, const QString& start, const QString& end,
-                             const std::vector<std::pair<QString, QString>>& filters, const DateRange& ledgerRange,
+                             const ledger::CategoryNames& filters, CategoryOrder order, const DateRange& ledgerRange,
                              bool categoryOrder)
 {
     const bool narrow = IsNarrowPeriod(start, end, ledgerRange);
     return conditions(head, categoryOrder && !narrow ? QStringLiteral("+日付") : QStringLiteral("日付"),
-                      narrow ? QStringLiteral(" AND +") : QStringLiteral(" AND "), start, end, filters,
-                      FieldTexts::Trimmed);
+                      narrow ? QStringLiteral(" AND +") : QStringLiteral(" AND "), start, end,
+                      FiltersInOrder(filters, order), FieldTexts::Trimmed);
 }
 
 PeriodQuery BuildInOrderPeriodQuery(const QString& head, const QString& start, const QString& end,
-                                    const std::vector<std::pair<QString, QString>>& filters, const QString& orderColumn,
-                                    FieldTexts texts)
+                                    const ledger::CategoryNames& filters, CategoryOrder order,
+                                    const QString& orderColumn, FieldTexts texts)
+{
+    return BuildInOrderPeriodQuery(head, start, end, FiltersInOrder(filters, order), orderColumn, texts);
+}
+
+PeriodQuery BuildInOrderPeriodQuery(const QString& head, const QString& start, const QString& end,
+                                    const ColumnFilters& filters, const QString& orderColumn, FieldTexts texts)
 {
     const bool byDate = orderColumn == QStringLiteral("日付");
     return conditions(head, byDate ? QStringLiteral("日付") : QStringLiteral("+日付"), QStringLiteral(" AND +"), start,
@@ -56,9 +71,15 @@ PeriodQuery BuildInOrderPeriodQuery(const QString& head, const QString& start, c
 }
 
 PeriodQuery BuildPlainPeriodQuery(const QString& head, const QString& start, const QString& end,
-                                  const std::vector<std::pair<QString, QString>>& filters, FieldTexts texts)
+                                  const ledger::CategoryNames& filters, CategoryOrder order, FieldTexts texts)
+{
+    return BuildPlainPeriodQuery(head, start, end, FiltersInOrder(filters, order), texts);
+}
+
+PeriodQuery BuildPlainPeriodQuery(const QString& head, const QString& start, const QString& end,
+                                  const ColumnFilters& filters, FieldTexts texts)
 {
     return conditions(head, QStringLiteral("日付"), QStringLiteral(" AND "), start, end, filters, texts);
 }
 
-}  // namespace ledger
+}  // namespace data

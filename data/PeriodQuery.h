@@ -2,13 +2,29 @@
 // The conditions every query over a period of the ledger shares: 日付 from
 // the start to the end (both included, compared as texts) and each category
 // filter that is set, every value bound.
+#include "app/Categories.h"
+
 #include <QString>
 #include <QVariantList>
 
+#include <span>
 #include <utility>
 #include <vector>
 
-namespace ledger {
+namespace data {
+
+// The category filters of a statement in the order its conditions are
+// written: the figure's own order, which the engine's reading follows.
+using CategoryOrder = std::span<const ledger::MasterKind>;
+// Such an order made at run time (the filters of a figure that count),
+// kept with the figure.
+using CategoryList = std::vector<ledger::MasterKind>;
+
+// The filters as columns and values, in the order of their conditions.
+using ColumnFilters = std::vector<std::pair<QString, QString>>;
+
+// The filters of `names` in `order`, each kind's column with its name.
+ColumnFilters FiltersInOrder(const ledger::CategoryNames& names, CategoryOrder order);
 
 struct PeriodQuery {
     QString sql;
@@ -37,7 +53,7 @@ struct DateRange {
 // them are left to sort, not the whole period. A column written +column
 // keeps its collation.
 PeriodQuery BuildPeriodQuery(const QString& head, const QString& start, const QString& end,
-                             const std::vector<std::pair<QString, QString>>& filters, const DateRange& ledgerRange,
+                             const ledger::CategoryNames& filters, CategoryOrder order, const DateRange& ledgerRange,
                              bool categoryOrder = false);
 
 // The same conditions read through the index of `orderColumn` (日付 or a
@@ -52,20 +68,27 @@ enum class FieldTexts {
 };
 
 PeriodQuery BuildInOrderPeriodQuery(const QString& head, const QString& start, const QString& end,
-                                    const std::vector<std::pair<QString, QString>>& filters,
+                                    const ledger::CategoryNames& filters, CategoryOrder order,
                                     const QString& orderColumn, FieldTexts texts = FieldTexts::Trimmed);
+// The same with the filters as columns and values, for the figures that
+// gather their own list of them.
+PeriodQuery BuildInOrderPeriodQuery(const QString& head, const QString& start, const QString& end,
+                                    const ColumnFilters& filters, const QString& orderColumn,
+                                    FieldTexts texts = FieldTexts::Trimmed);
 
 // The same conditions with no word on the index: the engine reads the rows
 // as it does for the plainest form of the statement, and so adds up a sum's
 // values in the same order, which tells in the last bit of a sum of
 // fractions.
 PeriodQuery BuildPlainPeriodQuery(const QString& head, const QString& start, const QString& end,
-                                  const std::vector<std::pair<QString, QString>>& filters,
+                                  const ledger::CategoryNames& filters, CategoryOrder order,
                                   FieldTexts texts = FieldTexts::Trimmed);
+PeriodQuery BuildPlainPeriodQuery(const QString& head, const QString& start, const QString& end,
+                                  const ColumnFilters& filters, FieldTexts texts = FieldTexts::Trimmed);
 
 // Whether the period covers at most a twentieth of the ledger's date range:
 // reading it through the date index then visits fewer rows than reading all
 // rows of any but a rare category name.
 bool IsNarrowPeriod(const QString& start, const QString& end, const DateRange& ledgerRange);
 
-}  // namespace ledger
+}  // namespace data

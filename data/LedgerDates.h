@@ -1,0 +1,23 @@
+#pragma once
+// The ledger's date range as the file holds it.
+#include "LedgerFile.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace data {
+
+// The smallest and largest 日付 of the ledger among the dates between
+// "00000000" and "99999999" as texts, trimmed; each none when the ledger
+// has no such date.
+struct LedgerDates {
+    std::optional<QString> first;
+    std::optional<QString> last;
+};
+
+// Reads them on a connection of its own; none when the statement yields no
+// row at all.
+std::optional<LedgerDates> ReadLedgerDates(const LedgerFile& file);
+
+}  // namespace data

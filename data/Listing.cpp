@@ -1,0 +1,127 @@
+#include "Listing.h"
+
+#include "KeptSums.h"
+#include "ListingRows.h"
+#include "store/Connection.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <iterator>
+
+namespace data {
+
+using ledger::CategoryNames;
+using ledger::MasterKind;
+
+namespace {
+
+// Each sort order's clause, and the column leading it, whose index gives
+// the order's rows in order; by SortOrder (anything else lists by date).
+struct SortOrderText {
+    const char16_t* clause;
+    const char16_t* leading;
+};
+constexpr SortOrderText kSortOrders[] = {
+    {u"ORDER BY 日付 DESC,支出,支払 ;", u"日付"},
+    {u"ORDER BY 適用,支出,収入,日付 DESC,支払 ;", u"適用"},
+    {u"ORDER BY 支出,収入,日付 DESC,支払 ;", u"支出"},
+    {u"ORDER BY 支払,日付 DESC,支出,収入 ;", u"支払"},
+};
+
+const SortOrderText& sortOrderText(int sortOrder)
+{
+    return kSortOrders[sortOrder >= ByDate && sortOrder <= ByPayment ? sortOrder : ByDate];
+}
+
+QString orderColumnOf(int sortOrder) { return QString::fromUtf16(sortOrderText(sortOrder).leading); }
+
+bool anyFilterSet(const CategoryNames& filters)
+{
+    return std::any_of(std::begin(ledger::kMasterKinds), std::end(ledger::kMasterKinds),
+                       [&](MasterKind kind) { return !filters[kind].trimmed().isEmpty(); });
+}
+
+// Whether every filter that is set names so many of the period's entries
+// that reading in the listing's order meets a screenful sooner (c*c > 256*n).
+bool filtersNameManyEntries(const CategoryNames& filters, const ListingCounts& counts)
+{
+    if (!anyFilterSet(filters))
+        return false;
+    const auto n = static_cast<double>(counts.entries);
+    for (MasterKind kind : ledger::kMasterKinds) {
+        if (filters[kind].trimmed().isEmpty())
+            continue;
+        const auto c = static_cast<double>(counts.named[kind]);
+        if (c * c <= 256 * n)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+QString OrderClause(int sortOrder) { return QString::fromUtf16(sortOrderText(sortOrder).clause); }
+
+bool ListingMayReadInOrder(const QString& start, const QString& end, const CategoryNames& filters, int sortOrder,
+                           const DateRange& ledgerRange)
+{
+    // The index of 適用 goes on with 支出順's keys, so a description
+    // filter gives 支出順's rows in order by itself.
+    const bool filterIndexInOrder = sortOrder == ByExpense && !filters.description.trimmed().isEmpty();
+    return !filterIndexInOrder && !IsNarrowPeriod(start, end, ledgerRange) && anyFilterSet(filters);
+}
+
+ListingQuery BuildListingQuery(const LedgerFile& file, const QString& start, const QString& end,
+                               const CategoryNames& filters, int sortOrder, const DateRange& ledgerRange,
+                               const std::optional<ListingCounts>& counts)
+{
+    const QString head = QStringLiteral("SELECT rowid FROM ") + file.ledger();
+    const bool inOrder = ListingMayReadInOrder(start, end, filters, sortOrder, ledgerRange) && counts &&
+                         filtersNameManyEntries(filters, *counts);
+    ListingQuery q =
+        inOrder ? BuildInOrderPeriodQuery(head, start, end, filters, kListingFilterOrder, orderColumnOf(sortOrder))
+                : BuildPeriodQuery(head, start, end, filters, kListingFilterOrder, ledgerRange, sortOrder != ByDate);
+    q.sql += QLatin1Char(' ') + OrderClause(sortOrder);
+    return q;
+}
+
+std::optional<ListingCounts> ReadListingCounts(const LedgerFile& file, const QString& start, const QString& end,
+                                               const CategoryNames& filters)
+{
+    using store::SumGroup;
+    if (!anyFilterSet(filters))
+        return std::nullopt;
+    store::Connection db(file.fileName);
+    const auto kept = KeptSums::of(db, file, start.trimmed(), end.trimmed());
+    if (!kept)
+        return std::nullopt;
+    ListingCounts counts;
+    counts.entries = kept->total(SumGroup::Expenses).count + kept->total(SumGroup::Incomes).count;
+    for (MasterKind kind : ledger::kMasterKinds) {
+        const QString name = filters[kind].trimmed();
+        if (!name.isEmpty())
+            counts.named[kind] = kept->total(NameGroup(kind), name).count;
+    }
+    return counts;
+}
+
+ListingQuery PlanListing(const LedgerFile& file, const QString& start, const QString& end,
+                         const CategoryNames& filters, int sortOrder, const DateRange& ledgerRange)
+{
+    const std::optional<ListingCounts> counts = ListingMayReadInOrder(start, end, filters, sortOrder, ledgerRange)
+                                                    ? ReadListingCounts(file, start, end, filters)
+                                                    : std::nullopt;
+    return BuildListingQuery(file, start, end, filters, sortOrder, ledgerRange, counts);
+}
+
+QString ListingRowSql(const LedgerFile& file)
+{
+    QStringList columns;
+    for (const GridColumn& c : kGridColumns)
+        columns << QString::fromUtf16(c.name);
+    return QStringLiteral("SELECT ") + columns.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + file.ledger() +
+           QStringLiteral(" WHERE rowid=? ;");
+}
+
+}  // namespace data

@@ -1,0 +1,73 @@
+#pragma once
+// The listing of the ledger in the entry screen's grid: its statement in
+// one of the four sort orders, the plan that tells the engine which index
+// to read, and the statement that reads a listed row's columns.
+#include "LedgerFile.h"
+#include "PeriodQuery.h"
+#include "app/Categories.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace data {
+
+enum SortOrder { ByDate = 0, ByDescription = 1, ByExpense = 2, ByPayment = 3 };
+
+// The order clause appended to the listing statement for a sort order
+// (anything but the four lists by date).
+QString OrderClause(int sortOrder);
+
+using ListingQuery = PeriodQuery;
+
+// The filters of the listing, in the order their conditions are written.
+inline constexpr ledger::MasterKind kListingFilterOrder[] = {ledger::Description, ledger::Expense, ledger::Income,
+                                                             ledger::Payment};
+
+// How many of the period's entries the listing's filters name, as the sums
+// kept beside the ledger count them: all of the period's entries, and the
+// entries of each filter that is set (0 for one not set).
+struct ListingCounts {
+    long long entries = 0;
+    ledger::ByCategory<long long> named{};
+};
+
+// Whether the counts can change the plan: a filter is set, the period is
+// not narrow within the ledger's range, and no filter's index gives the
+// order's rows in order by itself. Only then is it worth reading them.
+bool ListingMayReadInOrder(const QString& start, const QString& end, const ledger::CategoryNames& filters,
+                           int sortOrder, const DateRange& ledgerRange);
+
+// The statement of one listing: the rowids of the rows of the period (both
+// ends included, compared as texts) and of each filter that is set (not
+// blank), every value bound, in the sort order. Reads nothing: the ledger's
+// date range and the counts (none when the file keeps no sums for the
+// period) decide which index the statement tells the engine to read.
+//
+// When the listing may be read in order and every filter that is set names
+// so many of the period's entries that reading in the listing's order meets
+// a screenful of them sooner than sorting all of a filter's entries (c
+// filtered of n entries: a fetch of 256 rows reads about 256*n/c of them in
+// order, against c to sort), the rows come through the index of the order's
+// leading column (BuildInOrderPeriodQuery); otherwise through the period's
+// plan (BuildPeriodQuery).
+ListingQuery BuildListingQuery(const LedgerFile& file, const QString& start, const QString& end,
+                               const ledger::CategoryNames& filters, int sortOrder, const DateRange& ledgerRange,
+                               const std::optional<ListingCounts>& counts);
+
+// Reads the counts from the sums the file keeps, on a connection of its
+// own; none when no filter is set or the file keeps no sums for the period.
+std::optional<ListingCounts> ReadListingCounts(const LedgerFile& file, const QString& start, const QString& end,
+                                               const ledger::CategoryNames& filters);
+
+// The one place the listing's plan is chosen: the counts are read only
+// when they can change it (ListingMayReadInOrder), then the statement is
+// built on them (BuildListingQuery).
+ListingQuery PlanListing(const LedgerFile& file, const QString& start, const QString& end,
+                         const ledger::CategoryNames& filters, int sortOrder, const DateRange& ledgerRange);
+
+// The statement that reads the grid's columns of the ledger row whose
+// rowid is bound.
+QString ListingRowSql(const LedgerFile& file);
+
+}  // namespace data

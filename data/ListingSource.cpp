@@ -1,0 +1,25 @@
+#include "ListingSource.h"
+
+#include "store/Connection.h"
+#include "store/LogUpkeep.h"
+
+namespace data {
+
+ListingSource::ListingSource(const LedgerFile& file)
+    : file_(file), rowSql_(ListingRowSql(file)), connection_(std::make_unique<store::Connection>(file.fileName))
+{
+}
+
+ListingSource::~ListingSource() = default;
+
+std::unique_ptr<ListingRows> ListingSource::open(const ListingQuery& query)
+{
+    return std::make_unique<ListingRows>(*connection_, query.sql, query.values, rowSql_);
+}
+
+bool ListingSource::logWantsCopy() const
+{
+    return store::LogIsLarge(connection_->fileName()) || store::LogCopyOwed(connection_->fileName());
+}
+
+}  // namespace data

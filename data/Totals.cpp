@@ -1,0 +1,90 @@
+#include "Totals.h"
+
+#include "KeptSums.h"
+#include "app/NumberText.h"
+
+#include <utility>
+#include <vector>
+
+namespace data {
+
+using ledger::CategoryNames;
+using ledger::MasterKind;
+
+std::array<QString, 6> PeriodTotals::texts() const
+{
+    using ledger::PlainDecimal;
+    const double d = days ? static_cast<double>(*days) : 0;
+    const double quantityPerDay = days ? expenseQuantity / d : 0;
+    const double amountPerDay = days ? expenseAmount / d : 0;
+    return {PlainDecimal(quantityPerDay), PlainDecimal(amountPerDay), PlainDecimal(expenseQuantity),
+            PlainDecimal(expenseAmount),  PlainDecimal(incomeAmount), PlainDecimal(incomeAmount - expenseAmount)};
+}
+
+std::optional<PeriodTotals> KeptPeriodTotals(store::Connection& db, const LedgerFile& file, const QString& start,
+                                             const QString& end, const CategoryNames& filters)
+{
+    using store::SumGroup;
+    std::vector<std::pair<SumGroup, QString>> expenseFilters;
+    for (MasterKind kind : kExpenseFilterOrder)
+        if (!filters[kind].trimmed().isEmpty())
+            expenseFilters.emplace_back(NameGroup(kind), filters[kind].trimmed());
+    if (expenseFilters.size() > 1)
+        return std::nullopt;
+    const auto kept = KeptSums::of(db, file, start.trimmed(), end.trimmed());
+    if (!kept)
+        return std::nullopt;
+    const KeptSums::Total expense = expenseFilters.empty()
+                                        ? kept->total(SumGroup::Expenses)
+                                        : kept->total(expenseFilters[0].first, expenseFilters[0].second);
+    const QString income = filters.income.trimmed();
+    const KeptSums::Total incomes =
+        income.isEmpty() ? kept->total(SumGroup::Incomes) : kept->total(SumGroup::IncomesByIncome, income);
+    PeriodTotals totals;
+    totals.expenseQuantity = expense.quantity;
+    totals.expenseAmount = expense.amount;
+    totals.incomeAmount = incomes.amount;
+    return totals;
+}
+
+PeriodTotals StatementPeriodTotals(store::Connection& db, const LedgerFile& file, const QString& start,
+                                   const QString& end, const CategoryNames& filters, const DateRange& ledgerRange,
+                                   TotalsStatements statements)
+{
+    const auto query = [&](const QString& head, CategoryOrder order) {
+        return statements == TotalsStatements::Steered
+                   ? BuildPeriodQuery(head, start, end, filters, order, ledgerRange)
+                   : BuildPlainPeriodQuery(head, start, end, filters, order);
+    };
+    PeriodTotals totals;
+    {
+        PeriodQuery q = query(QStringLiteral("SELECT SUM(個数) AS KOSU,SUM(金額) AS KINGAKU FROM ") + file.ledger(),
+                              kExpenseFilterOrder);
+        store::Query rows = db.select(q.sql + QStringLiteral(" AND 支出<>'' ;"), q.values);
+        const QVariant kosu = rows.value(QStringLiteral("KOSU"));
+        const QVariant kingaku = rows.value(QStringLiteral("KINGAKU"));
+        if (!kosu.isNull() && !kingaku.isNull()) {
+            totals.expenseQuantity = kosu.toDouble();
+            totals.expenseAmount = kingaku.toDouble();
+        }
+    }
+    {
+        PeriodQuery q = query(QStringLiteral("SELECT SUM(金額) AS KINGAKU FROM ") + file.ledger(), kIncomeFilterOrder);
+        store::Query rows = db.select(q.sql + QStringLiteral(" AND 収入<>'' ;"), q.values);
+        const QVariant kingaku = rows.value(QStringLiteral("KINGAKU"));
+        if (!kingaku.isNull())
+            totals.incomeAmount = kingaku.toDouble();
+    }
+    return totals;
+}
+
+PeriodTotals ReadPeriodTotals(const LedgerFile& file, const QString& start, const QString& end,
+                              const CategoryNames& filters, const DateRange& ledgerRange, TotalsStatements statements)
+{
+    store::Connection db(file.fileName);
+    if (auto kept = KeptPeriodTotals(db, file, start, end, filters))
+        return *kept;
+    return StatementPeriodTotals(db, file, start, end, filters, ledgerRange, statements);
+}
+
+}  // namespace data
