@@ -2,6 +2,7 @@
 
 #include "LedgerApp.h"
 #include "LogNotice.h"
+#include "SharedLedgerFile.h"
 #include "ui/Interaction.h"
 
 #include <exception>
@@ -49,7 +50,7 @@ QString advice(store::DbFailure kind)
 QString FailureMessage(const store::DbError& error)
 {
     const QString cause = advice(error.kind());
-    return cause.isEmpty() ? error.text() : cause.arg(Shared().DbFileName) + QLatin1Char('\n') + error.text();
+    return cause.isEmpty() ? error.text() : cause.arg(SharedLedgerFile().fileName) + QLatin1Char('\n') + error.text();
 }
 
 namespace {
