@@ -11,6 +11,7 @@
 #include "screens/masters/MasterListScreen.h"
 #include "screens/masters/PickListScreen.h"
 #include "store/Connection.h"
+#include "store/TestHooks.h"
 #include "ui/Fonts.h"
 #include "ui/ScreenSlot.h"
 

@@ -8,6 +8,7 @@
 #include "app/LedgerApp.h"
 #include "app/OpenLedger.h"
 #include "store/Connection.h"
+#include "store/TestHooks.h"
 
 #include <QDir>
 #include <QFile>
