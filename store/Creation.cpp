@@ -1,6 +1,6 @@
 #include "Creation.h"
 
-#include "Connection.h"
+#include "DbConnection.h"
 #include "CreationFile.h"
 #include "Transaction.h"
 #include "WriteAheadLog.h"

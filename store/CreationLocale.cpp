@@ -1,6 +1,6 @@
 #include "CreationLocale.h"
 
-#include "Connection.h"
+#include "DbConnection.h"
 
 namespace store {
 

@@ -1,7 +1,7 @@
 #include "Cursor.h"
 
 #include "BoundValue.h"
-#include "Connection.h"
+#include "DbConnection.h"
 #include "StatementFailure.h"
 #include "TestHookPoints.h"
 

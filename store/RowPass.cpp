@@ -1,7 +1,7 @@
 // Connection::forEachRow: a pass over many rows without a result row made
 // for any of them.
 #include "BoundValue.h"
-#include "Connection.h"
+#include "DbConnection.h"
 #include "StatementFailure.h"
 #include "TestHookPoints.h"
 

@@ -1,6 +1,6 @@
 #include "Transaction.h"
 
-#include "Connection.h"
+#include "DbConnection.h"
 #include "TestHookPoints.h"
 
 #include <QSqlQuery>

@@ -1,6 +1,6 @@
 #include "WriteAheadLog.h"
 
-#include "Connection.h"
+#include "DbConnection.h"
 
 #include <QSqlQuery>
 

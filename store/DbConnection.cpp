@@ -1,5 +1,6 @@
-#include "Connection.h"
+#include "DbConnection.h"
 
+#include "BoundValue.h"
 #include "FileLayer.h"
 #include "JapaneseCollation.h"
 #include "LogCopies.h"
