@@ -22,7 +22,7 @@
 //                          description of the entry, so that the new listing
 //                          goes by the period and that filter
 //
-// Every action's disk syncs are counted exactly (store/FileLayer.h: the
+// Every action's disk syncs are counted exactly (store/TestHooks.h: the
 // engine's file syncs and folder syncs, and its truncations): the counters syncs
 // (per action), syncs_max (the most of any one action), folder_syncs and
 // truncations (per action). After each action, outside the timed region,
@@ -61,6 +61,7 @@
 #include "store/Connection.h"
 #include "store/FileLayer.h"
 #include "store/LogUpkeep.h"
+#include "store/TestHooks.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,7 @@
 #include "DamageCheck.h"
 
+#include "TestHookPoints.h"
+
 #include <QSqlQuery>
 
 #include <sqlite3.h>
@@ -82,7 +84,7 @@ void recordSoundCheck(Connection& connection, const QString& day)
               run(query, QStringLiteral("COMMIT"))))
             run(query, QStringLiteral("ROLLBACK"));
     }
-    sqlite3_busy_timeout(handle, busyTimeoutMs);
+    sqlite3_busy_timeout(handle, hookpoints::busyTimeoutMs());
 }
 
 void keepSoundCheckRecord(Connection& connection, const QString& day)

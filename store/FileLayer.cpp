@@ -1,5 +1,7 @@
 #include "FileLayer.h"
 
+#include "TestHookPoints.h"
+
 #include <sqlite3.h>
 
 #include <fcntl.h>
@@ -15,8 +17,6 @@
 
 namespace store {
 namespace {
-
-testing::DiskCounts counts;
 
 std::atomic<std::int64_t> fileWriteFailureCount{0};
 std::atomic<int> lastFileWriteFailure{SQLITE_OK};
@@ -64,7 +64,7 @@ bool syncFolderOf(const char* path)
         return false;
     const bool ok = ::fsync(fd) == 0;
     ::close(fd);
-    ++counts.folderSyncs;
+    hookpoints::folderSynced();
     return ok;
 }
 
@@ -96,12 +96,12 @@ int xWrite(sqlite3_file* f, const void* b, int n, sqlite3_int64 o)
 }
 int xTruncate(sqlite3_file* f, sqlite3_int64 size)
 {
-    ++counts.truncations;
+    hookpoints::fileTruncated();
     return noted(f, m(f)->xTruncate(innerOf(f), size));
 }
 int xSync(sqlite3_file* f, int flags)
 {
-    ++counts.fileSyncs;
+    hookpoints::fileSynced();
     return noted(f, m(f)->xSync(innerOf(f), flags));
 }
 int xFileSize(sqlite3_file* f, sqlite3_int64* size) { return m(f)->xFileSize(innerOf(f), size); }
@@ -194,31 +194,6 @@ void UseFileLayer()
 
 FileWriteFailures fileWriteFailures() { return {fileWriteFailureCount.load(), lastFileWriteFailure.load()}; }
 
-namespace testing {
-
-DiskCounts diskCounts() { return counts; }
-
-namespace {
-int (*engineOpenDirectory)(const char*, int*) = nullptr;
-int countedOpenDirectory(const char* path, int* fd)
-{
-    ++counts.folderSyncs;
-    return engineOpenDirectory(path, fd);
-}
-}  // namespace
-
-void countEngineFolderSyncs()
-{
-    UseFileLayer();
-    if (engineOpenDirectory || !engineLayer || !engineLayer->xGetSystemCall)
-        return;
-    engineOpenDirectory =
-        reinterpret_cast<int (*)(const char*, int*)>(engineLayer->xGetSystemCall(engineLayer, "openDirectory"));
-    if (engineOpenDirectory)
-        engineLayer->xSetSystemCall(engineLayer, "openDirectory",
-                                    reinterpret_cast<sqlite3_syscall_ptr>(&countedOpenDirectory));
-}
-
-}  // namespace testing
+sqlite3_vfs* EngineFileLayer() { return engineLayer; }
 
 }  // namespace store

@@ -2,7 +2,9 @@
 // The program's layer over the engine's own file layer, the default for
 // every connection.
 //
-// It notes the failed writes into the file itself (fileWriteFailures).
+// It notes the failed writes into the file itself (fileWriteFailures), and
+// tells the tests' hook points of every sync and truncation it passes on
+// (TestHookPoints.h).
 //
 // It spares each commit a sync of the file's folder. The engine syncs the
 // folder of the write-ahead log at the first sync of every handle it opens
@@ -15,6 +17,8 @@
 // and made anew meanwhile). The entry screen's grid holds it for as long
 // as the screen is loaded.
 #include <cstdint>
+
+struct sqlite3_vfs;
 
 namespace store {
 
@@ -32,24 +36,8 @@ struct FileWriteFailures {
 };
 FileWriteFailures fileWriteFailures();
 
-namespace testing {
-// What the engine asked of the disk through the layer since it was put in
-// place: file syncs, truncations, and the folder syncs of the layer and,
-// once countEngineFolderSyncs() has run, of the engine's own layer.
-struct DiskCounts {
-    std::int64_t fileSyncs = 0;
-    std::int64_t folderSyncs = 0;
-    std::int64_t truncations = 0;
-    std::int64_t syncs() const { return fileSyncs + folderSyncs; }
-    DiskCounts operator-(const DiskCounts& o) const
-    {
-        return {fileSyncs - o.fileSyncs, folderSyncs - o.folderSyncs, truncations - o.truncations};
-    }
-};
-DiskCounts diskCounts();
-// Counts the folder syncs the engine's own layer makes too (it opens a
-// folder only to sync it); once per process, before the first connection.
-void countEngineFolderSyncs();
-}  // namespace testing
+// The engine's own layer behind this one (null before UseFileLayer() or
+// when the engine has none).
+sqlite3_vfs* EngineFileLayer();
 
 }  // namespace store

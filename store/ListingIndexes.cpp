@@ -1,7 +1,7 @@
 #include "ListingIndexes.h"
 
+#include "IndexName.h"
 #include "QuotedName.h"
-#include "Schema.h"
 
 #include <QHash>
 

@@ -19,56 +19,18 @@
 // later copy brings it into the file, and the engine reads the file through
 // it. But until then the file alone is not whole, and a user who copies it
 // for a backup must copy the log with it: the program tells the user once
-// (TakeLogLeftBehind), and copies the log back at later idle moments and at
-// the next start.
+// (TakeLogLeftBehind, LogCopies.h), and copies the log back at later idle
+// moments and at the next start.
 #include "Connection.h"
-#include "FileLayer.h"
-
-#include <QString>
-
-#include <optional>
-
-struct sqlite3;
+#include "LogCopies.h"
+#include "LogLimit.h"
 
 namespace store {
-
-// How large the log may grow before it is copied back; when it starts
-// over, a log file larger than this is cut back to it.
-inline constexpr qint64 kLogLimitBytes = 4 * 1024 * 1024;
-
-// Sets up a newly opened engine handle: no checkpoint at any commit, the
-// log file cut back to kLogLimitBytes when it starts over.
-void KeepCommitsFromCheckpoints(sqlite3* handle);
-
-// Whether the log beside `fileName` has grown past kLogLimitBytes.
-bool LogIsLarge(const QString& fileName);
 
 // Copies the log back into the file as far as no other connection still
 // reads it, without waiting for any of them (a reader or writer of another
 // program: what is left is copied another time). The connection must be
 // in no transaction. Returns whether the whole log is in the file now.
 bool CopyLogIntoFile(Connection& connection);
-
-// Whether a copy of the log beside `fileName` failed in this process and
-// none has brought the whole log into the file since.
-bool LogCopyOwed(const QString& fileName);
-
-// Notes what the close of a connection to `fileName` left: the last
-// connection to close copies the log back and removes it, and when that
-// copy failed (the file layer's failures grew since `before`, taken just
-// before the close) the log is left behind. Called by the connection.
-void NoteConnectionClosed(const QString& fileName, const FileWriteFailures& before) noexcept;
-
-// A file whose newest entries are in its log alone, since the log could
-// not be copied back into it.
-struct LogLeftBehind {
-    QString fileName;  // the file, as the connection was given it
-    DbFailure kind;    // DiskFull, or another failure of the write
-};
-
-// The oldest notice of a log left behind not yet taken. A failed copy
-// gives one notice; the copies that fail after it give none, until a copy
-// has succeeded.
-std::optional<LogLeftBehind> TakeLogLeftBehind();
 
 }  // namespace store

@@ -1,6 +1,7 @@
 #include "Schema.h"
 
 #include "DamageCheck.h"
+#include "IndexName.h"
 #include "JapaneseCollation.h"
 #include "LedgerAids.h"
 #include "ListingIndexes.h"
@@ -123,8 +124,6 @@ QString BuildLedgerTableSql(const QString& ledgerTable)
            QStringLiteral("個数 DOUBLE,") + QStringLiteral("金額 DOUBLE,") + QStringLiteral("適用 TEXT") + kJa +
            QLatin1Char(',') + QStringLiteral("支払 TEXT") + kJa + QStringLiteral(" ) ;");
 }
-
-QString IndexName(const QString& table, const QString& column) { return table + QLatin1Char('_') + column; }
 
 const QStringList& SettingsColumns()
 {

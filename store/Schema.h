@@ -1,11 +1,9 @@
 #pragma once
 // The tables of the ledger file, their creation with the sample rows, and
-// the conversion of a previous-version file.
-//
-// Index names are unique in the whole file (the engine keeps tables and
-// indexes in one namespace): each is named after its table and column, as
-// ルバノ3_日付 or 計算_2_ID.
+// the conversion of a previous-version file. Its indexes are named as
+// IndexName.h tells.
 #include "Connection.h"
+#include "IndexName.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,9 +22,6 @@ struct LedgerTables {
 // "CREATE TABLE <ledgerTable> ( 日付 TEXT,収入 TEXT ..., 支払 TEXT ) ;", the
 // category columns in the Japanese collating order.
 QString BuildLedgerTableSql(const QString& ledgerTable);
-
-// The index of one column of one table.
-QString IndexName(const QString& table, const QString& column);
 
 // The columns of 設定, in the order of the ten colour roles.
 const QStringList& SettingsColumns();

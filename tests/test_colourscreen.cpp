@@ -13,6 +13,7 @@
 #include "screens/masters/PickListScreen.h"
 #include "screens/RoleColours.h"
 #include "store/Connection.h"
+#include "store/TestHooks.h"
 #include "ui/Colours.h"
 #include "ui/Fonts.h"
 #include "ui/ScreenSlot.h"

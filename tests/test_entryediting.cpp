@@ -8,6 +8,7 @@
 #include "app/Startup.h"
 #include "screens/entry/EntryScreen.h"
 #include "store/Connection.h"
+#include "store/TestHooks.h"
 #include "ui/Fonts.h"
 
 #include <QHeaderView>

@@ -5,6 +5,7 @@
 #include "app/LedgerApp.h"
 #include "store/Connection.h"
 #include "store/FileLayer.h"
+#include "store/TestHooks.h"
 
 #include <QFileInfo>
 #include <QtTest>

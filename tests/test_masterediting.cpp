@@ -12,6 +12,7 @@
 #include "screens/masters/MasterEditing.h"
 #include "store/Connection.h"
 #include "store/LedgerSummary.h"
+#include "store/TestHooks.h"
 
 #include <QFile>
 #include <QtTest>

@@ -10,6 +10,7 @@
 #include "screens/masters/MasterLists.h"
 #include "screens/masters/PickListScreen.h"
 #include "store/Connection.h"
+#include "store/TestHooks.h"
 #include "ui/Fonts.h"
 #include "ui/ScreenSlot.h"
 

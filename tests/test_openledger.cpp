@@ -8,6 +8,7 @@
 #include "app/LedgerApp.h"
 #include "app/OpenLedger.h"
 #include "store/Connection.h"
+#include "store/TestHooks.h"
 
 #include <QDir>
 #include <QFile>
@@ -149,6 +150,7 @@ void TestOpenLedger::lockedFileIsNeverOverwritten()
     f.createSampleFile();
     const QString before = testing::dumpFile(ledger::Shared().DbFileName);
     {
+        const store::testing::ShortBusyTimeout shortWait;
         // Another program holds the file locked for its own writing.
         store::Connection other(ledger::Shared().DbFileName);
         other.exec("PRAGMA locking_mode=EXCLUSIVE");

@@ -6,6 +6,7 @@
 #include "store/Connection.h"
 #include "store/QuotedName.h"
 #include "store/Schema.h"
+#include "store/TestHooks.h"
 
 #include <QDir>
 #include <QFile>

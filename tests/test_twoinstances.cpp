@@ -17,6 +17,7 @@
 #include "screens/masters/MasterListScreen.h"
 #include "store/Connection.h"
 #include "store/LogUpkeep.h"
+#include "store/TestHooks.h"
 #include "ui/Fonts.h"
 
 #include <QElapsedTimer>
@@ -179,7 +180,12 @@ void TestTwoInstances::heldFileAbandonsTheActionOnly()
         Peer holder(f.dir(), {"write"});
         QVERIFY(holder.waitReady());
         fill();
+        // The one test that waits the program's own busy timeout out; the
+        // others of a held file shorten it.
+        QElapsedTimer waited;
+        waited.start();
         QTest::mouseClick(s->Command2, Qt::LeftButton);
+        QVERIFY2(waited.elapsed() >= store::busyTimeoutMs - 10, qPrintable(QString::number(waited.elapsed())));
         QCOMPARE(ui.shown.size(), 1);
         QCOMPARE(ui.shown[0].split('\n')[0],
                  QString("ルバノ.MDB は他のプログラムが使用中のため、この操作は行われませんでした。"
@@ -220,6 +226,7 @@ void TestTwoInstances::heldFileAbandonsARenameWhole()
     QTest::mouseClick(edit->Text3, Qt::LeftButton);
     testing::typeInto(edit->Text3, "ｶﾌﾞ");
     {
+        const store::testing::ShortBusyTimeout shortWait;
         Peer holder(f.dir(), {"write"});
         QVERIFY(holder.waitReady());
         QTest::mouseClick(edit->Command4, Qt::LeftButton);
@@ -292,6 +299,7 @@ void TestTwoInstances::busySwitchToTheLogWaitsForTheNextStart()
         Peer reader(f.dir(), {"read"});
         QVERIFY(reader.waitReady());
         testing::ScriptedInteraction ui;
+        const store::testing::ShortBusyTimeout shortWait;
         QVERIFY(ledger::OpenLedgerDatabase());
         QCOMPARE(ui.shown, QStringList());
         QCOMPARE(f.column("PRAGMA journal_mode"), QStringList({"delete"}));

@@ -1,0 +1,133 @@
+#include "DbConnection.h"
+
+#include "BoundValue.h"
+#include "FileLayer.h"
+#include "JapaneseCollation.h"
+#include "LogCopies.h"
+#include "LogLimit.h"
+#include "StatementFailure.h"
+#include "TestHookPoints.h"
+
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QUrl>
+
+namespace store {
+namespace {
+
+QString nextConnectionName()
+{
+    static unsigned counter = 0;
+    return QStringLiteral("ledger-%1").arg(++counter);
+}
+
+QString uriFor(const QString& fileName, const char* mode)
+{
+    const QString path = QFileInfo(fileName).absoluteFilePath();
+    return QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(path, "/")) +
+           QStringLiteral("?mode=") + QLatin1String(mode);
+}
+
+sqlite3* handleOf(const QSqlDatabase& db)
+{
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(v.constData());
+}
+
+}  // namespace
+
+Connection::Connection(const QString& fileName) : fileName_(fileName), connectionName_(nextConnectionName())
+{
+    const QString what = QStringLiteral("%1を開けません").arg(fileName);
+    const QFileInfo info(fileName);
+    // The engine takes a zero-length file for an empty database; here it is
+    // a damaged ledger file, left as it is.
+    if (info.exists() && info.isFile() && info.size() == 0)
+        raise(what, QStringLiteral("空のファイルです (file is empty)"), DbFailure::Damaged);
+    try {
+        connect(uriFor(fileName, "rw"));
+        // The header is read only when the first statement runs: this is
+        // where a file that is not a database, or one locked by another
+        // program, fails.
+        QSqlQuery probe(database());
+        if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+            raise(what, probe.lastError());
+    } catch (...) {
+        disconnect();
+        throw;
+    }
+}
+
+Connection::Connection(const QString& fileName, CreateNew)
+    : fileName_(fileName), connectionName_(nextConnectionName())
+{
+    try {
+        connect(uriFor(fileName, "rwc"));
+    } catch (...) {
+        disconnect();
+        throw;
+    }
+}
+
+void Connection::connect(const QString& uri)
+{
+    UseFileLayer();
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
+    db.setDatabaseName(uri);
+    db.setConnectOptions(
+        QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(hookpoints::busyTimeoutMs()));
+    const QString what = QStringLiteral("%1を開けません").arg(fileName_);
+    if (!db.open())
+        raise(what, db.lastError());
+    sqlite3* handle = handleOf(db);
+    if (!handle || !registerJapaneseCollation(handle))
+        raise(what, QStringLiteral("日本語の照合順序を登録できません"));
+    KeepCommitsFromCheckpoints(handle);
+}
+
+// Closes the file and drops the registration of the connection, so that a
+// connection that failed to open leaves nothing behind either.
+void Connection::disconnect() noexcept
+{
+    // The last connection to close copies the log back into the file: what
+    // became of that copy is noted.
+    const FileWriteFailures before = fileWriteFailures();
+    {
+        QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+        if (db.isOpen())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName_);
+    NoteConnectionClosed(fileName_, before);
+}
+
+Connection::~Connection() { disconnect(); }
+
+QSqlDatabase Connection::database() const { return QSqlDatabase::database(connectionName_, false); }
+
+sqlite3* Connection::handle() const { return handleOf(database()); }
+
+QSqlQuery Connection::execute(const QString& sql, const QVariantList& values, bool forwardOnly)
+{
+    hookpoints::beforeStatement(sql);
+    QSqlQuery query(database());
+    query.setForwardOnly(forwardOnly);
+    if (!query.prepare(sql))
+        raise(statementText(sql), query.lastError());
+    for (const QVariant& v : values)
+        query.addBindValue(boundValue(v));
+    if (!query.exec())
+        raise(statementText(sql), query.lastError());
+    return query;
+}
+
+void Connection::exec(const QString& sql, const QVariantList& values) { execute(sql, values); }
+
+Query Connection::select(const QString& sql, const QVariantList& values)
+{
+    return Query(execute(sql, values), statementText(sql));
+}
+
+}  // namespace store

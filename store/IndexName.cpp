@@ -1,0 +1,7 @@
+#include "IndexName.h"
+
+namespace store {
+
+QString IndexName(const QString& table, const QString& column) { return table + QLatin1Char('_') + column; }
+
+}  // namespace store

@@ -1,0 +1,29 @@
+#pragma once
+// The points at which the store lets the tests in: a statement or a commit
+// made to fail, the disk's work counted, the wait for a lock made short.
+//
+// The store calls each point where the thing happens. Which definitions
+// a program gets is chosen when it is linked (store/CMakeLists.txt): the
+// two programs get ones that do nothing and give the store's own values
+// (NoTestHooks.cpp), the tests, their peer program and the benchmarks the
+// ones that the hooks of TestHooks.h steer (TestHooks.cpp). So nothing of
+// the hooks is in the programs.
+#include <QString>
+
+namespace store::hookpoints {
+
+// Before a statement or query of an operation runs; may raise a DbError.
+void beforeStatement(const QString& sql);
+// Before a transaction commits; may raise a DbError.
+void beforeCommit();
+
+// How long a connection waits for another connection's lock
+// (busyTimeoutMs unless a test shortened it).
+int busyTimeoutMs();
+
+// What the file layer asked of the disk.
+void fileSynced();
+void folderSynced();
+void fileTruncated();
+
+}  // namespace store::hookpoints

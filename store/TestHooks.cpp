@@ -1,0 +1,89 @@
+// The hook points as the tests and benchmarks have them: the faults they
+// ask for are raised, the disk's work is counted, the busy timeout is theirs
+// to shorten.
+#include "TestHooks.h"
+
+#include "FileLayer.h"
+#include "StatementFailure.h"
+#include "TestHookPoints.h"
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <optional>
+#include <utility>
+
+namespace store {
+namespace {
+
+int faultCountdown = 0;
+DbFailure faultKind = DbFailure::Other;
+std::optional<DbFailure> commitFault;
+std::atomic<int> busyTimeout{busyTimeoutMs};
+testing::DiskCounts counts;
+
+}  // namespace
+
+namespace hookpoints {
+
+void beforeStatement(const QString& sql)
+{
+    if (faultCountdown <= 0)
+        return;
+    if (--faultCountdown == 0)
+        raise(statementText(sql), QStringLiteral("injected failure"), faultKind);
+}
+
+void beforeCommit()
+{
+    if (const auto fault = std::exchange(commitFault, std::nullopt))
+        raise(QStringLiteral("処理を確定できません"), QStringLiteral("injected failure"), *fault);
+}
+
+int busyTimeoutMs() { return busyTimeout.load(); }
+
+void fileSynced() { ++counts.fileSyncs; }
+void folderSynced() { ++counts.folderSyncs; }
+void fileTruncated() { ++counts.truncations; }
+
+}  // namespace hookpoints
+
+namespace testing {
+
+void failNextCommit(DbFailure kind) { commitFault = kind; }
+
+void failAtStatement(int n, DbFailure kind)
+{
+    faultCountdown = n;
+    faultKind = kind;
+}
+
+void setBusyTimeoutMs(int ms) { busyTimeout = ms; }
+
+DiskCounts diskCounts() { return counts; }
+
+namespace {
+int (*engineOpenDirectory)(const char*, int*) = nullptr;
+int countedOpenDirectory(const char* path, int* fd)
+{
+    ++counts.folderSyncs;
+    return engineOpenDirectory(path, fd);
+}
+}  // namespace
+
+void countEngineFolderSyncs()
+{
+    UseFileLayer();
+    sqlite3_vfs* engineLayer = EngineFileLayer();
+    if (engineOpenDirectory || !engineLayer || !engineLayer->xGetSystemCall)
+        return;
+    engineOpenDirectory =
+        reinterpret_cast<int (*)(const char*, int*)>(engineLayer->xGetSystemCall(engineLayer, "openDirectory"));
+    if (engineOpenDirectory)
+        engineLayer->xSetSystemCall(engineLayer, "openDirectory",
+                                    reinterpret_cast<sqlite3_syscall_ptr>(&countedOpenDirectory));
+}
+
+}  // namespace testing
+
+}  // namespace store

@@ -1,0 +1,53 @@
+#pragma once
+// What the tests and benchmarks steer and read of the store: statements
+// and commits made to fail, the disk's work counted, the busy timeout made
+// short. Defined only in the tests' build of the store's hook points
+// (TestHooks.cpp); a program that calls one does not link.
+#include "BusyTimeout.h"
+#include "DbError.h"
+
+#include <cstdint>
+
+namespace store::testing {
+
+// Makes the n-th statement or query from now (1 = the next one) fail with a
+// DbError, to show what a failure in the middle of a group leaves behind.
+// 0 switches it off.
+void failAtStatement(int n, DbFailure kind = DbFailure::Other);
+// Makes the next commit fail with a DbError of that kind; the transaction
+// then rolls back.
+void failNextCommit(DbFailure kind);
+
+// Makes the connections opened from now on wait `ms` for another
+// connection's lock instead of busyTimeoutMs.
+void setBusyTimeoutMs(int ms);
+
+// A busy timeout short enough that a test of a file held by another
+// program does not wait the real one out, for as long as the scope lasts.
+class ShortBusyTimeout {
+public:
+    explicit ShortBusyTimeout(int ms = 200) { setBusyTimeoutMs(ms); }
+    ~ShortBusyTimeout() { setBusyTimeoutMs(busyTimeoutMs); }
+    ShortBusyTimeout(const ShortBusyTimeout&) = delete;
+    ShortBusyTimeout& operator=(const ShortBusyTimeout&) = delete;
+};
+
+// What the engine asked of the disk through the file layer since it was
+// put in place: file syncs, truncations, and the folder syncs of the layer
+// and, once countEngineFolderSyncs() has run, of the engine's own layer.
+struct DiskCounts {
+    std::int64_t fileSyncs = 0;
+    std::int64_t folderSyncs = 0;
+    std::int64_t truncations = 0;
+    std::int64_t syncs() const { return fileSyncs + folderSyncs; }
+    DiskCounts operator-(const DiskCounts& o) const
+    {
+        return {fileSyncs - o.fileSyncs, folderSyncs - o.folderSyncs, truncations - o.truncations};
+    }
+};
+DiskCounts diskCounts();
+// Counts the folder syncs the engine's own layer makes too (it opens a
+// folder only to sync it); once per process, before the first connection.
+void countEngineFolderSyncs();
+
+}  // namespace store::testing
