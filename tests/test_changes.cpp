@@ -17,6 +17,7 @@
 #include "screens/masters/MasterEditScreen.h"
 #include "screens/masters/MasterListScreen.h"
 #include "store/Connection.h"
+#include "store/TestHooks.h"
 #include "ui/Fonts.h"
 #include "ui/ScreenSlot.h"
 
