@@ -164,15 +164,16 @@ void TestTwoInstances::heldFileAbandonsTheActionOnly()
     QCOMPARE(ledger::Main(testing::kLocale), std::nullopt);
     ledger::EntryScreen* s = ui::LoadedScreen<ledger::EntryScreen>();
     QVERIFY(s);
+    s->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s));
     auto fill = [s] {
         s->Text1->setText("20261224");
-        s->Text4->setText("");
-        s->Text5->setText("ﾓﾁ");
-        s->Text2->setText("500");
-        s->Text3->setText("1");
-        s->Label1->setText("500");
-        s->Text6->setText("ｼｮｳｶﾞﾂ");
-        s->Text7->setText("ｹﾞﾝｷﾝ");
+        testing::fillEntry(*s, {.income = "",
+                                .expense = "ﾓﾁ",
+                                .price = "500",
+                                .quantity = "1",
+                                .description = "ｼｮｳｶﾞﾂ",
+                                .payment = "ｹﾞﾝｷﾝ"});
     };
     {
         // Another program holds the write lock for longer than the timeout.

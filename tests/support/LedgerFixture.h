@@ -36,6 +36,13 @@ public:
     // Creates the file and empties its ledger.
     void createEmptyLedger();
     void insert(const std::vector<Entry>& entries);
+    // Adds `count` generated entries to the ledger the quick way a large
+    // ledger is built: one statement in one transaction, with the ledger's
+    // indexes and kept sums dropped for it and made again once afterwards
+    // from their own definitions, instead of kept up to date row by row.
+    // `columns` is the select list of the eight ledger columns in order,
+    // over the row number i (0 to count-1).
+    void insertGenerated(int count, const QString& columns);
     void exec(const QString& sql, const QVariantList& values = {});
 
     // The rows of a query, each as its column values.
