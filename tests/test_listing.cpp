@@ -122,7 +122,7 @@ LedgerFixture& TestListing::ledger(Spread spread)
     if (!slot) {
         slot = std::make_unique<LedgerFixture>();
         slot->createEmptyLedger();
-        slot->insert(ledgerEntries(spread));
+        slot->insertAtOnce(ledgerEntries(spread));
     }
     QDir::setCurrent(slot->dir());
     ledger::LoadLedgerDateRange();

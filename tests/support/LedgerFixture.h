@@ -36,10 +36,12 @@ public:
     // Creates the file and empties its ledger.
     void createEmptyLedger();
     void insert(const std::vector<Entry>& entries);
-    // Adds `count` generated entries to the ledger the quick way a large
-    // ledger is built: one statement in one transaction, with the ledger's
-    // indexes and kept sums dropped for it and made again once afterwards
-    // from their own definitions, instead of kept up to date row by row.
+    // The quick way to fill a large ledger, for a fixture that does not
+    // look at the triggers: in one transaction, with the ledger's indexes
+    // and kept sums dropped and made again once afterwards, instead of
+    // kept up to date row by row. The same file as insert() gives.
+    void insertAtOnce(const std::vector<Entry>& entries);
+    // Adds `count` generated entries the same quick way, in one statement:
     // `columns` is the select list of the eight ledger columns in order,
     // over the row number i (0 to count-1).
     void insertGenerated(int count, const QString& columns);
