@@ -113,8 +113,8 @@ void TestTwoInstances::listingsDoNotWaitForAnotherReader()
     // say): while the other reader reads an older state of the file, the
     // log cannot be copied back whole, and it grows on.
     const auto logSize = [&] { return QFileInfo(f.filePath() + "-wal").size(); };
-    f.exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i+1<20000) "
-           "INSERT INTO ルバノ3 SELECT '20250101', '', 'ｶﾌﾞ', i, 1, i, printf('%0200d', i), '' FROM n");
+    f.exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i+1<2500) "
+           "INSERT INTO ルバノ3 SELECT '20250101', '', 'ｶﾌﾞ', i, 1, i, printf('%-1600d', i), '' FROM n");
     registerAndList(grid, kActions);
     QVERIFY(logSize() > store::kLogLimitBytes);
     QTest::qWait(50);  // idle: the grid's upkeep runs
