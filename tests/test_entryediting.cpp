@@ -152,7 +152,7 @@ void TestEntryEditing::entriesDifferingOnlyInPaymentAreBoth()
 {
     fillEntry(" ﾎﾞｰﾅｽ ", "", "5000", "1", "ｼｭｳﾆｭｳ", "");
     click(s_->Command2);
-    s_->Text7->setText("ｹﾞﾝｷﾝ");
+    testing::typeOver(s_->Text7, "ｹﾞﾝｷﾝ");
     click(s_->Command2);
     QCOMPARE(ui_->shown, QStringList());
     QCOMPARE(f_->column("SELECT 支払 FROM ルバノ3 WHERE 収入='ﾎﾞｰﾅｽ' ORDER BY rowid"), QStringList({"", "ｹﾞﾝｷﾝ"}));
@@ -456,7 +456,7 @@ void TestEntryEditing::laterEntryWidensThePeriod()
     // A write that fails on a full disk is abandoned whole: no row, no new
     // master name, the period as it was, and the program goes on.
     s_->Text1->setText("20270101");
-    s_->Text5->setText("ﾆｭｰ");
+    testing::typeOver(s_->Text5, "ﾆｭｰ");
     store::testing::failNextCommit(store::DbFailure::DiskFull);
     click(s_->Command2);
     QCOMPARE(ui_->endStatus, std::nullopt);
