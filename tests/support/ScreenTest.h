@@ -105,9 +105,9 @@ struct EntryInput {
 
 // Types the entry row as the user does: the names, then the quantity and
 // the unit price, each number field left with Tab so that the screen
-// computes the amount. The price comes last, so that when the screen
-// refuses a number (or the amount the two give), the focus stays in the
-// last field typed.
+// computes the amount. The price comes last: when the screen refuses it
+// (or the amount it gives), the focus stays there with nothing left to
+// type.
 inline void fillEntry(ledger::EntryScreen& s, const EntryInput& input)
 {
     typeOver(s.Text4, input.income);
