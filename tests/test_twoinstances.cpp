@@ -8,6 +8,7 @@
 #include "Peer.h"
 #include "ScreenTest.h"
 #include "ScriptedInteraction.h"
+#include "app/Failure.h"
 #include "app/LedgerApp.h"
 #include "app/Startup.h"
 #include "app/OpenLedger.h"
@@ -50,6 +51,17 @@ void registerAndList(ledger::LedgerGrid& grid, int i)
         t.commit();
     }
     ledger::RefreshLedgerList(grid, ledger::ByDate, "00000000", "99999999", {});
+}
+
+// The program's idle moments after a listing, run at once: the grid's
+// upkeep reads the listing to its end, then copies the log back as far as
+// the other readers let it.
+void idleMoments(ledger::LedgerGrid& grid)
+{
+    for (int slice = 0; slice < 10 && !grid.model()->listing()->complete(); ++slice)
+        ledger::RunHandler([&] { grid.keepLogSmall(); });
+    QVERIFY(grid.model()->listing()->complete());
+    ledger::RunHandler([&] { grid.keepLogSmall(); });
 }
 
 int count(const LedgerFixture& f, const QString& where)
@@ -117,7 +129,7 @@ void TestTwoInstances::listingsDoNotWaitForAnotherReader()
            "INSERT INTO ルバノ3 SELECT '20250101', '', 'ｶﾌﾞ', i, 1, i, printf('%-1600d', i), '' FROM n");
     registerAndList(grid, kActions);
     QVERIFY(logSize() > store::kLogLimitBytes);
-    QTest::qWait(50);  // idle: the grid's upkeep runs
+    idleMoments(grid);
     registerAndList(grid, kActions + 1);
     QVERIFY(logSize() > store::kLogLimitBytes);
 
@@ -128,8 +140,7 @@ void TestTwoInstances::listingsDoNotWaitForAnotherReader()
         QCOMPARE(peer->finish(), 0);
     reader.reset();
     readerConnection.reset();
-    QTRY_VERIFY(grid.model()->listing()->complete());  // the upkeep reads the listing to its end first
-    QTest::qWait(50);
+    idleMoments(grid);
     registerAndList(grid, kActions + 2);
     QVERIFY2(logSize() <= store::kLogLimitBytes, qPrintable(QString::number(logSize())));
     QCOMPARE(grid.model()->index(0, 2).data().toString(), QString("test"));
