@@ -159,7 +159,7 @@ void TestAnalysisResults::initTestCase()
     for (bool fractions : {false, true}) {
         auto f = std::make_unique<LedgerFixture>();
         f->createEmptyLedger();
-        f->insert(ledgerEntries(fractions));
+        f->insertAtOnce(ledgerEntries(fractions));
         (fractions ? fractions_ : wholeYen_) = std::move(f);
     }
 }

@@ -50,8 +50,9 @@ QStringList folderState(const LedgerFixture& f)
 // A ledger of a few thousand entries in date order under many
 // descriptions, one of them long enough to need overflow pages, with free
 // pages left by a deletion; last found sound yesterday, so that today's
-// first start looks at it.
-void makeLedger(LedgerFixture& f)
+// first start looks at it. Made once (initTestCase); every test starts
+// from a copy of its bytes.
+void buildLedger(LedgerFixture& f)
 {
     f.createEmptyLedger();
     f.exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i+1<4000) "
@@ -63,6 +64,13 @@ void makeLedger(LedgerFixture& f)
            "INSERT INTO 一時 SELECT printf('%0500d', i) FROM n");
     f.exec("DROP TABLE 一時");
     f.exec("UPDATE 点検 SET 日付=?", {kYesterday});
+}
+
+void copyLedger(LedgerFixture& f, const QByteArray& bytes)
+{
+    QFile file(f.filePath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 // Reads a big-endian 4-byte field of the file's header.
@@ -141,7 +149,7 @@ void damage(LedgerFixture& f, const QString& damage)
 class TestDamageCheck : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { ui::installFontSubstitutes(); }
+    void initTestCase();
     void cleanup()
     {
         ui::UnloadScreen<ledger::EntryScreen>();
@@ -152,7 +160,21 @@ private slots:
     void soundFileStartsAndIsRecordedSound_data();
     void soundFileStartsAndIsRecordedSound();
     void theLookIsMadeAtTheFirstStartOfADay();
+
+private:
+    void makeLedger(LedgerFixture& f) { copyLedger(f, ledgerFile_); }
+    QByteArray ledgerFile_;
 };
+
+void TestDamageCheck::initTestCase()
+{
+    ui::installFontSubstitutes();
+    LedgerFixture f;
+    buildLedger(f);
+    ledgerFile_ = f.fileBytes();
+    QVERIFY(!ledgerFile_.isEmpty());
+    QVERIFY(!QFile::exists(f.filePath() + "-wal"));  // the file alone holds it all
+}
 
 void TestDamageCheck::damagedFileIsRefusedUntouched_data()
 {

@@ -79,8 +79,9 @@ private slots:
     void illFormedTextsCanBeFoundAndDeleted();
 
 private:
+    // Types the entry row as the user does; the screen computes the amount.
     void fillEntry(const QString& income, const QString& expense, const QString& price, const QString& quantity,
-                   const QString& description, const QString& payment, const QString& amount = QString());
+                   const QString& description, const QString& payment);
     void chooseRow(int row);
 
     std::unique_ptr<LedgerFixture> f_;
@@ -105,16 +106,14 @@ void TestEntryEditing::cleanup()
 }
 
 void TestEntryEditing::fillEntry(const QString& income, const QString& expense, const QString& price,
-                                 const QString& quantity, const QString& description, const QString& payment,
-                                 const QString& amount)
+                                 const QString& quantity, const QString& description, const QString& payment)
 {
-    s_->Text4->setText(income);
-    s_->Text5->setText(expense);
-    s_->Text2->setText(price);
-    s_->Text3->setText(quantity);
-    s_->Text6->setText(description);
-    s_->Text7->setText(payment);
-    s_->Label1->setText(amount);
+    testing::fillEntry(*s_, {.income = income,
+                             .expense = expense,
+                             .price = price,
+                             .quantity = quantity,
+                             .description = description,
+                             .payment = payment});
 }
 
 void TestEntryEditing::chooseRow(int row) { testing::chooseRow(s_->DBGrid1, row); }
@@ -131,7 +130,7 @@ void TestEntryEditing::modeSetsTheActionCaption()
 void TestEntryEditing::registerThenTheSameAgain()
 {
     s_->Text1->setText("20260302");
-    fillEntry("", "ﾀﾞｲｺﾝ", "120", "1", "ｼｮｸﾋ", "ｹﾞﾝｷﾝ", "120");
+    fillEntry("", "ﾀﾞｲｺﾝ", "120", "1", "ｼｮｸﾋ", "ｹﾞﾝｷﾝ");
     click(s_->Command8);  // totals shown, to see them emptied
     QVERIFY(!s_->Label7->text().isEmpty());
     click(s_->Command2);
@@ -142,8 +141,9 @@ void TestEntryEditing::registerThenTheSameAgain()
     // The focus goes to the expense field when the income field is empty.
     QCOMPARE(s_->focusWidget(), static_cast<QWidget*>(s_->Text5));
 
-    // The amount takes no part in the identity.
-    s_->Label1->setText("999");
+    // The amount takes no part in the identity: the stored entry's amount
+    // differs from the one the fields give.
+    f_->exec("UPDATE ルバノ3 SET 金額=999 WHERE 日付='20260302' AND 支出='ﾀﾞｲｺﾝ'");
     click(s_->Command2);
     QCOMPARE(ui_->shown, QStringList({kSame}));
     QCOMPARE(ledgerRows(*f_).size(), 4);
@@ -151,9 +151,9 @@ void TestEntryEditing::registerThenTheSameAgain()
 
 void TestEntryEditing::entriesDifferingOnlyInPaymentAreBoth()
 {
-    fillEntry(" ﾎﾞｰﾅｽ ", "", "5000", "1", "ｼｭｳﾆｭｳ", "", "5000");
+    fillEntry(" ﾎﾞｰﾅｽ ", "", "5000", "1", "ｼｭｳﾆｭｳ", "");
     click(s_->Command2);
-    s_->Text7->setText("ｹﾞﾝｷﾝ");
+    testing::typeOver(s_->Text7, "ｹﾞﾝｷﾝ");
     click(s_->Command2);
     QCOMPARE(ui_->shown, QStringList());
     QCOMPARE(f_->column("SELECT 支払 FROM ルバノ3 WHERE 収入='ﾎﾞｰﾅｽ' ORDER BY rowid"), QStringList({"", "ｹﾞﾝｷﾝ"}));
@@ -163,26 +163,48 @@ void TestEntryEditing::entriesDifferingOnlyInPaymentAreBoth()
 
 void TestEntryEditing::checksRunInOrder_data()
 {
-    QTest::addColumn<QStringList>("fields");  // income, expense, price, quantity, description, amount
+    // The fields as typed (income, expense, price, quantity, description).
+    // Numbers the screen does not let a field be left with come from an
+    // entry of the file instead (written by another program), chosen from
+    // the listing: the values of its row, its description ｺｳｼｮｸﾋ.
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no category") << QStringList({" ", "", "", "", "", ""}) << "収入か支出のいずれかを必ず入力して下さい";
-    QTest::newRow("both categories") << QStringList({"ｷｭｳﾘｮｳ", "ﾀﾞｲｺﾝ", "", "", "", ""})
+    QTest::newRow("no category") << QStringList({" ", "", "", "", ""}) << QString()
+                                 << "収入か支出のいずれかを必ず入力して下さい";
+    QTest::newRow("both categories") << QStringList({"ｷｭｳﾘｮｳ", "ﾀﾞｲｺﾝ", "", "", ""}) << QString()
                                      << "収入か支出のいずれかを入力して下さい";
-    QTest::newRow("no unit price") << QStringList({"", "ﾀﾞｲｺﾝ", "  ", "", "", ""}) << "金額を必ず入力して下さい";
-    QTest::newRow("no quantity") << QStringList({"", "ﾀﾞｲｺﾝ", "1", "", "", ""}) << "個数を必ず入力して下さい";
-    QTest::newRow("no description") << QStringList({"", "ﾀﾞｲｺﾝ", "1", "1", "", ""}) << "適用を必ず入力して下さい";
-    QTest::newRow("unit price no number") << QStringList({"", "ﾀﾞｲｺﾝ", "1,00", "1", "ｼｮｸﾋ", "1"}) << kNumbersOnly;
-    QTest::newRow("quantity overflows") << QStringList({"", "ﾀﾞｲｺﾝ", "1", "1e999", "ｼｮｸﾋ", "1"}) << kNumbersOnly;
-    QTest::newRow("amount overflowed") << QStringList({"", "ﾀﾞｲｺﾝ", "1e200", "1e200", "ｼｮｸﾋ", "Infinity"}) << kNumbersOnly;
+    QTest::newRow("no unit price") << QStringList({"", "ﾀﾞｲｺﾝ", "  ", "", ""}) << QString() << "金額を必ず入力して下さい";
+    QTest::newRow("no quantity") << QStringList({"", "ﾀﾞｲｺﾝ", "1", "", ""}) << QString() << "個数を必ず入力して下さい";
+    QTest::newRow("no description") << QStringList({"", "ﾀﾞｲｺﾝ", "1", "1", ""}) << QString() << "適用を必ず入力して下さい";
+    QTest::newRow("unit price no number") << QStringList() << "'20260302','','ﾀﾞｲｺﾝ','1,00',1,1,'ｺｳｼｮｸﾋ',''"
+                                          << kNumbersOnly;
+    QTest::newRow("quantity overflows") << QStringList() << "'20260302','','ﾀﾞｲｺﾝ',1,1e999,1,'ｺｳｼｮｸﾋ',''"
+                                        << kNumbersOnly;
+    QTest::newRow("amount overflowed") << QStringList() << "'20260302','','ﾀﾞｲｺﾝ',1e200,1e200,1e999,'ｺｳｼｮｸﾋ',''"
+                                       << kNumbersOnly;
 }
 
 void TestEntryEditing::checksRunInOrder()
 {
     QFETCH(QStringList, fields);
+    QFETCH(QString, stored);
     QFETCH(QString, message);
+    if (!stored.isEmpty()) {
+        f_->exec("INSERT INTO ルバノ3 VALUES (" + stored + ")");
+        click(s_->Command8);
+    }
     for (int mode : {0, 1, 2}) {
         click(s_->Option1[mode]);
-        fillEntry(fields[0], fields[1], fields[2], fields[3], fields[4], "", fields[5]);
+        if (stored.isEmpty()) {
+            fillEntry(fields[0], fields[1], fields[2], fields[3], fields[4], "");
+        } else {
+            const std::vector<QStringList> rows = testing::gridRows(s_->DBGrid1);
+            const auto row = std::find_if(rows.begin(), rows.end(), [](const QStringList& r) { return r[6] == "ｺｳｼｮｸﾋ"; });
+            QVERIFY(row != rows.end());
+            chooseRow(static_cast<int>(row - rows.begin()));
+            QCOMPARE(s_->Text6->text(), QString("ｺｳｼｮｸﾋ"));
+        }
         s_->Text9->setFocus();
         const QStringList before = ledgerRows(*f_);
         ui_->shown.clear();
@@ -199,7 +221,7 @@ void TestEntryEditing::changeBeforeAnyRowChosen()
 {
     click(s_->Option1[1]);
     s_->Text1->setText("20260305");
-    fillEntry("", "ﾀﾞｲｺﾝ", "100", "1", "ｼｮｸﾋ", "ｹﾞﾝｷﾝ", "100");
+    fillEntry("", "ﾀﾞｲｺﾝ", "100", "1", "ｼｮｸﾋ", "ｹﾞﾝｷﾝ");
     click(s_->Command2);
     QCOMPARE(ui_->shown, QStringList({kNoChange}));
     QCOMPARE(ledgerRows(*f_).size(), 3);
@@ -219,8 +241,7 @@ void TestEntryEditing::changeConfirmedAndCancelled()
 {
     click(s_->Option1[1]);
     chooseRow(0);  // 20260302 ﾆﾝｼﾞﾝ 50 x 2
-    s_->Text3->setText("3");
-    s_->Label1->setText("150");
+    testing::typeNumber(s_->Text3, "3");
 
     ui_->answer(false);
     click(s_->Command2);
@@ -246,8 +267,7 @@ void TestEntryEditing::changeReplacesEveryEqualRow()
     // Rows of 20260301 by 支出: the income row first, then the two ﾀﾞｲｺﾝ rows.
     chooseRow(2);
     QCOMPARE(s_->Text5->text(), QString("ﾀﾞｲｺﾝ"));
-    s_->Text2->setText("110");
-    s_->Label1->setText("110");
+    testing::typeNumber(s_->Text2, "110");
     click(s_->Command2);
     QCOMPARE(f_->column("SELECT 単価 || '/' || 金額 FROM ルバノ3 WHERE 支出='ﾀﾞｲｺﾝ'"), QStringList({"110.0/110.0"}));
     QCOMPARE(ledgerRows(*f_).size(), 3);
@@ -257,8 +277,7 @@ void TestEntryEditing::failedChangeKeepsTheOldEntry()
 {
     click(s_->Option1[1]);
     chooseRow(0);
-    s_->Text2->setText("60");
-    s_->Label1->setText("120");
+    testing::typeNumber(s_->Text2, "60");
     const QStringList before = ledgerRows(*f_);
     // The existence checks (2), the delete (3), then the insert fails.
     store::testing::failAtStatement(4);
@@ -284,13 +303,13 @@ void TestEntryEditing::deleteConfirmedCancelledAndEdited()
 
     // An edited field no longer names a row.
     ui_->shown.clear();
-    s_->Text2->setText("300001");
+    testing::typeNumber(s_->Text2, "300001");
     click(s_->Command2);
     QCOMPARE(ui_->shown, QStringList({kNoDelete}));
     QCOMPARE(ledger::Shared().SelectedEntry[3], QString("300001"));
 
     ui_->shown.clear();
-    s_->Text2->setText("300000");
+    testing::typeNumber(s_->Text2, "300000");
     ui_->answer(true);
     click(s_->Command2);
     QCOMPARE(ui_->shown, QStringList({"削除してよろしいですか?"}));
@@ -382,14 +401,21 @@ void TestEntryEditing::numbersAreTidiedOnLeaving()
 void TestEntryEditing::unsoundNumbersAreNeverStored()
 {
     // An empty field leaves the amount as it was.
-    s_->Label1->setText("42");
-    s_->Text2->setFocus();
-    s_->Text6->setFocus();
+    testing::typeNumber(s_->Text3, "7");
+    testing::typeNumber(s_->Text2, "6");
+    QCOMPARE(s_->Label1->text(), QString("42"));
+    testing::typeNumber(s_->Text2, "");
     QCoreApplication::processEvents();
     QCOMPARE(s_->Label1->text(), QString("42"));
     QCOMPARE(ui_->shown, QStringList());
 
-    fillEntry("", "ﾀﾞｲｺﾝ", "1e308", "10", "ｼｮｸﾋ", "", "Infinity");
+    // A product beyond the double range: the price may not be left, and
+    // the action it would start writes nothing.
+    fillEntry("", "ﾀﾞｲｺﾝ", "1e308", "10", "ｼｮｸﾋ", "");
+    QCOMPARE(s_->Label1->text(), QString("Infinity"));
+    QCOMPARE(ui_->shown, QStringList({kNumbersOnly}));
+    QCOMPARE(s_->focusWidget(), static_cast<QWidget*>(s_->Text2));
+    ui_->shown.clear();
     click(s_->Command2);
     QCOMPARE(ui_->shown, QStringList({kNumbersOnly}));
     QCOMPARE(ledgerRows(*f_).size(), 3);
@@ -398,14 +424,14 @@ void TestEntryEditing::unsoundNumbersAreNeverStored()
 void TestEntryEditing::newNamesReachTheirMasters()
 {
     f_->exec("UPDATE 支出 SET 備考='大根です' WHERE 支出名='ﾀﾞｲｺﾝ'");
-    fillEntry("", "ｶﾞｽﾀﾞｲ", "3000", "1", "ｺｳﾈﾂﾋ", "ｺｳｻﾞ", "3000");
+    fillEntry("", "ｶﾞｽﾀﾞｲ", "3000", "1", "ｺｳﾈﾂﾋ", "ｺｳｻﾞ");
     click(s_->Command2);
     QCOMPARE(f_->rows("SELECT 支出名,備考 FROM 支出 WHERE 支出名='ｶﾞｽﾀﾞｲ'"), std::vector<QVariantList>({{"ｶﾞｽﾀﾞｲ", ""}}));
     QCOMPARE(f_->column("SELECT 適用名 FROM 適用 WHERE 適用名='ｺｳﾈﾂﾋ'"), QStringList({"ｺｳﾈﾂﾋ"}));
     QCOMPARE(f_->column("SELECT 支払名 FROM 支払 WHERE 支払名='ｺｳｻﾞ'"), QStringList({"ｺｳｻﾞ"}));
 
     const int incomeNames = f_->column("SELECT count(*) FROM 収入")[0].toInt();
-    fillEntry("", "ﾀﾞｲｺﾝ", "99", "1", "ｼｮｸﾋ", "", "99");
+    fillEntry("", "ﾀﾞｲｺﾝ", "99", "1", "ｼｮｸﾋ", "");
     click(s_->Command2);
     QCOMPARE(f_->rows("SELECT 支出名,備考 FROM 支出 WHERE 支出名='ﾀﾞｲｺﾝ'"), std::vector<QVariantList>({{"ﾀﾞｲｺﾝ", "大根です"}}));
     QCOMPARE(f_->column("SELECT count(*) FROM 収入")[0].toInt(), incomeNames);
@@ -416,7 +442,7 @@ void TestEntryEditing::laterEntryWidensThePeriod()
 {
     QCOMPARE(s_->Text8->text(), QString("20260302"));
     s_->Text1->setText("20261231");
-    fillEntry("", "ﾀﾞｲｺﾝ", "10", "1", "ｼｮｸﾋ", "", "10");
+    fillEntry("", "ﾀﾞｲｺﾝ", "10", "1", "ｼｮｸﾋ", "");
     click(s_->Command2);
     QCOMPARE(s_->Text8->text(), QString("20261231"));
     QCOMPARE(ledger::Shared().LedgerMaxDate, QString("20261231"));
@@ -431,7 +457,7 @@ void TestEntryEditing::laterEntryWidensThePeriod()
     // A write that fails on a full disk is abandoned whole: no row, no new
     // master name, the period as it was, and the program goes on.
     s_->Text1->setText("20270101");
-    s_->Text5->setText("ﾆｭｰ");
+    testing::typeOver(s_->Text5, "ﾆｭｰ");
     store::testing::failNextCommit(store::DbFailure::DiskFull);
     click(s_->Command2);
     QCOMPARE(ui_->endStatus, std::nullopt);
@@ -451,7 +477,7 @@ void TestEntryEditing::namesAreStoredExactlyAsTyped()
     int row = 0;
     for (const QString& name : names) {
         ++row;
-        fillEntry("", "  " + name + "  ", QString::number(row), "1", name, name, QString::number(row));
+        fillEntry("", "  " + name + "  ", QString::number(row), "1", name, name);
         click(s_->Command2);
         QCOMPARE(ui_->shown, QStringList());
     }
@@ -468,18 +494,16 @@ void TestEntryEditing::namesAreStoredExactlyAsTyped()
 
 void TestEntryEditing::writesWhileALargeListingIsOpen()
 {
-    f_->exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i+1<10000) "
-             "INSERT INTO ルバノ3 SELECT printf('2026030%d', 1 + i % 2), '', 'ﾀﾞｲｺﾝ', i, 1, i, "
-             "'ｼｮｸﾋ', '' FROM n");
+    f_->insertGenerated(10000, "printf('2026030%d', 1 + i % 2), '', 'ﾀﾞｲｺﾝ', i, 1, i, 'ｼｮｸﾋ', ''");
     click(s_->Command8);
     QVERIFY(s_->DBGrid1->model()->canFetchMore(QModelIndex()));
 
     s_->Text1->setText("20260303");
-    fillEntry("", "ﾆﾝｼﾞﾝ", "10", "1", "ｼｮｸﾋ", "", "10");
+    fillEntry("", "ﾆﾝｼﾞﾝ", "10", "1", "ｼｮｸﾋ", "");
     click(s_->Command2);
     click(s_->Option1[1]);
     chooseRow(0);
-    s_->Text2->setText("11");
+    testing::typeNumber(s_->Text2, "11");
     click(s_->Command2);
     click(s_->Option1[2]);
     click(s_->Command2);
@@ -506,7 +530,7 @@ void TestEntryEditing::illFormedTextsCanBeFoundAndDeleted()
     QFETCH(QString, description);
     QFETCH(QString, stored);
     s_->Text1->setText("20261224");
-    fillEntry("", "ﾀﾞｲｺﾝ", "100", "1", description, "", "100");
+    fillEntry("", "ﾀﾞｲｺﾝ", "100", "1", description, "");
     click(s_->Command2);
     QCOMPARE(ui_->shown, QStringList());
     QCOMPARE(f_->column("SELECT 適用 FROM ルバノ3 WHERE 日付='20261224'"), QStringList({stored}));

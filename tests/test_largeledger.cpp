@@ -1,6 +1,6 @@
-// A ledger of a million entries: the grid shows its first rows without
-// reading the rest, and while it holds the listing open, other connections
-// still write to the file.
+// A ledger larger than the grid reads at once: the grid shows its first
+// rows without reading the rest, and while it holds the listing open, other
+// connections still write to the file.
 #include "LedgerFixture.h"
 #include "ScriptedInteraction.h"
 #include "app/LedgerApp.h"
@@ -20,7 +20,9 @@ private slots:
     void cleanupTestCase() { fixture_.reset(); }
 
 private:
-    static constexpr int kEntries = 1000000;
+    // Twice the rows the grid may hold after a fetch (10000 below): a grid
+    // that read every row shows itself, and the ledger is built at once.
+    static constexpr int kEntries = 20000;
     std::unique_ptr<LedgerFixture> fixture_;
 };
 
@@ -28,14 +30,10 @@ void TestLargeLedger::initTestCase()
 {
     fixture_ = std::make_unique<LedgerFixture>();
     fixture_->createEmptyLedger();
-    // Dates over 27 years; one category of each kind keeps the building quick.
-    store::Connection db(ledger::Shared().DbFileName);
-    db.exec("PRAGMA cache_size=-262144");  // 256 MiB: the indexes are built in memory
-    db.exec(QStringLiteral(
-        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i+1<%1) "
-        "INSERT INTO ルバノ3 SELECT printf('%04d%02d%02d', 2000 + i % 27, 1 + i % 12, 1 + i % 28), '', 'ﾀﾞｲｺﾝ', "
-        "i % 1000, 1, i % 1000, 'ｼｮｸﾋ', 'ｹﾞﾝｷﾝ' FROM n").arg(kEntries));
-    QCOMPARE(db.select("SELECT count(*) FROM ルバノ3").value(0).toInt(), kEntries);
+    // Dates over 27 years (20261228 the last); one category of each kind.
+    fixture_->insertGenerated(kEntries, "printf('%04d%02d%02d', 2000 + i % 27, 1 + i % 12, 1 + i % 28), '', "
+                                        "'ﾀﾞｲｺﾝ', i % 1000, 1, i % 1000, 'ｼｮｸﾋ', 'ｹﾞﾝｷﾝ'");
+    QCOMPARE(fixture_->column("SELECT count(*) FROM ルバノ3"), QStringList({QString::number(kEntries)}));
 }
 
 void TestLargeLedger::gridReadsOnlyWhatItShows()

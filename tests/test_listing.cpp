@@ -122,7 +122,7 @@ LedgerFixture& TestListing::ledger(Spread spread)
     if (!slot) {
         slot = std::make_unique<LedgerFixture>();
         slot->createEmptyLedger();
-        slot->insert(ledgerEntries(spread));
+        slot->insertAtOnce(ledgerEntries(spread));
     }
     QDir::setCurrent(slot->dir());
     ledger::LoadLedgerDateRange();
@@ -281,8 +281,8 @@ void TestListing::grownLogTakesANewSnapshotOfTheSameRows()
     ledger::RefreshLedgerList(grid, data::ByExpense, start, end, {});
     // Writes that take the log past its limit, before the period, and the
     // listing made again.
-    f.exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i+1<5000) "
-           "INSERT INTO ルバノ3 SELECT '20190101', '', 'ｶﾌﾞ', i, 1, i, printf('%0800d', i), '' FROM n");
+    f.exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i+1<1250) "
+           "INSERT INTO ルバノ3 SELECT '20190101', '', 'ｶﾌﾞ', i, 1, i, printf('%-3200d', i), '' FROM n");
     QVERIFY(store::LogIsLarge(ledger::Shared().DbFileName));
     ledger::RefreshLedgerList(grid, data::ByExpense, start, end, {});
     ledger::LedgerGridModel* m = grid.model();

@@ -42,10 +42,16 @@ QString logName() { return ledger::Shared().DbFileName + "-wal"; }
 // A large change, as a rename moving thousands of entries: it takes the
 // log far past its limit. Made on a connection of its own, which the one
 // holding the file keeps from copying the log back when it closes.
+// Few entries with long descriptions, told apart by their first
+// characters: as many bytes as many short entries, written and compared
+// in a fraction of the time.
+constexpr int kLargeChangeEntries = 1250;
+
 void writeLargeChange(LedgerFixture& f)
 {
-    f.exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i+1<5000) "
-           "INSERT INTO ルバノ3 SELECT '20190101', '', 'ｶﾌﾞ', i, 1, i, printf('%0800d', i), '' FROM n");
+    f.exec(QString("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i+1<%1) "
+                   "INSERT INTO ルバノ3 SELECT '20190101', '', 'ｶﾌﾞ', i, 1, i, printf('%-3200d', i), '' FROM n")
+               .arg(kLargeChangeEntries));
 }
 
 // What the ledger of `path` holds, as the program reads it, and whether
@@ -108,7 +114,7 @@ void TestLogCopy::failedCopyIsToldOnceAndLosesNothing()
     ledger::RefreshLedgerList(grid, data::ByDate, "20000101", "20991231", {});
     QVERIFY(store::LogIsLarge(fileName()));
     const QStringList expected = contents(fileName());
-    QCOMPARE(expected.first(), QStringLiteral("5000"));
+    QCOMPARE(expected.first(), QString::number(kLargeChangeEntries));
     QVERIFY(contentsOfTheFileAlone(f) != expected);
 
     {

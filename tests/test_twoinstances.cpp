@@ -8,6 +8,7 @@
 #include "Peer.h"
 #include "ScreenTest.h"
 #include "ScriptedInteraction.h"
+#include "app/Failure.h"
 #include "app/LedgerApp.h"
 #include "app/Startup.h"
 #include "app/OpenLedger.h"
@@ -51,6 +52,17 @@ void registerAndList(ledger::LedgerGrid& grid, int i)
         t.commit();
     }
     ledger::RefreshLedgerList(grid, data::ByDate, "00000000", "99999999", {});
+}
+
+// The program's idle moments after a listing, run at once: the grid's
+// upkeep reads the listing to its end, then copies the log back as far as
+// the other readers let it.
+void idleMoments(ledger::LedgerGrid& grid)
+{
+    for (int slice = 0; slice < 10 && !grid.model()->listing()->complete(); ++slice)
+        ledger::RunHandler([&] { grid.keepLogSmall(); });
+    QVERIFY(grid.model()->listing()->complete());
+    ledger::RunHandler([&] { grid.keepLogSmall(); });
 }
 
 int count(const LedgerFixture& f, const QString& where)
@@ -114,11 +126,11 @@ void TestTwoInstances::listingsDoNotWaitForAnotherReader()
     // say): while the other reader reads an older state of the file, the
     // log cannot be copied back whole, and it grows on.
     const auto logSize = [&] { return QFileInfo(f.filePath() + "-wal").size(); };
-    f.exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i+1<20000) "
-           "INSERT INTO ルバノ3 SELECT '20250101', '', 'ｶﾌﾞ', i, 1, i, printf('%0200d', i), '' FROM n");
+    f.exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i+1<2500) "
+           "INSERT INTO ルバノ3 SELECT '20250101', '', 'ｶﾌﾞ', i, 1, i, printf('%-1600d', i), '' FROM n");
     registerAndList(grid, kActions);
     QVERIFY(logSize() > store::kLogLimitBytes);
-    QTest::qWait(50);  // idle: the grid's upkeep runs
+    idleMoments(grid);
     registerAndList(grid, kActions + 1);
     QVERIFY(logSize() > store::kLogLimitBytes);
 
@@ -129,8 +141,7 @@ void TestTwoInstances::listingsDoNotWaitForAnotherReader()
         QCOMPARE(peer->finish(), 0);
     reader.reset();
     readerConnection.reset();
-    QTRY_VERIFY(grid.model()->listing()->complete());  // the upkeep reads the listing to its end first
-    QTest::qWait(50);
+    idleMoments(grid);
     registerAndList(grid, kActions + 2);
     QVERIFY2(logSize() <= store::kLogLimitBytes, qPrintable(QString::number(logSize())));
     QCOMPARE(grid.model()->index(0, 2).data().toString(), QString("test"));
@@ -165,15 +176,16 @@ void TestTwoInstances::heldFileAbandonsTheActionOnly()
     QCOMPARE(ledger::Main(testing::kLocale), std::nullopt);
     ledger::EntryScreen* s = ui::LoadedScreen<ledger::EntryScreen>();
     QVERIFY(s);
+    s->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s));
     auto fill = [s] {
         s->Text1->setText("20261224");
-        s->Text4->setText("");
-        s->Text5->setText("ﾓﾁ");
-        s->Text2->setText("500");
-        s->Text3->setText("1");
-        s->Label1->setText("500");
-        s->Text6->setText("ｼｮｳｶﾞﾂ");
-        s->Text7->setText("ｹﾞﾝｷﾝ");
+        testing::fillEntry(*s, {.income = "",
+                                .expense = "ﾓﾁ",
+                                .price = "500",
+                                .quantity = "1",
+                                .description = "ｼｮｳｶﾞﾂ",
+                                .payment = "ｹﾞﾝｷﾝ"});
     };
     {
         // Another program holds the write lock for longer than the timeout.

@@ -4,10 +4,14 @@
 #include "app/LedgerApp.h"
 #include "app/OpenLedger.h"
 #include "store/Connection.h"
+#include "store/LedgerSummary.h"
+#include "store/QuotedName.h"
 #include "store/Schema.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <functional>
 
 namespace testing {
 
@@ -49,6 +53,54 @@ void LedgerFixture::insert(const std::vector<Entry>& entries)
     for (const Entry& e : entries)
         db.exec(sql, {e.date, e.income, e.expense, e.unitPrice, e.quantity, e.amount, e.description, e.payment});
     t.commit();
+}
+
+namespace {
+
+// Runs `insert` in one transaction with the ledger's indexes and kept sums
+// dropped, and makes them again once afterwards from their own
+// definitions: the quick way to put many rows into the ledger.
+void insertWithAidsMadeAfter(const std::function<void(store::Connection&, const QString&)>& insert)
+{
+    const QString table = ledger::Shared().LedgerTable;
+    store::Connection db(ledger::Shared().DbFileName);
+    store::Transaction t(db);
+    std::vector<std::pair<QString, QString>> indexes;
+    for (store::Query q = db.select(QStringLiteral("SELECT name,sql FROM sqlite_master "
+                                                   "WHERE type='index' AND tbl_name=? AND sql IS NOT NULL"),
+                                    {table});
+         !q.atEnd(); q.next())
+        indexes.emplace_back(q.value(0).toString(), q.value(1).toString());
+    for (const auto& index : indexes)
+        db.exec(QStringLiteral("DROP INDEX ") + store::QuotedName(index.first));
+    store::DropLedgerSummary(db, table);
+    insert(db, table);
+    for (const auto& index : indexes)
+        db.exec(index.second);
+    store::BuildLedgerSummary(db, table);
+    t.commit();
+}
+
+}  // namespace
+
+void LedgerFixture::insertAtOnce(const std::vector<Entry>& entries)
+{
+    insertWithAidsMadeAfter([&](store::Connection& db, const QString& table) {
+        store::Statement insert(db, QStringLiteral("INSERT INTO ") + table +
+                                        QStringLiteral(" (日付,収入,支出,単価,個数,金額,適用,支払) VALUES (?,?,?,?,?,?,?,?)"));
+        for (const Entry& e : entries)
+            insert.exec({e.date, e.income, e.expense, e.unitPrice, e.quantity, e.amount, e.description, e.payment});
+    });
+}
+
+void LedgerFixture::insertGenerated(int count, const QString& columns)
+{
+    insertWithAidsMadeAfter([&](store::Connection& db, const QString& table) {
+        db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i+1<%1) "
+                               "INSERT INTO %2 (日付,収入,支出,単価,個数,金額,適用,支払) SELECT %3 FROM n")
+                    .arg(count)
+                    .arg(table, columns));
+    });
 }
 
 void LedgerFixture::exec(const QString& sql, const QVariantList& values)

@@ -36,6 +36,16 @@ public:
     // Creates the file and empties its ledger.
     void createEmptyLedger();
     void insert(const std::vector<Entry>& entries);
+    // The quick way to fill a large ledger, for a fixture that does not
+    // look at the triggers: in one transaction, with the ledger's indexes
+    // and kept sums dropped and made again once afterwards, instead of
+    // kept up to date row by row. The rows, indexes and sums are those
+    // insert() gives; only the pages hold them more densely.
+    void insertAtOnce(const std::vector<Entry>& entries);
+    // Adds `count` generated entries the same quick way, in one statement:
+    // `columns` is the select list of the eight ledger columns in order,
+    // over the row number i (0 to count-1).
+    void insertGenerated(int count, const QString& columns);
     void exec(const QString& sql, const QVariantList& values = {});
 
     // The rows of a query, each as its column values.

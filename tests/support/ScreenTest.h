@@ -89,6 +89,35 @@ inline void typeOver(ui::TextBox* field, const QString& text)
     typeInto(field, text);
 }
 
+// Types over a number field of the entry row and leaves it with Tab, as
+// the user does: the screen tidies the number and computes the amount
+// itself, or says why the field may not be left and keeps the focus there.
+inline void typeNumber(ui::TextBox* field, const QString& text)
+{
+    typeOver(field, text);
+    QTest::keyClick(field, Qt::Key_Tab);
+}
+
+// What the user types into the entry row.
+struct EntryInput {
+    QString income, expense, price, quantity, description, payment;
+};
+
+// Types the entry row as the user does: the names, then the quantity and
+// the unit price, each number field left with Tab so that the screen
+// computes the amount. The price comes last: when the screen refuses it
+// (or the amount it gives), the focus stays there with nothing left to
+// type.
+inline void fillEntry(ledger::EntryScreen& s, const EntryInput& input)
+{
+    typeOver(s.Text4, input.income);
+    typeOver(s.Text5, input.expense);
+    typeOver(s.Text6, input.description);
+    typeOver(s.Text7, input.payment);
+    typeNumber(s.Text3, input.quantity);
+    typeNumber(s.Text2, input.price);
+}
+
 // Every item of a list box, in order.
 inline QStringList listItems(const ui::ListBoxWidget* list)
 {
