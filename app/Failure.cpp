@@ -3,7 +3,7 @@
 #include "LedgerApp.h"
 #include "LogNotice.h"
 #include "SharedLedgerFile.h"
-#include "ui/Interaction.h"
+#include "interaction/Interaction.h"
 
 #include <exception>
 

@@ -3,7 +3,7 @@
 #include "Failure.h"
 #include "SharedLedgerFile.h"
 #include "store/DbError.h"
-#include "ui/Interaction.h"
+#include "interaction/Interaction.h"
 
 namespace ledger {
 

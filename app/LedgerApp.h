@@ -1,7 +1,7 @@
 #pragma once
 // The state that every screen shares. It lives from start-up to the end of
 // the process; no screen resets it when it unloads or reloads.
-#include "Categories.h"
+#include "core/Categories.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "LogNotice.h"
 
-#include "ui/Interaction.h"
+#include "interaction/Interaction.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
 #include "OpenLedger.h"
 
-#include "Clock.h"
+#include "core/Clock.h"
 #include "FileRefusal.h"
 #include "LedgerAidsAtStart.h"
 #include "LedgerApp.h"
@@ -8,7 +8,7 @@
 #include "data/Opening.h"
 #include "store/CreationFile.h"
 #include "store/FileAccess.h"
-#include "ui/Interaction.h"
+#include "interaction/Interaction.h"
 
 #include <optional>
 

@@ -1,10 +1,10 @@
 #include "Period.h"
 
-#include "DateText.h"
+#include "core/DateText.h"
 #include "LedgerApp.h"
 #include "SharedLedgerFile.h"
-#include "TextBytes.h"
-#include "ui/Interaction.h"
+#include "core/TextBytes.h"
+#include "interaction/Interaction.h"
 
 namespace ledger {
 

@@ -1,10 +1,10 @@
 #pragma once
 // The period of the entry and analysis screens: completing and checking its
 // two date fields, and the six totals over it.
-#include "Categories.h"
+#include "core/Categories.h"
 #include "data/PeriodQuery.h"
 #include "data/Totals.h"
-#include "ui/Fields.h"
+#include "interaction/Fields.h"
 
 #include <QString>
 

@@ -3,8 +3,8 @@
 // opened the list. A screen with pick buttons registers its four fields
 // under the base of its codes while it is loaded; the pick list writes into
 // the field of the code's category without knowing the screen.
-#include "Categories.h"
-#include "ui/Fields.h"
+#include "core/Categories.h"
+#include "interaction/Fields.h"
 
 namespace ledger {
 

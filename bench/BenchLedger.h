@@ -21,7 +21,7 @@
 // 100 entries, as a household's everyday shopping does.
 #include "PlainFields.h"
 
-#include "screens/entry/EntryCommands.h"
+#include "logic/entry/EntryCommands.h"
 
 #include <QDate>
 #include <QString>

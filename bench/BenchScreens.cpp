@@ -1,7 +1,7 @@
 #include "BenchScreens.h"
 
 #include "LedgerFixture.h"
-#include "app/Startup.h"
+#include "program/Startup.h"
 
 #include <QDeadlineTimer>
 

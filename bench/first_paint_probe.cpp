@@ -4,7 +4,7 @@
 // the descriptor named by LEDGER_PROBE_FD and ends at once. Run by
 // startup_bench as a process of its own, so that what is timed includes
 // starting the process, loading the libraries, the toolkit and the fonts.
-#include "app/Startup.h"
+#include "program/Startup.h"
 #include "screens/entry/EntryScreen.h"
 #include "ui/ScreenSlot.h"
 

@@ -53,9 +53,9 @@
 #include "app/Period.h"
 #include "app/SharedLedgerFile.h"
 #include "data/Listing.h"
-#include "screens/PeriodTotalsText.h"
-#include "screens/entry/EntryCommands.h"
-#include "screens/entry/LedgerListing.h"
+#include "logic/PeriodTotalsText.h"
+#include "logic/entry/EntryCommands.h"
+#include "logic/entry/LedgerListing.h"
 
 #include <benchmark/benchmark.h>
 

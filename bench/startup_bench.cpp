@@ -26,7 +26,7 @@
 #include "BenchScreens.h"
 
 #include "app/LedgerApp.h"
-#include "screens/entry/LedgerListing.h"
+#include "logic/entry/LedgerListing.h"
 #include "store/Connection.h"
 #include "store/DamageCheck.h"
 

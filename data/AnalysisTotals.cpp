@@ -1,6 +1,6 @@
 #include "AnalysisTotals.h"
 
-#include "app/DateText.h"
+#include "core/DateText.h"
 
 #include <optional>
 

@@ -1,10 +1,10 @@
 #pragma once
 // The six totals of the analysis screen's period and filters: the one place
 // that chooses where they come from.
-#include "app/Categories.h"
-#include "data/LedgerFile.h"
-#include "data/PeriodRows.h"
-#include "data/Totals.h"
+#include "core/Categories.h"
+#include "LedgerFile.h"
+#include "PeriodRows.h"
+#include "Totals.h"
 
 #include <QString>
 

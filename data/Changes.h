@@ -11,7 +11,7 @@
 // An action whose screens must follow a write at a later moment than its
 // commit (after the connection closed, after the screen's own steps) holds
 // the announcements with a ChangeHold and releases them there.
-#include "app/Categories.h"
+#include "core/Categories.h"
 
 #include <functional>
 #include <memory>

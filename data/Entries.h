@@ -7,7 +7,7 @@
 // 収入, 支出, 単価, 個数, 適用 and 支払 (金額 takes no part).
 #include "Changes.h"
 #include "LedgerFile.h"
-#include "app/Categories.h"
+#include "core/Categories.h"
 
 #include <QString>
 

@@ -6,7 +6,7 @@
 // The results are those of the plain statements over the ledger, to the
 // last bit.
 #include "LedgerFile.h"
-#include "app/Categories.h"
+#include "core/Categories.h"
 #include "store/Connection.h"
 #include "store/LedgerSummary.h"
 

@@ -3,7 +3,7 @@
 // opened when first needed, and the one transaction of the writes they make:
 // begun by the first write (which takes the write lock), committed by
 // commitWork(), undone when the session ends without a commit.
-#include "data/LedgerFile.h"
+#include "LedgerFile.h"
 #include "store/Connection.h"
 
 #include <memory>

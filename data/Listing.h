@@ -4,7 +4,7 @@
 // to read, and the statement that reads a listed row's columns.
 #include "LedgerFile.h"
 #include "PeriodQuery.h"
-#include "app/Categories.h"
+#include "core/Categories.h"
 
 #include <QString>
 

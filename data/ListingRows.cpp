@@ -1,6 +1,6 @@
 #include "ListingRows.h"
 
-#include "app/NumberText.h"
+#include "core/NumberText.h"
 #include "store/LogUpkeep.h"
 
 namespace data {

@@ -8,7 +8,7 @@
 // their texts.
 #include "Changes.h"
 #include "LedgerFile.h"
-#include "app/Categories.h"
+#include "core/Categories.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 #include "Months.h"
 
 #include "KeptSums.h"
-#include "app/TextBytes.h"
-#include "data/Totals.h"
-#include "data/EntryKind.h"
+#include "core/TextBytes.h"
+#include "Totals.h"
+#include "EntryKind.h"
 #include "store/Connection.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #pragma once
 // The month figures of the analysis screen's year chart: the income and the
 // expense sums of each month of one year inside a period.
-#include "app/Categories.h"
-#include "data/LedgerFile.h"
+#include "core/Categories.h"
+#include "LedgerFile.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "PeriodQuery.h"
 
-#include "app/DateText.h"
+#include "core/DateText.h"
 
 namespace data {
 

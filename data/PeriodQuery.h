@@ -2,7 +2,7 @@
 // The conditions every query over a period of the ledger shares: 日付 from
 // the start to the end (both included, compared as texts) and each category
 // filter that is set, every value bound.
-#include "app/Categories.h"
+#include "core/Categories.h"
 
 #include <QString>
 #include <QVariantList>

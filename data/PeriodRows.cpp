@@ -1,6 +1,6 @@
 #include "PeriodRows.h"
 
-#include "app/DateText.h"
+#include "core/DateText.h"
 #include "store/JapaneseCollation.h"
 
 #include <algorithm>

@@ -20,12 +20,12 @@
 // only when their bytes are, in the engine's order when sorted. A filter
 // restricts the rows to those whose name equals its text as the engine
 // would be given it.
-#include "app/Categories.h"
+#include "core/Categories.h"
 #include "KeptSums.h"
 #include "Totals.h"
 #include "PeriodQuery.h"
-#include "data/EntryKind.h"
-#include "data/LedgerSession.h"
+#include "EntryKind.h"
+#include "LedgerSession.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "Rankings.h"
 
 #include "PeriodQuery.h"
-#include "data/WorkTable.h"
+#include "WorkTable.h"
 
 #include <optional>
 

@@ -2,13 +2,13 @@
 // The rankings of the analysis screen: a period's groups of one category
 // column among its income or expense entries, summed through the work table
 // 計算 and read back from the largest sum down.
-#include "app/Categories.h"
+#include "core/Categories.h"
 #include "KeptSums.h"
-#include "data/PeriodQuery.h"
-#include "data/EntryKind.h"
-#include "data/LedgerFile.h"
-#include "data/LedgerSession.h"
-#include "data/PeriodRows.h"
+#include "PeriodQuery.h"
+#include "EntryKind.h"
+#include "LedgerFile.h"
+#include "LedgerSession.h"
+#include "PeriodRows.h"
 
 #include <QString>
 

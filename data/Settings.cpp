@@ -6,6 +6,8 @@
 
 namespace data {
 
+const QStringList& ColourRoleNames() { return store::SettingsColumns(); }
+
 std::optional<QStringList> ReadColourScheme(const LedgerFile& file)
 {
     store::Connection db(file.fileName);

@@ -9,6 +9,10 @@
 
 namespace data {
 
+// The names of the ten colour roles, which are the columns of 設定, in
+// their order.
+const QStringList& ColourRoleNames();
+
 // The ten texts of the first row of 設定 as stored, or nothing when the
 // table holds no row.
 std::optional<QStringList> ReadColourScheme(const LedgerFile& file);

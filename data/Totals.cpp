@@ -1,7 +1,7 @@
 #include "Totals.h"
 
 #include "KeptSums.h"
-#include "app/NumberText.h"
+#include "core/NumberText.h"
 
 #include <utility>
 #include <vector>

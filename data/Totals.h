@@ -5,7 +5,7 @@
 // them, otherwise by the two statements over the ledger.
 #include "LedgerFile.h"
 #include "PeriodQuery.h"
-#include "app/Categories.h"
+#include "core/Categories.h"
 #include "store/Connection.h"
 
 #include <QString>

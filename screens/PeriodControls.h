@@ -2,7 +2,7 @@
 // The controls the entry and the analysis screen share, laid out alike on
 // both: the row of the period and the four category filters with their
 // "◎" buttons, and the six totals under their header.
-#include "app/Categories.h"
+#include "core/Categories.h"
 #include "ui/WidgetFields.h"
 
 #include <QPushButton>

@@ -2,7 +2,7 @@
 // A screen's colours as one table: each line names widgets and the colour
 // roles of their background and of their text, and one call paints them
 // all from the scheme as loaded. Every screen's load applies its table.
-#include "screens/colours/ColourScheme.h"
+#include "logic/colours/ColourScheme.h"
 
 #include <initializer_list>
 #include <iterator>

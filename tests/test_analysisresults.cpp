@@ -20,10 +20,10 @@
 #include "app/LedgerApp.h"
 #include "app/SharedLedgerFile.h"
 #include "data/PeriodRows.h"
-#include "screens/analysis/AnalysisCommands.h"
-#include "screens/analysis/Rankings.h"
-#include "screens/analysis/SummaryScope.h"
-#include "screens/analysis/YearChart.h"
+#include "logic/analysis/AnalysisCommands.h"
+#include "logic/analysis/Rankings.h"
+#include "logic/analysis/SummaryScope.h"
+#include "logic/analysis/YearChart.h"
 #include "store/Connection.h"
 
 #include <QDate>

@@ -2,7 +2,7 @@
 #include "LedgerFixture.h"
 #include "ScriptedInteraction.h"
 #include "app/LedgerApp.h"
-#include "screens/colours/ColourScheme.h"
+#include "logic/colours/ColourScheme.h"
 
 #include <QtTest>
 

@@ -6,9 +6,9 @@
 #include "DamagedFile.h"
 #include "LedgerFixture.h"
 #include "ScriptedInteraction.h"
-#include "app/Clock.h"
+#include "core/Clock.h"
 #include "app/LedgerApp.h"
-#include "app/Startup.h"
+#include "program/Startup.h"
 #include "screens/entry/EntryScreen.h"
 #include "ui/Fonts.h"
 

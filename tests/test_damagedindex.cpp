@@ -4,7 +4,7 @@
 #include "LedgerFixture.h"
 #include "ScriptedInteraction.h"
 #include "app/LedgerApp.h"
-#include "app/Startup.h"
+#include "program/Startup.h"
 #include "screens/entry/EntryScreen.h"
 #include "ui/Fonts.h"
 

@@ -7,7 +7,7 @@
 #include "ScreenTest.h"
 #include "ScriptedInteraction.h"
 #include "app/LedgerApp.h"
-#include "app/Startup.h"
+#include "program/Startup.h"
 #include "screens/entry/EntryScreen.h"
 #include "ui/Fonts.h"
 #include "ui/WidgetInteraction.h"

@@ -5,7 +5,7 @@
 #include "ScreenTest.h"
 #include "ScriptedInteraction.h"
 #include "app/LedgerApp.h"
-#include "app/Startup.h"
+#include "program/Startup.h"
 #include "app/Period.h"
 #include "app/PickTargets.h"
 #include "app/SharedLedgerFile.h"

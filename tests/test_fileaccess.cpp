@@ -7,7 +7,7 @@
 #include "ScriptedInteraction.h"
 #include "Unprivileged.h"
 #include "app/LedgerApp.h"
-#include "app/Startup.h"
+#include "program/Startup.h"
 #include "screens/entry/EntryScreen.h"
 #include "store/Connection.h"
 #include "store/FileAccess.h"

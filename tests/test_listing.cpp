@@ -10,7 +10,7 @@
 #include "ScriptedInteraction.h"
 #include "app/LedgerApp.h"
 #include "app/LedgerRange.h"
-#include "screens/entry/LedgerListing.h"
+#include "logic/entry/LedgerListing.h"
 #include "store/Connection.h"
 #include "store/LogUpkeep.h"
 

@@ -9,7 +9,7 @@
 #include "app/LedgerApp.h"
 #include "app/LedgerRange.h"
 #include "app/OpenLedger.h"
-#include "screens/entry/LedgerListing.h"
+#include "logic/entry/LedgerListing.h"
 #include "store/Connection.h"
 
 #include <QtTest>

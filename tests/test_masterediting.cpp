@@ -9,7 +9,7 @@
 #include "app/Period.h"
 #include "app/SharedLedgerFile.h"
 #include "data/KeptSums.h"
-#include "screens/masters/MasterEditing.h"
+#include "logic/masters/MasterEditing.h"
 #include "store/Connection.h"
 #include "store/LedgerSummary.h"
 #include "store/TestHooks.h"

@@ -1,8 +1,8 @@
 // The rows of the master list laid out in code page 932 bytes, and the name
 // taken back from a chosen row.
-#include "app/TextBytes.h"
-#include "screens/masters/MasterLists.h"
-#include "screens/masters/MasterTexts.h"
+#include "core/TextBytes.h"
+#include "logic/masters/MasterLists.h"
+#include "logic/masters/MasterTexts.h"
 
 #include <QtTest>
 

@@ -7,7 +7,7 @@
 #include "app/LedgerApp.h"
 #include "screens/masters/MasterEditScreen.h"
 #include "screens/masters/MasterListScreen.h"
-#include "screens/masters/MasterLists.h"
+#include "logic/masters/MasterLists.h"
 #include "screens/masters/PickListScreen.h"
 #include "store/Connection.h"
 #include "store/TestHooks.h"

@@ -1,8 +1,8 @@
 // Numbers and dates as texts: the plain decimal form the screens show, the
 // exact form of the grid, reading a number from a field, and 8-digit dates
 // with their day counts.
-#include "app/DateText.h"
-#include "app/NumberText.h"
+#include "core/DateText.h"
+#include "core/NumberText.h"
 
 #include <QtTest>
 

@@ -5,7 +5,7 @@
 #include "ScriptedInteraction.h"
 #include "app/LedgerApp.h"
 #include "app/Period.h"
-#include "screens/PeriodTotalsText.h"
+#include "logic/PeriodTotalsText.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 // The rows of the ranking lists laid out in code page 932 bytes, and the
 // name taken back from a row.
-#include "app/TextBytes.h"
-#include "screens/analysis/RankingLine.h"
+#include "core/TextBytes.h"
+#include "logic/analysis/RankingLine.h"
 
 #include <QtTest>
 

@@ -8,7 +8,7 @@
 #include "OldLedgerFile.h"
 #include "ScriptedInteraction.h"
 #include "app/LedgerApp.h"
-#include "app/Startup.h"
+#include "program/Startup.h"
 #include "screens/entry/EntryScreen.h"
 #include "ui/Fonts.h"
 

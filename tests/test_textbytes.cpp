@@ -2,7 +2,7 @@
 // takes when it gets the focus.
 #include "PlainFields.h"
 #include "app/Period.h"
-#include "app/TextBytes.h"
+#include "core/TextBytes.h"
 
 #include <QtTest>
 

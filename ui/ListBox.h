@@ -12,7 +12,7 @@
 // the columns share the visible width equally, and the list scrolls
 // sideways. Every row is one line high; a name too wide for its column is
 // drawn shortened with "…" but keeps its full text.
-#include "Fields.h"
+#include "interaction/Fields.h"
 
 #include <QListWidget>
 

@@ -1,6 +1,6 @@
 #include "Screen.h"
 
-#include "Interaction.h"
+#include "interaction/Interaction.h"
 #include "WidgetInteraction.h"
 
 #include <QApplication>

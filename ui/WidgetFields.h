@@ -10,7 +10,7 @@
 // key is dropped. Only a real move to another control of the same window
 // counts as leaving: a message box opening, another window activated or a
 // popup menu does not.
-#include "Fields.h"
+#include "interaction/Fields.h"
 
 #include <QButtonGroup>
 #include <QLabel>

@@ -2,7 +2,7 @@
 // Message boxes, the busy pointer and the end of the program on the widget
 // toolkit. A message box has OK, a question OK and Cancel; Enter answers OK
 // and Escape Cancel.
-#include "Interaction.h"
+#include "interaction/Interaction.h"
 
 namespace ui {
 

@@ -2,7 +2,7 @@
 // RBN_CALF, the analysis screen: the period and filter row, the six totals,
 // the three rankings and the year-by-month chart. Opened over the entry
 // screen by "分析".
-#include "AnalysisForm.h"
+#include "logic/analysis/AnalysisForm.h"
 #include "ui/ListBox.h"
 #include "ui/Screen.h"
 #include "ui/WidgetFields.h"

@@ -3,7 +3,7 @@
 #include "app/Failure.h"
 #include "app/LedgerApp.h"
 #include "screens/RoleColours.h"
-#include "store/Schema.h"
+#include "data/Settings.h"
 #include "ui/Colours.h"
 #include "ui/Controls.h"
 #include "ui/Fonts.h"
@@ -18,7 +18,7 @@ ColourScreen::ColourScreen()
     QWidget* p = Picture1;
     roleGroup_ = new QButtonGroup(this);
     for (int i = 0; i < kColourRoleCount; ++i) {
-        const QString role = store::SettingsColumns()[i];
+        const QString role = data::ColourRoleNames()[i];
         Option1[i] = ui::makeOption(p, QStringLiteral("Option1_%1").arg(i), role);
         ui::useToolkitColours(Option1[i]);
         place(Option1[i], 600, 480 + 600 * i, 1935, 495);

@@ -1,7 +1,7 @@
 #pragma once
 // RBN_COLR, the colour scheme screen: an option button and a sample for
 // each of the ten colour roles, the palette, "登録" and "戻る".
-#include "ColourEditing.h"
+#include "logic/colours/ColourEditing.h"
 #include "ui/Screen.h"
 #include "ui/WidgetFields.h"
 

@@ -1,6 +1,6 @@
 #include "EntryScreen.h"
 
-#include "EntryEditing.h"
+#include "logic/entry/EntryEditing.h"
 #include "app/Failure.h"
 #include "app/LedgerApp.h"
 #include "app/Period.h"
@@ -14,7 +14,7 @@
 #include "screens/RoleColours.h"
 #include "ui/Controls.h"
 #include "ui/Fonts.h"
-#include "ui/Interaction.h"
+#include "interaction/Interaction.h"
 
 #include <QHeaderView>
 #include <QScopedValueRollback>

@@ -2,8 +2,8 @@
 // RBN_ENTR, the main screen: the entry row, the period and filter row, the
 // sort orders, the grid listing the ledger, the six totals and the buttons
 // that lead to the other screens.
-#include "EntryCommands.h"
-#include "LedgerListing.h"
+#include "logic/entry/EntryCommands.h"
+#include "logic/entry/LedgerListing.h"
 #include "ui/RecordGrid.h"
 #include "ui/Screen.h"
 #include "ui/ScreenSlot.h"

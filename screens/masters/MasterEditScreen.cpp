@@ -1,12 +1,11 @@
 #include "MasterEditScreen.h"
 
-#include "MasterListScreen.h"
-#include "MasterTexts.h"
+#include "logic/masters/MasterTexts.h"
 #include "app/Failure.h"
 #include "app/LedgerApp.h"
 #include "data/Changes.h"
 #include "screens/RoleColours.h"
-#include "screens/colours/ColourScheme.h"
+#include "logic/colours/ColourScheme.h"
 #include "ui/Colours.h"
 #include "ui/Controls.h"
 #include "ui/Fonts.h"
@@ -86,14 +85,12 @@ void MasterEditScreen::load()
 
 void MasterEditScreen::finish(MasterOutcome outcome, data::ChangeHold& written)
 {
-    // What the operation wrote is told first: a renamed category moves
-    // entries, and the entry screen, which follows them, is loaded anew
-    // before the master list.
+    // What the operation wrote is told first: the screens that show it
+    // load anew, the entry screen (a renamed category moves entries) before
+    // the master list. Then this screen closes.
     written.release();
     if (outcome == MasterOutcome::Stay)
         return;
-    ui::UnloadScreen<MasterListScreen>();
-    ui::ShowScreen<MasterListScreen>();
     ui::UnloadScreen<MasterEditScreen>();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // RBN_MENT: one name of a category master with its remark, to register,
 // rename with all its ledger entries, or delete. Opened over the master list.
-#include "MasterEditing.h"
+#include "logic/masters/MasterEditing.h"
 #include "data/Changes.h"
 #include "ui/Screen.h"
 #include "ui/WidgetFields.h"

@@ -1,14 +1,34 @@
 #include "MasterListScreen.h"
 
 #include "MasterEditScreen.h"
-#include "MasterLists.h"
-#include "MasterTexts.h"
+#include "logic/masters/MasterLists.h"
+#include "logic/masters/MasterTexts.h"
 #include "app/LedgerApp.h"
+#include "data/Changes.h"
 #include "ui/ScreenSlot.h"
 
 namespace ledger {
+namespace {
 
-MasterListScreen::MasterListScreen() : NameListScreen(QStringLiteral("RBN_LIST"), 1) {}
+// The list shows the names of the requested master: a write that changed
+// them (a name registered, its remark overwritten, renamed, deleted on the
+// maintenance screen) loads it anew, unloaded and shown again. It begins to
+// listen after the entry screen, which is built first, so after a rename
+// the entry screen is loaded anew before the list.
+void followWrite(const data::Changed& changed)
+{
+    if (!changed.masters[RequestedMaster()] || !ui::LoadedScreen<MasterListScreen>())
+        return;
+    ui::UnloadScreen<MasterListScreen>();
+    ui::ShowScreen<MasterListScreen>();
+}
+
+}  // namespace
+
+MasterListScreen::MasterListScreen() : NameListScreen(QStringLiteral("RBN_LIST"), 1)
+{
+    static const data::ChangeListening following = data::ListenToChanges(followWrite);
+}
 
 QString MasterListScreen::heading(MasterKind kind) const { return MasterListHeading(kind); }
 

@@ -1,6 +1,6 @@
 #include "NameListScreen.h"
 
-#include "MasterTexts.h"
+#include "logic/masters/MasterTexts.h"
 #include "app/Failure.h"
 #include "app/LedgerApp.h"
 #include "screens/RoleColours.h"

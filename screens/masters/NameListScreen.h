@@ -3,7 +3,7 @@
 // buttons "選択" and "戻る" and the list itself, the colours, the captions
 // of the master of the list request, and choosing by the button, a double
 // click or Enter in the list.
-#include "app/Categories.h"
+#include "core/Categories.h"
 #include "ui/ListBox.h"
 #include "ui/Screen.h"
 #include "ui/WidgetFields.h"

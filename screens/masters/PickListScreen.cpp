@@ -1,7 +1,7 @@
 #include "PickListScreen.h"
 
-#include "MasterLists.h"
-#include "MasterTexts.h"
+#include "logic/masters/MasterLists.h"
+#include "logic/masters/MasterTexts.h"
 #include "app/LedgerApp.h"
 #include "ui/ScreenSlot.h"
 

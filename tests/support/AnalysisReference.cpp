@@ -1,9 +1,9 @@
 #include "AnalysisReference.h"
 
-#include "app/DateText.h"
+#include "core/DateText.h"
 #include "app/LedgerApp.h"
-#include "app/NumberText.h"
-#include "screens/analysis/RankingLine.h"
+#include "core/NumberText.h"
+#include "logic/analysis/RankingLine.h"
 
 #include <algorithm>
 #include <optional>

@@ -18,9 +18,9 @@
 //            ORDER BY 日付 with the period's pair and the month's pair
 //            (yyyymm00..yyyymm99), the days' sums added up in that order
 //            (filters as typed, one counts when its text is not empty)
-#include "app/Categories.h"
+#include "core/Categories.h"
 #include "app/Period.h"
-#include "screens/analysis/AnalysisForm.h"
+#include "logic/analysis/AnalysisForm.h"
 #include "store/Connection.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "LedgerFixture.h"
 
-#include "app/Clock.h"
+#include "core/Clock.h"
 #include "app/LedgerApp.h"
 #include "app/OpenLedger.h"
 #include "store/Connection.h"

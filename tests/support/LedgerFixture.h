@@ -1,7 +1,7 @@
 #pragma once
 // A ledger file in a temporary working directory, with the shared state set
 // as start-up sets it, and small helpers for filling and reading it.
-#include "screens/entry/EntryEditing.h"
+#include "logic/entry/EntryEditing.h"
 
 #include <QDate>
 #include <QString>

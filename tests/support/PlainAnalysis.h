@@ -3,7 +3,7 @@
 // running its logic on its own: the chart keeps the last figures it was
 // given.
 #include "PlainFields.h"
-#include "screens/analysis/AnalysisForm.h"
+#include "logic/analysis/AnalysisForm.h"
 
 #include <array>
 

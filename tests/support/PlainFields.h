@@ -2,7 +2,7 @@
 // Fields without widgets, for running the screens' logic on its own. The
 // fields of one form share a focus record, so a test can see where the
 // focus went.
-#include "ui/Fields.h"
+#include "interaction/Fields.h"
 
 #include <QString>
 #include <QStringList>

@@ -3,10 +3,10 @@
 // eight columns of the rows of the period and of each filter that is set,
 // in the sort order's clause, with nothing said to the engine on which
 // index to read.
-#include "app/Categories.h"
+#include "core/Categories.h"
 #include "app/LedgerApp.h"
 #include "data/PeriodQuery.h"
-#include "screens/entry/LedgerListing.h"
+#include "logic/entry/LedgerListing.h"
 #include "store/Connection.h"
 
 #include <QStringList>

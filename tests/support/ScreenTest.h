@@ -1,7 +1,7 @@
 #pragma once
 // Helpers for driving the real screens offscreen.
 #include "LedgerFixture.h"
-#include "app/Startup.h"
+#include "program/Startup.h"
 #include "screens/entry/EntryScreen.h"
 #include "ui/ListBox.h"
 

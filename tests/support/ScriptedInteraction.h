@@ -2,7 +2,7 @@
 // An interaction for tests: records every message and question in the order
 // shown, answers questions from a script (OK when the script is empty),
 // follows the busy pointer and records the end of the program.
-#include "ui/Interaction.h"
+#include "interaction/Interaction.h"
 
 #include <QStringList>
 

@@ -13,9 +13,9 @@
 // whose text it prints.
 #include "app/LedgerApp.h"
 #include "app/OpenLedger.h"
-#include "screens/entry/LedgerListing.h"
+#include "logic/entry/LedgerListing.h"
 #include "store/Connection.h"
-#include "ui/Interaction.h"
+#include "interaction/Interaction.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

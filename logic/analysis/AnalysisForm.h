@@ -1,8 +1,8 @@
 #pragma once
 // The analysis screen's fields and lists as its logic sees them, with the
 // two screen variables of the chart.
-#include "app/Categories.h"
-#include "ui/Fields.h"
+#include "core/Categories.h"
+#include "interaction/Fields.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 #include "app/LedgerApp.h"
 #include "app/SharedLedgerFile.h"
 #include "data/Settings.h"
-#include "ui/Interaction.h"
+#include "interaction/Interaction.h"
 
 namespace ledger {
 

@@ -4,8 +4,8 @@
 #include "app/Period.h"
 #include "app/SharedLedgerFile.h"
 #include "data/AnalysisTotals.h"
-#include "screens/PeriodTotalsText.h"
-#include "ui/Interaction.h"
+#include "logic/PeriodTotalsText.h"
+#include "interaction/Interaction.h"
 
 namespace ledger {
 

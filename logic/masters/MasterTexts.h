@@ -2,7 +2,7 @@
 // The texts each category master gives its screens: captions, headings and
 // messages. All of them are made from the master's word (適用, 収入, 支出,
 // 支払).
-#include "app/Categories.h"
+#include "core/Categories.h"
 
 #include <QString>
 

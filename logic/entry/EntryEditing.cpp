@@ -1,10 +1,10 @@
 #include "EntryEditing.h"
 
 #include "app/LedgerApp.h"
-#include "app/NumberText.h"
+#include "core/NumberText.h"
 #include "app/SharedLedgerFile.h"
-#include "app/TypedNumber.h"
-#include "ui/Interaction.h"
+#include "core/TypedNumber.h"
+#include "interaction/Interaction.h"
 
 namespace ledger {
 namespace {

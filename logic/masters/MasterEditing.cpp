@@ -4,7 +4,7 @@
 #include "app/LedgerApp.h"
 #include "app/SharedLedgerFile.h"
 #include "data/Masters.h"
-#include "ui/Interaction.h"
+#include "interaction/Interaction.h"
 
 namespace ledger {
 

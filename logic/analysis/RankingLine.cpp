@@ -1,7 +1,7 @@
 #include "RankingLine.h"
 
-#include "app/NumberText.h"
-#include "app/TextBytes.h"
+#include "core/NumberText.h"
+#include "core/TextBytes.h"
 
 namespace ledger {
 namespace {

@@ -1,7 +1,7 @@
 #include "PeriodTotalsText.h"
 
 #include "app/Period.h"
-#include "ui/Interaction.h"
+#include "interaction/Interaction.h"
 
 namespace ledger {
 

@@ -8,7 +8,7 @@
 #include "app/Period.h"
 #include "app/SharedLedgerFile.h"
 #include "data/Rankings.h"
-#include "ui/Interaction.h"
+#include "interaction/Interaction.h"
 
 #include <functional>
 #include <vector>

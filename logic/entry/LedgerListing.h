@@ -3,11 +3,11 @@
 // source, which reads the file through a connection of its own
 // (data::ListingSource) that stays open while the screen is loaded.
 #include "LedgerGridModel.h"
-#include "app/Categories.h"
+#include "core/Categories.h"
 #include "data/LedgerFile.h"
 #include "data/Listing.h"
 #include "data/ListingSource.h"
-#include "ui/IdleWork.h"
+#include "interaction/IdleWork.h"
 
 #include <memory>
 

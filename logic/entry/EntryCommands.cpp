@@ -1,11 +1,11 @@
 #include "EntryCommands.h"
 
-#include "app/Clock.h"
+#include "core/Clock.h"
 #include "app/LedgerApp.h"
 #include "app/LedgerRange.h"
 #include "app/Period.h"
-#include "screens/PeriodTotalsText.h"
-#include "ui/Interaction.h"
+#include "logic/PeriodTotalsText.h"
+#include "interaction/Interaction.h"
 
 namespace ledger {
 namespace {

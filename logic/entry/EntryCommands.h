@@ -2,8 +2,8 @@
 // What the entry screen's load and listing buttons do, on the screen's
 // fields as the logic sees them, so that each can run without the screen.
 #include "LedgerListing.h"
-#include "app/Categories.h"
-#include "ui/Fields.h"
+#include "core/Categories.h"
+#include "interaction/Fields.h"
 
 #include <array>
 

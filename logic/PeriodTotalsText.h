@@ -1,9 +1,9 @@
 #pragma once
 // The six totals of a period written into the labels that show them, the
 // same on the entry and the analysis screen.
-#include "app/Categories.h"
+#include "core/Categories.h"
 #include "data/Totals.h"
-#include "ui/Fields.h"
+#include "interaction/Fields.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 // is selected by its option button or its sample, a palette square gives
 // the selected role's sample its colour, and "登録" stores the ten samples.
 #include "ColourScheme.h"
-#include "ui/Fields.h"
+#include "interaction/Fields.h"
 
 #include <array>
 

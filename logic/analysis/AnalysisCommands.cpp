@@ -7,8 +7,8 @@
 #include "app/LedgerApp.h"
 #include "app/LedgerRange.h"
 #include "app/Period.h"
-#include "app/TextBytes.h"
-#include "ui/Interaction.h"
+#include "core/TextBytes.h"
+#include "interaction/Interaction.h"
 
 namespace ledger {
 

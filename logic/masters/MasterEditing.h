@@ -6,8 +6,8 @@
 // Each operation opens the file, writes what it writes as one (all of it or
 // nothing) and closes the file again. It shows its messages and questions
 // itself and tells the screen what follows.
-#include "app/Categories.h"
-#include "ui/Fields.h"
+#include "core/Categories.h"
+#include "interaction/Fields.h"
 
 namespace ledger {
 
@@ -20,8 +20,8 @@ struct MasterForm {
 
 enum class MasterOutcome {
     Stay,                // a message or Cancel: the screen stays as it is
-    ReloadList,          // the master list is loaded afresh, this screen closes
-    ReloadEntryAndList,  // the entry screen too, before the master list
+    ReloadList,          // a master written: its list follows (data/Changes.h), this screen closes
+    ReloadEntryAndList,  // entries moved too: the entry screen follows first, before the list
 };
 
 // The fields as the screen opens: the picked name, its stored remark (empty

@@ -1,10 +1,10 @@
 #include "YearChart.h"
 
-#include "app/NumberText.h"
+#include "core/NumberText.h"
 #include "app/SharedLedgerFile.h"
-#include "app/TextBytes.h"
+#include "core/TextBytes.h"
 #include "data/Months.h"
-#include "ui/Interaction.h"
+#include "interaction/Interaction.h"
 
 #include <algorithm>
 

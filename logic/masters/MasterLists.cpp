@@ -2,7 +2,7 @@
 
 #include "app/LedgerApp.h"
 #include "app/PickTargets.h"
-#include "app/TextBytes.h"
+#include "core/TextBytes.h"
 #include "app/SharedLedgerFile.h"
 #include "data/Masters.h"
 

@@ -2,8 +2,8 @@
 // The two lists of a category master's names: the master list, which shows
 // each name with its remark for maintenance, and the pick list, which shows
 // the names alone for picking one into a field.
-#include "app/Categories.h"
-#include "ui/Fields.h"
+#include "core/Categories.h"
+#include "interaction/Fields.h"
 
 #include <QString>
 
