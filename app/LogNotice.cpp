@@ -23,7 +23,7 @@ QString LogLeftBehindMessage(const store::LogLeftBehind& notice)
 
 void TellOfLogsLeftBehind()
 {
-    while (const auto notice = store::TakeLogLeftBehind())
+    while (const auto notice = store::takeLogLeftBehind())
         ui::interaction().message(LogLeftBehindMessage(*notice));
 }
 

@@ -177,7 +177,7 @@ void fillLedger(int count, Descriptions kind, Spread spread)
         db.exec(QStringLiteral("DROP INDEX ") + index.first);
     // The sums beside the ledger too: made once from all rows at the end
     // instead of by the triggers row by row.
-    store::DropLedgerSummary(db, table);
+    store::dropLedgerSummary(db, table);
 
     QSqlQuery insert(db.database());
     insert.prepare(QStringLiteral("INSERT INTO ") + table +
@@ -226,7 +226,7 @@ void fillLedger(int count, Descriptions kind, Spread spread)
     insert.finish();
     for (const auto& index : indexes)
         db.exec(index.second);
-    store::BuildLedgerSummary(db, table);
+    store::buildLedgerSummary(db, table);
     transaction.commit();
 }
 

@@ -146,7 +146,7 @@ void MendOnce(benchmark::State& state)
         store::Connection(file).exec(QStringLiteral("PRAGMA user_version = 0"));
         state.ResumeTiming();
         store::Connection db(file);
-        if (!store::KeepLedgerAids(db, ledger::Shared().LedgerTable))
+        if (!store::keepLedgerAids(db, ledger::Shared().LedgerTable))
             state.SkipWithError("not mended");
     }
 }

@@ -159,7 +159,7 @@ void keepLogSmall(ledger::LedgerGrid& grid)
         const data::ListingRows* rows = grid.model()->listing();
         const bool lastSlice = !rows || rows->complete();
         grid.keepLogSmall();
-        if (lastSlice || !store::LogIsLarge(Shared().DbFileName))
+        if (lastSlice || !store::logIsLarge(Shared().DbFileName))
             return;
     }
 }

@@ -133,7 +133,7 @@ void SummaryBuild(benchmark::State& state, int count, bench::Descriptions descri
         store::Connection db(ledger::Shared().DbFileName);
         store::Transaction t(db);
         const auto t0 = std::chrono::steady_clock::now();
-        store::BuildLedgerSummary(db, ledger::Shared().LedgerTable);
+        store::buildLedgerSummary(db, ledger::Shared().LedgerTable);
         spread.record(state, secondsSince(t0));
     }
     spread.report(state);
@@ -148,7 +148,7 @@ void WriteOne(benchmark::State& state, int count, bool withSums)
     const QString table = ledger::Shared().LedgerTable;
     if (!withSums) {
         store::Connection db(ledger::Shared().DbFileName);
-        store::DropLedgerSummary(db, table);
+        store::dropLedgerSummary(db, table);
     }
     bench::IterationSpread spread;
     for (auto _ : state) {
@@ -175,7 +175,7 @@ void WriteOne(benchmark::State& state, int count, bool withSums)
     if (!withSums) {
         store::Connection db(ledger::Shared().DbFileName);
         store::Transaction t(db);
-        store::BuildLedgerSummary(db, table);
+        store::buildLedgerSummary(db, table);
         t.commit();
     }
 }

@@ -65,7 +65,7 @@ QString kindCondition(store::SumGroup group)
 
 }  // namespace
 
-store::SumGroup NameGroup(ledger::MasterKind kind) { return *store::GroupOfColumn(ledger::MasterTable(kind)); }
+store::SumGroup NameGroup(ledger::MasterKind kind) { return *store::groupOfColumn(ledger::MasterTable(kind)); }
 
 std::vector<PeriodPiece> PeriodPieces(const QString& start, const QString& end)
 {
@@ -102,7 +102,7 @@ std::pair<QString, QString> KeptDateBounds(const QString& start, const QString& 
 }
 
 KeptSums::KeptSums(store::Connection& db, const QString& ledger, std::vector<PeriodPiece> pieces)
-    : db_(&db), ledger_(ledger), table_(store::SummaryTable(ledger_)), pieces_(std::move(pieces))
+    : db_(&db), ledger_(ledger), table_(store::summaryTable(ledger_)), pieces_(std::move(pieces))
 {
 }
 
@@ -114,7 +114,7 @@ std::optional<KeptSums> KeptSums::of(store::Connection& db, const LedgerFile& fi
     // Sums gone since start-up (taken away by another program) leave the
     // figures to the statements, which report a failing file themselves.
     try {
-        if (!store::SummaryUsable(db, file.ledger()))
+        if (!store::summaryUsable(db, file.ledger()))
             return std::nullopt;
     } catch (const store::DbError&) {
         return std::nullopt;
@@ -125,7 +125,7 @@ std::optional<KeptSums> KeptSums::of(store::Connection& db, const LedgerFile& fi
 
 KeptSums::Total KeptSums::total(store::SumGroup group, const QString& name) const
 {
-    const QString column = store::GroupColumn(group);
+    const QString column = store::groupColumn(group);
     const QString kept = QStringLiteral("SELECT sum(件数),sum(個数),sum(金額) FROM ") + table_ +
                          QStringLiteral(" WHERE 区分=? AND 段=? AND 期間>=? AND 期間<=? AND 名前=?");
     Total t;
@@ -151,7 +151,7 @@ KeptSums::Total KeptSums::total(store::SumGroup group, const QString& name) cons
 
 std::vector<NamedSum> KeptSums::groups(store::SumGroup group) const
 {
-    const QString column = store::GroupColumn(group);
+    const QString column = store::groupColumn(group);
     if (column.isEmpty())
         return {};
     // By the names' bytes, as the engine tells names apart; the rows are

@@ -90,7 +90,7 @@ bool ListingRows::renewSnapshot()
 {
     listing_.stop();
     snapshot_.reset();
-    store::CopyLogIntoFile(connection_);
+    store::copyLogIntoFile(connection_);
     snapshot_.emplace(connection_);
     return store::dataVersion(connection_) == version_;
 }

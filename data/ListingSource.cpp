@@ -19,7 +19,7 @@ std::unique_ptr<ListingRows> ListingSource::open(const ListingQuery& query)
 
 bool ListingSource::logWantsCopy() const
 {
-    return store::LogIsLarge(connection_->fileName()) || store::LogCopyOwed(connection_->fileName());
+    return store::logIsLarge(connection_->fileName()) || store::logCopyOwed(connection_->fileName());
 }
 
 }  // namespace data

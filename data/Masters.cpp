@@ -92,7 +92,7 @@ void MasterWrites::rename(const QString& from, const QString& to, const QString&
     else
         insert(to, remark);
     // The ledger column bears the master's name.
-    store::RenameInLedger(*db_, file_.ledger(), table_, from, to);
+    store::renameInLedger(*db_, file_.ledger(), table_, from, to);
     w.commit();
 }
 

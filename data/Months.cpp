@@ -30,7 +30,7 @@ std::optional<double> keptMonth(store::Connection& db, const LedgerFile& file, E
     for (const auto& [column, value] : filters) {
         if (value.isEmpty())
             continue;
-        const auto group = store::GroupOfColumn(column);
+        const auto group = store::groupOfColumn(column);
         if (only || !group)
             return std::nullopt;
         only.emplace(*group, value);

@@ -10,7 +10,7 @@ namespace data {
 
 void CreateLedgerFile(const LedgerFile& file, const QString& locale, const QString& today)
 {
-    store::CreateLedgerFile(file.fileName, locale, today, file.tables);
+    store::createLedgerFile(file.fileName, locale, today, file.tables);
 }
 
 Opening::Opening(const LedgerFile& file) : file_(file), db_(std::make_unique<store::Connection>(file.fileName)) {}
@@ -28,14 +28,14 @@ QStringList Opening::findDamage() { return store::findDamage(*db_); }
 
 void Opening::convertPreviousVersion()
 {
-    std::optional<store::Query> oldRows = store::OpenOldLedger(*db_, file_.tables);
+    std::optional<store::Query> oldRows = store::openOldLedger(*db_, file_.tables);
     if (oldRows)
-        store::UpgradeLedger(*db_, oldRows, file_.tables);
+        store::upgradeLedger(*db_, oldRows, file_.tables);
 }
 
 void Opening::useWriteAheadLog() { store::useWriteAheadLog(*db_); }
 
-bool Opening::keepLedgerAids() { return store::KeepLedgerAids(*db_, file_.ledger()); }
+bool Opening::keepLedgerAids() { return store::keepLedgerAids(*db_, file_.ledger()); }
 
 void Opening::recordSoundCheck(const QString& day) { store::recordSoundCheck(*db_, day); }
 

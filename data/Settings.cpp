@@ -6,12 +6,12 @@
 
 namespace data {
 
-const QStringList& ColourRoleNames() { return store::SettingsColumns(); }
+const QStringList& ColourRoleNames() { return store::settingsColumns(); }
 
 std::optional<QStringList> ReadColourScheme(const LedgerFile& file)
 {
     store::Connection db(file.fileName);
-    const QStringList& columns = store::SettingsColumns();
+    const QStringList& columns = store::settingsColumns();
     store::Query q = db.select(QStringLiteral("SELECT ") + columns.join(QLatin1Char(',')) + QStringLiteral(" FROM 設定 ;"));
     if (q.atEnd())
         return std::nullopt;
@@ -24,7 +24,7 @@ std::optional<QStringList> ReadColourScheme(const LedgerFile& file)
 void StoreColourScheme(const LedgerFile& file, const QStringList& values)
 {
     QStringList assignments;
-    for (const QString& column : store::SettingsColumns())
+    for (const QString& column : store::settingsColumns())
         assignments << column + QStringLiteral("=?");
     const QVariantList bound(values.begin(), values.end());
     // The screens follow the new scheme once the file is closed again, as

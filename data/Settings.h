@@ -1,6 +1,6 @@
 #pragma once
 // The colour scheme kept in the one row of 設定: its ten colour texts,
-// read and stored, in the order of the colour roles (store::SettingsColumns).
+// read and stored, in the order of the colour roles (store::settingsColumns).
 #include "LedgerFile.h"
 
 #include <QStringList>

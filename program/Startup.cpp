@@ -73,7 +73,7 @@ int RunProgram(const QString& creationLocale)
     // is still there: the entry screen's grid keeps a connection to the
     // file, and the last connection to close copies the log back into the
     // file and removes it, so that the file alone holds every entry.
-    ui::DropWindows();
+    ui::dropWindows();
     TellOfLogsLeftBehind();
     ui::setInteraction(nullptr);
     return *status;

@@ -73,7 +73,7 @@ Connection::Connection(const QString& fileName, CreateNew)
 
 void Connection::connect(const QString& uri)
 {
-    UseFileLayer();
+    useFileLayer();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
     db.setDatabaseName(uri);
     db.setConnectOptions(
@@ -84,7 +84,7 @@ void Connection::connect(const QString& uri)
     sqlite3* handle = handleOf(db);
     if (!handle || !registerJapaneseCollation(handle))
         raise(what, QStringLiteral("日本語の照合順序を登録できません"));
-    KeepCommitsFromCheckpoints(handle);
+    keepCommitsFromCheckpoints(handle);
 }
 
 // Closes the file and drops the registration of the connection, so that a
@@ -100,7 +100,7 @@ void Connection::disconnect() noexcept
             db.close();
     }
     QSqlDatabase::removeDatabase(connectionName_);
-    NoteConnectionClosed(fileName_, before);
+    noteConnectionClosed(fileName_, before);
 }
 
 Connection::~Connection() { disconnect(); }

@@ -177,7 +177,7 @@ int xOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* 
 
 }  // namespace
 
-void UseFileLayer()
+void useFileLayer()
 {
     static const bool inPlace = [] {
         engineLayer = sqlite3_vfs_find(nullptr);
@@ -194,6 +194,6 @@ void UseFileLayer()
 
 FileWriteFailures fileWriteFailures() { return {fileWriteFailureCount.load(), lastFileWriteFailure.load()}; }
 
-sqlite3_vfs* EngineFileLayer() { return engineLayer; }
+sqlite3_vfs* engineFileLayer() { return engineLayer; }
 
 }  // namespace store

@@ -23,7 +23,7 @@ struct sqlite3_vfs;
 namespace store {
 
 // Puts the layer in place; done by the first connection, before it opens.
-void UseFileLayer();
+void useFileLayer();
 
 // The writes into database files themselves (not into their logs or
 // journals) that failed in this process: how many, and the engine's result
@@ -36,8 +36,8 @@ struct FileWriteFailures {
 };
 FileWriteFailures fileWriteFailures();
 
-// The engine's own layer behind this one (null before UseFileLayer() or
+// The engine's own layer behind this one (null before useFileLayer() or
 // when the engine has none).
-sqlite3_vfs* EngineFileLayer();
+sqlite3_vfs* engineFileLayer();
 
 }  // namespace store

@@ -2,6 +2,6 @@
 
 namespace store {
 
-QString IndexName(const QString& table, const QString& column) { return table + QLatin1Char('_') + column; }
+QString indexName(const QString& table, const QString& column) { return table + QLatin1Char('_') + column; }
 
 }  // namespace store

@@ -9,6 +9,6 @@
 namespace store {
 
 // The index of one column of one table.
-QString IndexName(const QString& table, const QString& column);
+QString indexName(const QString& table, const QString& column);
 
 }  // namespace store

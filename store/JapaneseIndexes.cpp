@@ -148,12 +148,12 @@ bool inOrder(Connection& c, const IndexKeys& index, const JapaneseOrder& order)
     for (const KeyColumn& k : index.columns) {
         if (k.name.isEmpty())
             return false;
-        columns << QuotedName(k.name);
-        orderBy << QuotedName(k.name) + QStringLiteral(" COLLATE ") + QuotedName(k.collation) +
+        columns << quotedName(k.name);
+        orderBy << quotedName(k.name) + QStringLiteral(" COLLATE ") + quotedName(k.collation) +
                        QLatin1String(k.descending ? " DESC" : "");
     }
     const QString sql = QStringLiteral("SELECT ") + columns.join(QLatin1Char(',')) + QStringLiteral(" FROM ") +
-                        QuotedName(index.table) + QStringLiteral(" INDEXED BY ") + QuotedName(index.index) +
+                        quotedName(index.table) + QStringLiteral(" INDEXED BY ") + quotedName(index.index) +
                         QStringLiteral(" ORDER BY ") + orderBy.join(QLatin1Char(','));
     // Rows the engine sorts itself would be in order whatever the index.
     for (Query plan = c.select(QStringLiteral("EXPLAIN QUERY PLAN ") + sql); !plan.atEnd(); plan.next())
@@ -187,24 +187,24 @@ bool inOrder(Connection& c, const IndexKeys& index, const JapaneseOrder& order)
 
 }  // namespace
 
-bool JapaneseIndexesSound(Connection& c)
+bool japaneseIndexesSound(Connection& c)
 {
     Query version = c.select(QStringLiteral("PRAGMA user_version"));
     return !version.atEnd() && version.value(0).toInt() >= kSoundOrder;
 }
 
-void MarkJapaneseIndexesSound(Connection& c)
+void markJapaneseIndexesSound(Connection& c)
 {
     c.exec(QStringLiteral("PRAGMA user_version = %1").arg(kSoundOrder));
 }
 
-void MendJapaneseIndexes(Connection& c)
+void mendJapaneseIndexes(Connection& c)
 {
     const JapaneseOrder order;
     for (const IndexKeys& index : japaneseIndexes(c))
         if (!inOrder(c, index, order))
-            c.exec(QStringLiteral("REINDEX ") + QuotedName(index.index));
-    MarkJapaneseIndexesSound(c);
+            c.exec(QStringLiteral("REINDEX ") + quotedName(index.index));
+    markJapaneseIndexesSound(c);
 }
 
 }  // namespace store

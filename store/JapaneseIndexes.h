@@ -23,16 +23,16 @@ namespace store {
 
 // Whether the file records that every index in the Japanese order was
 // built by the sound comparison (a read of the header, no write).
-bool JapaneseIndexesSound(Connection& connection);
+bool japaneseIndexesSound(Connection& connection);
 
 // Records it; inside the caller's transaction, for a file whose indexes
 // were all just made (a new or converted file) or rebuilt.
-void MarkJapaneseIndexesSound(Connection& connection);
+void markJapaneseIndexesSound(Connection& connection);
 
 // Walks every index in the Japanese order in its order, rebuilds from its
 // table each one whose entries are found out of order, and records that
 // they are sound; inside the caller's transaction. An index in order is
 // left as it is: walking it costs a fraction of rebuilding it.
-void MendJapaneseIndexes(Connection& connection);
+void mendJapaneseIndexes(Connection& connection);
 
 }  // namespace store

@@ -6,39 +6,39 @@
 
 namespace store {
 
-bool LedgerAidsInPlace(Connection& c, const QString& ledgerTable)
+bool ledgerAidsInPlace(Connection& c, const QString& ledgerTable)
 {
-    return JapaneseIndexesSound(c) && ListingIndexesInPlace(c, ledgerTable) && LedgerSummaryInPlace(c, ledgerTable);
+    return japaneseIndexesSound(c) && listingIndexesInPlace(c, ledgerTable) && ledgerSummaryInPlace(c, ledgerTable);
 }
 
 namespace {
 
 void buildMissingParts(Connection& c, const QString& ledgerTable)
 {
-    if (!ListingIndexesInPlace(c, ledgerTable))
-        BuildListingIndexes(c, ledgerTable);
-    if (!LedgerSummaryInPlace(c, ledgerTable))
-        BuildLedgerSummary(c, ledgerTable);
+    if (!listingIndexesInPlace(c, ledgerTable))
+        buildListingIndexes(c, ledgerTable);
+    if (!ledgerSummaryInPlace(c, ledgerTable))
+        buildLedgerSummary(c, ledgerTable);
 }
 
 }  // namespace
 
-void BuildLedgerAids(Connection& c, const QString& ledgerTable)
+void buildLedgerAids(Connection& c, const QString& ledgerTable)
 {
     buildMissingParts(c, ledgerTable);
-    MarkJapaneseIndexesSound(c);
+    markJapaneseIndexesSound(c);
 }
 
-bool KeepLedgerAids(Connection& c, const QString& ledgerTable)
+bool keepLedgerAids(Connection& c, const QString& ledgerTable)
 {
     try {
-        if (LedgerAidsInPlace(c, ledgerTable))
+        if (ledgerAidsInPlace(c, ledgerTable))
             return true;
         Transaction transaction(c);
         // Indexes an earlier version may have misplaced entries in are
         // mended first, so that none just made is walked or rebuilt.
-        if (!JapaneseIndexesSound(c))
-            MendJapaneseIndexes(c);
+        if (!japaneseIndexesSound(c))
+            mendJapaneseIndexes(c);
         buildMissingParts(c, ledgerTable);
         transaction.commit();
         return true;

@@ -13,12 +13,12 @@
 namespace store {
 
 // Whether every part is in the file in its current form.
-bool LedgerAidsInPlace(Connection& connection, const QString& ledgerTable);
+bool ledgerAidsInPlace(Connection& connection, const QString& ledgerTable);
 
 // Makes every missing part from the ledger, inside the caller's
 // transaction (a new or converted file, whose indexes in the Japanese
 // order are all made by this version: it is marked so).
-void BuildLedgerAids(Connection& connection, const QString& ledgerTable);
+void buildLedgerAids(Connection& connection, const QString& ledgerTable);
 
 // At start-up: looks at the file without writing; makes what is missing
 // in a transaction of its own, mending first the indexes in the
@@ -29,6 +29,6 @@ void BuildLedgerAids(Connection& connection, const QString& ledgerTable);
 // it is and the screens read the ledger the plain way (the mending waits
 // for the next start). Any other failure is a DbError, the file left as
 // it was.
-bool KeepLedgerAids(Connection& connection, const QString& ledgerTable);
+bool keepLedgerAids(Connection& connection, const QString& ledgerTable);
 
 }  // namespace store

@@ -31,7 +31,7 @@ constexpr int kHeldBackGroup = 8;
 constexpr int kCountsLevel = 0;
 constexpr int kOverLimitLevel = 1;
 
-QString triggerPrefix(const QString& ledgerTable) { return SummaryTable(ledgerTable) + QLatin1Char('_'); }
+QString triggerPrefix(const QString& ledgerTable) { return summaryTable(ledgerTable) + QLatin1Char('_'); }
 
 QString triggerName(const QString& ledgerTable, const char16_t* what)
 {
@@ -134,7 +134,7 @@ struct SummarySchema {
 SummarySchema schemaOf(const QString& ledgerTable)
 {
     SummarySchema s;
-    s.table = SummaryTable(ledgerTable);
+    s.table = summaryTable(ledgerTable);
     s.create = QStringLiteral("CREATE TABLE ") + s.table +
                QStringLiteral(" ( 区分 INTEGER,段 INTEGER,期間 TEXT,名前 TEXT,件数 INTEGER,個数 DOUBLE,金額 DOUBLE,"
                               "PRIMARY KEY ( 区分,段,期間,名前 ) ) WITHOUT ROWID");
@@ -267,7 +267,7 @@ void fill(Connection& c, const QString& ledgerTable, const QString& table)
 
 }  // namespace
 
-QString SummaryTable(const QString& ledgerTable) { return ledgerTable + QStringLiteral("_集計"); }
+QString summaryTable(const QString& ledgerTable) { return ledgerTable + QStringLiteral("_集計"); }
 
 namespace {
 const std::pair<SumGroup, const char16_t*> kGroupColumns[] = {{SumGroup::ExpensesByDescription, u"適用"},
@@ -276,7 +276,7 @@ const std::pair<SumGroup, const char16_t*> kGroupColumns[] = {{SumGroup::Expense
                                                               {SumGroup::IncomesByIncome, u"収入"}};
 }  // namespace
 
-QString GroupColumn(SumGroup group)
+QString groupColumn(SumGroup group)
 {
     for (const auto& [g, column] : kGroupColumns)
         if (g == group)
@@ -284,7 +284,7 @@ QString GroupColumn(SumGroup group)
     return {};
 }
 
-std::optional<SumGroup> GroupOfColumn(const QString& column)
+std::optional<SumGroup> groupOfColumn(const QString& column)
 {
     for (const auto& [g, name] : kGroupColumns)
         if (column == QString::fromUtf16(name))
@@ -292,7 +292,7 @@ std::optional<SumGroup> GroupOfColumn(const QString& column)
     return std::nullopt;
 }
 
-bool LedgerSummaryInPlace(Connection& c, const QString& ledgerTable)
+bool ledgerSummaryInPlace(Connection& c, const QString& ledgerTable)
 {
     const SummarySchema s = schemaOf(ledgerTable);
     QHash<QString, QString> wanted{{s.table, s.create}};
@@ -329,7 +329,7 @@ bool LedgerSummaryInPlace(Connection& c, const QString& ledgerTable)
     return !overLimitOnce || overLimitNow;
 }
 
-void DropLedgerSummary(Connection& c, const QString& ledgerTable)
+void dropLedgerSummary(Connection& c, const QString& ledgerTable)
 {
     const SummarySchema s = schemaOf(ledgerTable);
     // Every trigger named after the table, those of older forms too.
@@ -339,13 +339,13 @@ void DropLedgerSummary(Connection& c, const QString& ledgerTable)
          !q.atEnd(); q.next())
         triggers << q.value(0).toString();
     for (const QString& name : triggers)
-        c.exec(QStringLiteral("DROP TRIGGER IF EXISTS ") + QuotedName(name));
-    c.exec(QStringLiteral("DROP TABLE IF EXISTS ") + QuotedName(s.table));
+        c.exec(QStringLiteral("DROP TRIGGER IF EXISTS ") + quotedName(name));
+    c.exec(QStringLiteral("DROP TABLE IF EXISTS ") + quotedName(s.table));
 }
 
-void BuildLedgerSummary(Connection& c, const QString& ledgerTable)
+void buildLedgerSummary(Connection& c, const QString& ledgerTable)
 {
-    DropLedgerSummary(c, ledgerTable);
+    dropLedgerSummary(c, ledgerTable);
     const SummarySchema s = schemaOf(ledgerTable);
     c.exec(s.create);
     fill(c, ledgerTable, s.table);
@@ -353,9 +353,9 @@ void BuildLedgerSummary(Connection& c, const QString& ledgerTable)
         c.exec(sql);
 }
 
-bool SummaryUsable(Connection& c, const QString& ledgerTable)
+bool summaryUsable(Connection& c, const QString& ledgerTable)
 {
-    const QString table = SummaryTable(ledgerTable);
+    const QString table = summaryTable(ledgerTable);
     Query q = c.select(QStringLiteral("SELECT 件数,個数,金額,(SELECT count(*) FROM ") + table +
                        QStringLiteral(" WHERE 区分=9 AND 段=1) FROM ") + table + QStringLiteral(" WHERE ") +
                        countsRow());
@@ -365,7 +365,7 @@ bool SummaryUsable(Connection& c, const QString& ledgerTable)
            q.value(2).toDouble() < kMagnitudeLimitValue && q.value(3).toInt() == 0;
 }
 
-void RenameInLedger(Connection& c, const QString& ledgerTable, const QString& column, const QString& from,
+void renameInLedger(Connection& c, const QString& ledgerTable, const QString& column, const QString& from,
                     const QString& to)
 {
     // A blank `from` names the entries without a value too.
@@ -382,14 +382,14 @@ void RenameInLedger(Connection& c, const QString& ledgerTable, const QString& co
     // value is in no group, and may be in no figure or only counted until
     // it takes the name; it, and every other case (or no sums kept), is
     // left to the triggers, entry by entry.
-    const auto group = GroupOfColumn(column);
+    const auto group = groupOfColumn(column);
     const bool moveSums = group && !withoutValue && !to.isEmpty() && boundBytes(from) != boundBytes(to) &&
-                          LedgerSummaryInPlace(c, ledgerTable);
+                          ledgerSummaryInPlace(c, ledgerTable);
     if (!moveSums) {
         c.exec(sql, {to, from});
         return;
     }
-    const QString table = SummaryTable(ledgerTable);
+    const QString table = summaryTable(ledgerTable);
     c.exec(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (区分,段,期間,名前,件数,個数,金額) VALUES (?,0,'','',0,0.0,0.0)"),
            {kHeldBackGroup});
     c.exec(sql, {to, from});

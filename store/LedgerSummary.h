@@ -43,32 +43,32 @@ enum class SumGroup {
 
 // The ledger column whose names a group holds (empty for the wholes), and
 // the group that holds the names of a ledger column.
-QString GroupColumn(SumGroup group);
-std::optional<SumGroup> GroupOfColumn(const QString& column);
+QString groupColumn(SumGroup group);
+std::optional<SumGroup> groupOfColumn(const QString& column);
 
 // The length of the period texts of each level: a year 'YYYY', a month
 // 'YYYYMM' and a day 'YYYYMMDD' (the wholes only).
 enum SumLevel { YearLevel = 4, MonthLevel = 6, DayLevel = 8 };
 
-QString SummaryTable(const QString& ledgerTable);
+QString summaryTable(const QString& ledgerTable);
 
-bool LedgerSummaryInPlace(Connection& connection, const QString& ledgerTable);
+bool ledgerSummaryInPlace(Connection& connection, const QString& ledgerTable);
 // Makes the table and its triggers afresh from the ledger, inside the
 // caller's transaction.
-void BuildLedgerSummary(Connection& connection, const QString& ledgerTable);
+void buildLedgerSummary(Connection& connection, const QString& ledgerTable);
 // Takes the table and its triggers away, so that many rows can go into the
-// ledger at once; BuildLedgerSummary makes them again.
-void DropLedgerSummary(Connection& connection, const QString& ledgerTable);
+// ledger at once; buildLedgerSummary makes them again.
+void dropLedgerSummary(Connection& connection, const QString& ledgerTable);
 
 // Whether the kept sums stand for the whole ledger now: no entry is only
 // counted and the magnitudes are small enough (see above).
-bool SummaryUsable(Connection& connection, const QString& ledgerTable);
+bool summaryUsable(Connection& connection, const QString& ledgerTable);
 
 // Renames `from` to `to` in one category column of the ledger (the rows
 // whose column equals `from`, and when `from` is blank also those without
 // a value), with the kept sums moved along in one step instead of entry by
 // entry: inside the caller's transaction, the triggers held back meanwhile.
-void RenameInLedger(Connection& connection, const QString& ledgerTable, const QString& column, const QString& from,
+void renameInLedger(Connection& connection, const QString& ledgerTable, const QString& column, const QString& from,
                     const QString& to);
 
 }  // namespace store

@@ -21,14 +21,14 @@ QHash<QString, QString> storedIndexes(Connection& c, const QString& ledgerTable)
 
 IndexDefinition listingIndex(const QString& table, const QString& leading, const QString& keys)
 {
-    const QString name = IndexName(table, leading);
+    const QString name = indexName(table, leading);
     return {name, QStringLiteral("CREATE INDEX ") + name + QStringLiteral(" ON ") + table + QStringLiteral(" ( ") +
                       keys + QStringLiteral(" )")};
 }
 
 }  // namespace
 
-std::vector<IndexDefinition> ListingIndexDefinitions(const QString& table)
+std::vector<IndexDefinition> listingIndexDefinitions(const QString& table)
 {
     // 適用順: ORDER BY 適用,支出,収入,日付 DESC,支払
     // 支出順: ORDER BY 支出,収入,日付 DESC,支払
@@ -42,24 +42,24 @@ std::vector<IndexDefinition> ListingIndexDefinitions(const QString& table)
     };
 }
 
-bool ListingIndexesInPlace(Connection& c, const QString& ledgerTable)
+bool listingIndexesInPlace(Connection& c, const QString& ledgerTable)
 {
     const QHash<QString, QString> stored = storedIndexes(c, ledgerTable);
-    for (const IndexDefinition& index : ListingIndexDefinitions(ledgerTable)) {
+    for (const IndexDefinition& index : listingIndexDefinitions(ledgerTable)) {
         if (stored.value(index.name) != index.sql)
             return false;
     }
     return true;
 }
 
-void BuildListingIndexes(Connection& c, const QString& ledgerTable)
+void buildListingIndexes(Connection& c, const QString& ledgerTable)
 {
     const QHash<QString, QString> stored = storedIndexes(c, ledgerTable);
-    for (const IndexDefinition& index : ListingIndexDefinitions(ledgerTable)) {
+    for (const IndexDefinition& index : listingIndexDefinitions(ledgerTable)) {
         const auto found = stored.constFind(index.name);
         if (found != stored.constEnd() && *found == index.sql)
             continue;
-        c.exec(QStringLiteral("DROP INDEX IF EXISTS ") + QuotedName(index.name) + QStringLiteral(" ;"));
+        c.exec(QStringLiteral("DROP INDEX IF EXISTS ") + quotedName(index.name) + QStringLiteral(" ;"));
         c.exec(index.sql + QStringLiteral(";"));
     }
 }

@@ -23,16 +23,16 @@ struct IndexDefinition {
 };
 
 // The listing indexes of `ledgerTable`, in their current form.
-std::vector<IndexDefinition> ListingIndexDefinitions(const QString& ledgerTable);
+std::vector<IndexDefinition> listingIndexDefinitions(const QString& ledgerTable);
 
 // Whether every listing index is in the file in its current form: the
 // definitions the engine keeps compared with the current ones, one read
 // of sqlite_master.
-bool ListingIndexesInPlace(Connection& connection, const QString& ledgerTable);
+bool listingIndexesInPlace(Connection& connection, const QString& ledgerTable);
 
 // Makes every listing index that is missing or in another form (a single
 // column, as earlier versions made them) afresh; inside the caller's
 // transaction.
-void BuildListingIndexes(Connection& connection, const QString& ledgerTable);
+void buildListingIndexes(Connection& connection, const QString& ledgerTable);
 
 }  // namespace store

@@ -20,7 +20,7 @@ QString keyOf(const QString& fileName) { return QFileInfo(fileName).absoluteFile
 
 }  // namespace
 
-void NoteLogCopyFailed(const QString& fileName, int resultCode)
+void noteLogCopyFailed(const QString& fileName, int resultCode)
 {
     const std::lock_guard<std::mutex> lock(copiesMutex);
     const QString key = keyOf(fileName);
@@ -31,7 +31,7 @@ void NoteLogCopyFailed(const QString& fileName, int resultCode)
     notices.push_back({fileName, kind == DbFailure::DiskFull ? kind : DbFailure::Other});
 }
 
-void NoteLogCopied(const QString& fileName)
+void noteLogCopied(const QString& fileName)
 {
     const std::lock_guard<std::mutex> lock(copiesMutex);
     const QString key = keyOf(fileName);
@@ -41,25 +41,25 @@ void NoteLogCopied(const QString& fileName)
     std::erase_if(notices, [&](const LogLeftBehind& n) { return keyOf(n.fileName) == key; });
 }
 
-bool LogCopyOwed(const QString& fileName)
+bool logCopyOwed(const QString& fileName)
 {
     const std::lock_guard<std::mutex> lock(copiesMutex);
     return owedCopies.contains(keyOf(fileName));
 }
 
-void NoteConnectionClosed(const QString& fileName, const FileWriteFailures& before) noexcept
+void noteConnectionClosed(const QString& fileName, const FileWriteFailures& before) noexcept
 {
     const FileWriteFailures after = fileWriteFailures();
-    const QFileInfo log(LogFileOf(fileName));
+    const QFileInfo log(logFileOf(fileName));
     if (after.count != before.count) {
         if (log.exists() && log.size() > 0)
-            NoteLogCopyFailed(fileName, after.lastCode);
-    } else if (LogCopyOwed(fileName) && !log.exists()) {
-        NoteLogCopied(fileName);
+            noteLogCopyFailed(fileName, after.lastCode);
+    } else if (logCopyOwed(fileName) && !log.exists()) {
+        noteLogCopied(fileName);
     }
 }
 
-std::optional<LogLeftBehind> TakeLogLeftBehind()
+std::optional<LogLeftBehind> takeLogLeftBehind()
 {
     const std::lock_guard<std::mutex> lock(copiesMutex);
     if (notices.empty())

@@ -7,15 +7,15 @@
 
 namespace store {
 
-void KeepCommitsFromCheckpoints(sqlite3* handle)
+void keepCommitsFromCheckpoints(sqlite3* handle)
 {
     sqlite3_wal_autocheckpoint(handle, 0);
     const QByteArray limit = "PRAGMA journal_size_limit=" + QByteArray::number(kLogLimitBytes);
     sqlite3_exec(handle, limit.constData(), nullptr, nullptr, nullptr);
 }
 
-QString LogFileOf(const QString& fileName) { return fileName + QStringLiteral("-wal"); }
+QString logFileOf(const QString& fileName) { return fileName + QStringLiteral("-wal"); }
 
-bool LogIsLarge(const QString& fileName) { return QFileInfo(LogFileOf(fileName)).size() > kLogLimitBytes; }
+bool logIsLarge(const QString& fileName) { return QFileInfo(logFileOf(fileName)).size() > kLogLimitBytes; }
 
 }  // namespace store

@@ -15,12 +15,12 @@ inline constexpr qint64 kLogLimitBytes = 4 * 1024 * 1024;
 
 // Sets up a newly opened engine handle: no checkpoint at any commit, the
 // log file cut back to kLogLimitBytes when it starts over.
-void KeepCommitsFromCheckpoints(sqlite3* handle);
+void keepCommitsFromCheckpoints(sqlite3* handle);
 
 // Whether the log beside `fileName` has grown past kLogLimitBytes.
-bool LogIsLarge(const QString& fileName);
+bool logIsLarge(const QString& fileName);
 
 // The log file beside `fileName`.
-QString LogFileOf(const QString& fileName);
+QString logFileOf(const QString& fileName);
 
 }  // namespace store

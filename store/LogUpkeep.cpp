@@ -4,7 +4,7 @@
 
 namespace store {
 
-bool CopyLogIntoFile(Connection& connection)
+bool copyLogIntoFile(Connection& connection)
 {
     sqlite3* handle = connection.handle();
     if (!handle)
@@ -15,9 +15,9 @@ bool CopyLogIntoFile(Connection& connection)
         sqlite3_wal_checkpoint_v2(handle, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copiedFrames);
     const bool whole = rc == SQLITE_OK && logFrames >= 0 && copiedFrames == logFrames;
     if (whole)
-        NoteLogCopied(connection.fileName());
+        noteLogCopied(connection.fileName());
     else if (rc != SQLITE_OK && rc != SQLITE_BUSY && rc != SQLITE_LOCKED)
-        NoteLogCopyFailed(connection.fileName(), sqlite3_extended_errcode(handle));
+        noteLogCopyFailed(connection.fileName(), sqlite3_extended_errcode(handle));
     return whole;
 }
 

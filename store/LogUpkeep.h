@@ -19,7 +19,7 @@
 // later copy brings it into the file, and the engine reads the file through
 // it. But until then the file alone is not whole, and a user who copies it
 // for a backup must copy the log with it: the program tells the user once
-// (TakeLogLeftBehind, LogCopies.h), and copies the log back at later idle
+// (takeLogLeftBehind, LogCopies.h), and copies the log back at later idle
 // moments and at the next start.
 #include "Connection.h"
 #include "LogCopies.h"
@@ -31,6 +31,6 @@ namespace store {
 // reads it, without waiting for any of them (a reader or writer of another
 // program: what is left is copied another time). The connection must be
 // in no transaction. Returns whether the whole log is in the file now.
-bool CopyLogIntoFile(Connection& connection);
+bool copyLogIntoFile(Connection& connection);
 
 }  // namespace store

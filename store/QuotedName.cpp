@@ -2,7 +2,7 @@
 
 namespace store {
 
-QString QuotedName(const QString& name)
+QString quotedName(const QString& name)
 {
     QString quoted = name;
     quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));

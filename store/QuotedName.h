@@ -13,6 +13,6 @@
 
 namespace store {
 
-QString QuotedName(const QString& name);
+QString quotedName(const QString& name);
 
 }  // namespace store

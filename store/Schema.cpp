@@ -28,7 +28,7 @@ QString createTableSql(const QString& table, const QList<Column>& columns)
 
 QString createIndexSql(const QString& table, const QString& column, bool unique = false)
 {
-    return QLatin1String(unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") + IndexName(table, column) +
+    return QLatin1String(unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") + indexName(table, column) +
            QStringLiteral(" ON ") + table + QStringLiteral(" ( ") + column + QStringLiteral(" ) ;");
 }
 
@@ -38,7 +38,7 @@ void createLedgerIndexes(Connection& c, const QString& ledgerTable)
 {
     for (const char16_t* column : {u"日付", u"収入", u"金額"})
         c.exec(createIndexSql(ledgerTable, QString::fromUtf16(column)));
-    BuildListingIndexes(c, ledgerTable);
+    buildListingIndexes(c, ledgerTable);
 }
 
 // A master: its table, unique name index and rows, each row "'name','remark'".
@@ -70,13 +70,13 @@ void fillNewFile(Connection& c, const QString& today, const QString& ledgerTable
 {
     // 設定 with its one row of default colours.
     QList<Column> settings;
-    for (const QString& column : SettingsColumns())
+    for (const QString& column : settingsColumns())
         settings.append({column, QStringLiteral("TEXT")});
     c.exec(createTableSql(QStringLiteral("設定"), settings));
-    c.exec(QStringLiteral("INSERT INTO 設定 ( ") + SettingsColumns().join(QLatin1Char(',')) +
+    c.exec(QStringLiteral("INSERT INTO 設定 ( ") + settingsColumns().join(QLatin1Char(',')) +
            QStringLiteral(" ) VALUES ( '0','65535','0','16776960','0','16777215','0','16777215','65280','255' );"));
 
-    c.exec(BuildLedgerTableSql(ledgerTable));
+    c.exec(buildLedgerTableSql(ledgerTable));
     createLedgerIndexes(c, ledgerTable);
     const QString insert = QStringLiteral("INSERT INTO ") + ledgerTable +
                            QStringLiteral(" ( 日付,収入,支出,単価,個数,金額,適用,支払 ) VALUES ( ?,");
@@ -90,7 +90,7 @@ void fillNewFile(Connection& c, const QString& today, const QString& ledgerTable
     createMaster(c, QStringLiteral("収入"), {QStringLiteral("'ｷｭｳﾘｮｳ','給料'")});
     createMaster(c, QStringLiteral("支出"), {QStringLiteral("'ﾀﾞｲｺﾝ','大根'"), QStringLiteral("'ﾆﾝｼﾞﾝ','人参'")});
     createPaymentMaster(c);
-    BuildLedgerAids(c, ledgerTable);
+    buildLedgerAids(c, ledgerTable);
 }
 
 QString oldText(const QVariant& v) { return v.isNull() ? QStringLiteral("") : v.toString().trimmed(); }
@@ -116,7 +116,7 @@ QVariant oldNumber(const QVariant& v)
 
 }  // namespace
 
-QString BuildLedgerTableSql(const QString& ledgerTable)
+QString buildLedgerTableSql(const QString& ledgerTable)
 {
     return QStringLiteral("CREATE TABLE ") + ledgerTable + QStringLiteral(" ( ") +
            QStringLiteral("日付 TEXT,") + QStringLiteral("収入 TEXT") + kJa + QLatin1Char(',') +
@@ -125,7 +125,7 @@ QString BuildLedgerTableSql(const QString& ledgerTable)
            QLatin1Char(',') + QStringLiteral("支払 TEXT") + kJa + QStringLiteral(" ) ;");
 }
 
-const QStringList& SettingsColumns()
+const QStringList& settingsColumns()
 {
     static const QStringList columns = {
         QStringLiteral("画面背景"), QStringLiteral("ｶﾞｲﾀﾞﾝｽ"),     QStringLiteral("ﾘｽﾄ背景"),
@@ -135,7 +135,7 @@ const QStringList& SettingsColumns()
     return columns;
 }
 
-void CreateLedgerFile(const QString& fileName, const QString& locale, const QString& today,
+void createLedgerFile(const QString& fileName, const QString& locale, const QString& today,
                       const LedgerTables& tables)
 {
     createDatabase(fileName, locale, [&](Connection& c) {
@@ -144,7 +144,7 @@ void CreateLedgerFile(const QString& fileName, const QString& locale, const QStr
     });
 }
 
-std::optional<Query> OpenOldLedger(Connection& connection, const LedgerTables& tables)
+std::optional<Query> openOldLedger(Connection& connection, const LedgerTables& tables)
 {
     try {
         return connection.select(QStringLiteral("SELECT 日付,収入,支出,単価,個数,金額,適用 FROM ") +
@@ -154,7 +154,7 @@ std::optional<Query> OpenOldLedger(Connection& connection, const LedgerTables& t
     }
 }
 
-void UpgradeLedger(Connection& c, std::optional<Query>& oldRows, const LedgerTables& tables)
+void upgradeLedger(Connection& c, std::optional<Query>& oldRows, const LedgerTables& tables)
 {
     // Another instance may be converting the same file at this moment. The
     // rows read so far are let go, since a reader cannot take the write lock
@@ -164,10 +164,10 @@ void UpgradeLedger(Connection& c, std::optional<Query>& oldRows, const LedgerTab
     // nothing is left to do.
     oldRows.reset();
     Transaction transaction(c);
-    oldRows = OpenOldLedger(c, tables);
+    oldRows = openOldLedger(c, tables);
     if (!oldRows)
         return;
-    c.exec(BuildLedgerTableSql(tables.ledger));
+    c.exec(buildLedgerTableSql(tables.ledger));
     createLedgerIndexes(c, tables.ledger);
     const QString insert = QStringLiteral("INSERT INTO ") + tables.ledger +
                            QStringLiteral(" ( 日付,収入,支出,単価,個数,金額,適用,支払 ) VALUES "
@@ -179,10 +179,10 @@ void UpgradeLedger(Connection& c, std::optional<Query>& oldRows, const LedgerTab
     }
     oldRows.reset();
     // Dropping the old ledger drops its indexes with it, whatever they are named.
-    c.exec(QStringLiteral("DROP TABLE ") + QuotedName(tables.oldLedger) + QStringLiteral(" ;"));
+    c.exec(QStringLiteral("DROP TABLE ") + quotedName(tables.oldLedger) + QStringLiteral(" ;"));
     createPaymentMaster(c);
     c.exec(QStringLiteral("DELETE FROM 計算 ;"));
-    BuildLedgerAids(c, tables.ledger);
+    buildLedgerAids(c, tables.ledger);
     transaction.commit();
 }
 

@@ -21,25 +21,25 @@ struct LedgerTables {
 
 // "CREATE TABLE <ledgerTable> ( 日付 TEXT,収入 TEXT ..., 支払 TEXT ) ;", the
 // category columns in the Japanese collating order.
-QString BuildLedgerTableSql(const QString& ledgerTable);
+QString buildLedgerTableSql(const QString& ledgerTable);
 
 // The columns of 設定, in the order of the ten colour roles.
-const QStringList& SettingsColumns();
+const QStringList& settingsColumns();
 
 // Creates a new ledger file with every table, index and sample row, the
 // sample entries dated `today`; all or nothing (see createDatabase).
-void CreateLedgerFile(const QString& fileName, const QString& locale, const QString& today,
+void createLedgerFile(const QString& fileName, const QString& locale, const QString& today,
                       const LedgerTables& tables);
 
 // The rows of the previous-version ledger, or nothing when the file holds
 // none (the query fails, as a rule because the table does not exist).
-std::optional<Query> OpenOldLedger(Connection& connection, const LedgerTables& tables);
+std::optional<Query> openOldLedger(Connection& connection, const LedgerTables& tables);
 
 // Converts a previous-version file whose old ledger `oldRows` was opened on
 // `connection`: the current ledger with every old row and an empty 支払,
 // the old ledger gone, the master 支払 with its two rows, 計算 emptied. One
 // transaction: a failure leaves the file exactly as it was. A file that
 // another instance converted meanwhile is left as it is.
-void UpgradeLedger(Connection& connection, std::optional<Query>& oldRows, const LedgerTables& tables);
+void upgradeLedger(Connection& connection, std::optional<Query>& oldRows, const LedgerTables& tables);
 
 }  // namespace store

@@ -73,8 +73,8 @@ int countedOpenDirectory(const char* path, int* fd)
 
 void countEngineFolderSyncs()
 {
-    UseFileLayer();
-    sqlite3_vfs* engineLayer = EngineFileLayer();
+    useFileLayer();
+    sqlite3_vfs* engineLayer = engineFileLayer();
     if (engineOpenDirectory || !engineLayer || !engineLayer->xGetSystemCall)
         return;
     engineOpenDirectory =

@@ -465,7 +465,7 @@ void TestEntryScreen::endedProgramLeavesEveryEntryInTheFile()
     // What the program does once its event loop has ended: the last
     // connection closes, and the log is back in the file, which alone
     // holds every entry.
-    ui::DropWindows();
+    ui::dropWindows();
     QVERIFY(!ui::LoadedScreen<ledger::EntryScreen>());
     QVERIFY(!QFileInfo::exists(f.filePath() + "-wal"));
     QCOMPARE(f.column("SELECT count(*) FROM ルバノ3"), QStringList({"4"}));

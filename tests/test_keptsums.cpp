@@ -90,7 +90,7 @@ std::pair<QStringList, QStringList> keptAndMadeAfresh()
     store::Connection db(ledger::Shared().DbFileName);
     const QStringList kept = sumRows(db);
     store::Transaction t(db);
-    store::BuildLedgerSummary(db, ledger::Shared().LedgerTable);
+    store::buildLedgerSummary(db, ledger::Shared().LedgerTable);
     return {kept, sumRows(db)};
 }
 
@@ -104,7 +104,7 @@ std::pair<QStringList, QStringList> keptAndMadeAfresh()
 bool sumsUsable()
 {
     store::Connection db(ledger::Shared().DbFileName);
-    return store::SummaryUsable(db, ledger::Shared().LedgerTable);
+    return store::summaryUsable(db, ledger::Shared().LedgerTable);
 }
 
 struct Period {
@@ -370,8 +370,8 @@ void TestKeptSums::entriesTheSumsCannotHoldLeaveTheFiguresToTheLedger()
 
     outside.exec("DELETE FROM ルバノ3 WHERE rowid=(SELECT max(rowid) FROM ルバノ3)");
     store::Connection db(ledger::Shared().DbFileName);
-    QCOMPARE(store::LedgerAidsInPlace(db, ledger::Shared().LedgerTable), !madeAgain);
-    QVERIFY(store::KeepLedgerAids(db, ledger::Shared().LedgerTable));
+    QCOMPARE(store::ledgerAidsInPlace(db, ledger::Shared().LedgerTable), !madeAgain);
+    QVERIFY(store::keepLedgerAids(db, ledger::Shared().LedgerTable));
     QVERIFY(sumsUsable());
     COMPARE_SUMS_WITH_LEDGER();
 }
@@ -447,7 +447,7 @@ void TestKeptSums::renameMovesTheSums()
     {
         store::Connection db(ledger::Shared().DbFileName);
         store::Transaction t(db);
-        store::RenameInLedger(db, ledger::Shared().LedgerTable, column, from, to);
+        store::renameInLedger(db, ledger::Shared().LedgerTable, column, from, to);
         t.commit();
     }
     QCOMPARE(count(to), expected);
@@ -509,7 +509,7 @@ void TestKeptSums::renameOfBlanksAndEntriesWithoutANameKeepsTheSums()
     {
         store::Connection db(ledger::Shared().DbFileName);
         store::Transaction t(db);
-        store::RenameInLedger(db, ledger::Shared().LedgerTable, column, from, to);
+        store::renameInLedger(db, ledger::Shared().LedgerTable, column, from, to);
         t.commit();
     }
     QCOMPARE(withoutValue(), from.trimmed().isEmpty() ? 0 : nullsBefore);
@@ -657,7 +657,7 @@ void TestKeptSums::oddTriggerNamesAreReplacedAtStartUp()
     QCOMPARE(fixture_->column("SELECT count(*) FROM sqlite_master WHERE name='設定'"), QStringList{"1"});
     {
         store::Connection db(ledger::Shared().DbFileName);
-        QVERIFY(store::LedgerAidsInPlace(db, ledger::Shared().LedgerTable));  // the next start finds them in place
+        QVERIFY(store::ledgerAidsInPlace(db, ledger::Shared().LedgerTable));  // the next start finds them in place
     }
     QVERIFY(sumsUsable());
     COMPARE_SUMS_WITH_LEDGER();

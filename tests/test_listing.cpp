@@ -283,7 +283,7 @@ void TestListing::grownLogTakesANewSnapshotOfTheSameRows()
     // listing made again.
     f.exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i+1<1250) "
            "INSERT INTO ルバノ3 SELECT '20190101', '', 'ｶﾌﾞ', i, 1, i, printf('%-3200d', i), '' FROM n");
-    QVERIFY(store::LogIsLarge(ledger::Shared().DbFileName));
+    QVERIFY(store::logIsLarge(ledger::Shared().DbFileName));
     ledger::RefreshLedgerList(grid, data::ByExpense, start, end, {});
     ledger::LedgerGridModel* m = grid.model();
     const int shown = m->rowCount();

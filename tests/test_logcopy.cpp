@@ -112,7 +112,7 @@ void TestLogCopy::failedCopyIsToldOnceAndLosesNothing()
     ledger::RefreshLedgerList(grid, data::ByDate, "20000101", "20991231", {});
     writeLargeChange(f);
     ledger::RefreshLedgerList(grid, data::ByDate, "20000101", "20991231", {});
-    QVERIFY(store::LogIsLarge(fileName()));
+    QVERIFY(store::logIsLarge(fileName()));
     const QStringList expected = contents(fileName());
     QCOMPARE(expected.first(), QString::number(kLargeChangeEntries));
     QVERIFY(contentsOfTheFileAlone(f) != expected);
@@ -132,7 +132,7 @@ void TestLogCopy::failedCopyIsToldOnceAndLosesNothing()
         }
         QVERIFY(full.refused() >= 2);
         QCOMPARE(ui.shown, QStringList({kLogLeftBehind}));
-        QVERIFY(store::LogCopyOwed(fileName()));
+        QVERIFY(store::logCopyOwed(fileName()));
         QVERIFY(QFileInfo(logName()).size() > store::kLogLimitBytes);
         // Every entry is there, read through the log.
         QCOMPARE(contents(fileName()), expected);
@@ -141,13 +141,13 @@ void TestLogCopy::failedCopyIsToldOnceAndLosesNothing()
     // With space again, the next copy brings the whole log into the file.
     if (!atClose) {
         ledger::RunHandler([&] { grid.keepLogSmall(); });
-        QVERIFY(!store::LogCopyOwed(fileName()));
+        QVERIFY(!store::logCopyOwed(fileName()));
         QCOMPARE(contentsOfTheFileAlone(f), expected);
         grid.close();
     } else {
         ledger::RunHandler([] { store::Connection(fileName()).select("SELECT count(*) FROM ルバノ3"); });
     }
-    QVERIFY(!store::LogCopyOwed(fileName()));
+    QVERIFY(!store::logCopyOwed(fileName()));
     QVERIFY(!QFileInfo::exists(logName()));
     QCOMPARE(contentsOfTheFileAlone(f), expected);
     QCOMPARE(ui.shown, QStringList({kLogLeftBehind}));
@@ -167,13 +167,13 @@ void TestLogCopy::smallLogLeftAtCloseIsCopiedAtTheNextIdleMoment()
         ledger::RunHandler([&] { grid.close(); });
         QCOMPARE(ui.shown, QStringList({kLogLeftBehind}));
     }
-    QVERIFY(!store::LogIsLarge(fileName()));
+    QVERIFY(!store::logIsLarge(fileName()));
     // The next listing's idle moments copy the log back, small as it is,
     // while the grid holds the file open.
     ledger::RefreshLedgerList(grid, data::ByDate, "20000101", "20991231", {});
     for (int moment = 0; moment < 2; ++moment)
         ledger::RunHandler([&] { grid.keepLogSmall(); });
-    QVERIFY(!store::LogCopyOwed(fileName()));
+    QVERIFY(!store::logCopyOwed(fileName()));
     QCOMPARE(contentsOfTheFileAlone(f), expected);
     QCOMPARE(ui.shown.size(), 1);
 }

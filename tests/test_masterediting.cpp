@@ -288,7 +288,7 @@ void TestMasterEditing::changeFromBlanksKeepsTheSumsUsable()
     QCOMPARE(fixture_->column("SELECT count(*) FROM ルバノ3 WHERE " + column + " IS NULL OR " + column + "=?", {blank}),
              QStringList{"0"});
     store::Connection db(ledger::Shared().DbFileName);
-    QVERIFY(store::SummaryUsable(db, ledger::Shared().LedgerTable));
+    QVERIFY(store::summaryUsable(db, ledger::Shared().LedgerTable));
     // The sums are what the figures are read from, and they are those of
     // the statements over the ledger.
     for (const auto& [start, end] : {std::pair("20261201", "20261231"), std::pair("20260101", "20261231")}) {
@@ -311,7 +311,7 @@ void TestMasterEditing::changeFromBlanksKeepsTheSumsUsable()
     const QStringList kept = sumRows();
     {
         store::Transaction t(db);
-        store::BuildLedgerSummary(db, ledger::Shared().LedgerTable);
+        store::buildLedgerSummary(db, ledger::Shared().LedgerTable);
         t.commit();
     }
     QCOMPARE(sumRows(), kept);

@@ -155,7 +155,7 @@ void TestStore::newFileKeepsItsCreationLocale()
 {
     QFETCH(QString, locale);
     LedgerFixture f;
-    store::CreateLedgerFile(ledger::Shared().DbFileName, locale, testing::kSampleDayText, ledger::LedgerTableNames());
+    store::createLedgerFile(ledger::Shared().DbFileName, locale, testing::kSampleDayText, ledger::LedgerTableNames());
     store::Connection db(ledger::Shared().DbFileName);
     QCOMPARE(store::creationLocale(db), locale);
 }
@@ -300,7 +300,7 @@ void TestStore::quotedNamesNameExactlyOneObject()
     LedgerFixture f;
     f.createSampleFile();
     store::Connection db(ledger::Shared().DbFileName);
-    const QString quoted = store::QuotedName(name);
+    const QString quoted = store::quotedName(name);
     const QStringList before = f.column("SELECT name FROM sqlite_master ORDER BY name");
     db.exec("CREATE TABLE " + quoted + " ( a )");
     QCOMPARE(f.column("SELECT name FROM sqlite_master WHERE type='table' AND name=?", {name}), QStringList{name});

@@ -147,7 +147,7 @@ void Screen::closeEvent(QCloseEvent* event)
     });
 }
 
-void DropWindows()
+void dropWindows()
 {
     // Deleting a window may delete others it owns: each is taken only if
     // still there.

@@ -80,6 +80,6 @@ private:
 // Deletes every window still open, the loaded screens among them, so that
 // each lets go of what it holds (the entry screen's connection to the file)
 // while the toolkit is still there; for the end of the program.
-void DropWindows();
+void dropWindows();
 
 }  // namespace ui

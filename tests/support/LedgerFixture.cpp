@@ -32,7 +32,7 @@ QString LedgerFixture::filePath() const { return QDir(dir_.path()).filePath(ledg
 
 void LedgerFixture::createSampleFile()
 {
-    store::CreateLedgerFile(ledger::Shared().DbFileName, ledger::Shared().CreationLocale, kSampleDayText,
+    store::createLedgerFile(ledger::Shared().DbFileName, ledger::Shared().CreationLocale, kSampleDayText,
                             ledger::LedgerTableNames());
     // As start-up leaves it after making a new file.
     ledger::Shared().LedgerAidsKept = true;
@@ -72,12 +72,12 @@ void insertWithAidsMadeAfter(const std::function<void(store::Connection&, const 
          !q.atEnd(); q.next())
         indexes.emplace_back(q.value(0).toString(), q.value(1).toString());
     for (const auto& index : indexes)
-        db.exec(QStringLiteral("DROP INDEX ") + store::QuotedName(index.first));
-    store::DropLedgerSummary(db, table);
+        db.exec(QStringLiteral("DROP INDEX ") + store::quotedName(index.first));
+    store::dropLedgerSummary(db, table);
     insert(db, table);
     for (const auto& index : indexes)
         db.exec(index.second);
-    store::BuildLedgerSummary(db, table);
+    store::buildLedgerSummary(db, table);
     t.commit();
 }
 
