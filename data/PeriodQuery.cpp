@@ -59,27 +59,16 @@ PeriodQuery BuildInOrderPeriodQuery(const QString& head, const QString& start, c
                                     const ledger::CategoryNames& filters, CategoryOrder order,
                                     const QString& orderColumn, FieldTexts texts)
 {
-    return BuildInOrderPeriodQuery(head, start, end, FiltersInOrder(filters, order), orderColumn, texts);
-}
-
-PeriodQuery BuildInOrderPeriodQuery(const QString& head, const QString& start, const QString& end,
-                                    const ColumnFilters& filters, const QString& orderColumn, FieldTexts texts)
-{
     const bool byDate = orderColumn == QStringLiteral("日付");
     return conditions(head, byDate ? QStringLiteral("日付") : QStringLiteral("+日付"), QStringLiteral(" AND +"), start,
-                      end, filters, texts, orderColumn);
+                      end, FiltersInOrder(filters, order), texts, orderColumn);
 }
 
 PeriodQuery BuildPlainPeriodQuery(const QString& head, const QString& start, const QString& end,
                                   const ledger::CategoryNames& filters, CategoryOrder order, FieldTexts texts)
 {
-    return BuildPlainPeriodQuery(head, start, end, FiltersInOrder(filters, order), texts);
-}
-
-PeriodQuery BuildPlainPeriodQuery(const QString& head, const QString& start, const QString& end,
-                                  const ColumnFilters& filters, FieldTexts texts)
-{
-    return conditions(head, QStringLiteral("日付"), QStringLiteral(" AND "), start, end, filters, texts);
+    return conditions(head, QStringLiteral("日付"), QStringLiteral(" AND "), start, end, FiltersInOrder(filters, order),
+                      texts);
 }
 
 }  // namespace data

@@ -70,11 +70,6 @@ enum class FieldTexts {
 PeriodQuery BuildInOrderPeriodQuery(const QString& head, const QString& start, const QString& end,
                                     const ledger::CategoryNames& filters, CategoryOrder order,
                                     const QString& orderColumn, FieldTexts texts = FieldTexts::Trimmed);
-// The same with the filters as columns and values, for the figures that
-// gather their own list of them.
-PeriodQuery BuildInOrderPeriodQuery(const QString& head, const QString& start, const QString& end,
-                                    const ColumnFilters& filters, const QString& orderColumn,
-                                    FieldTexts texts = FieldTexts::Trimmed);
 
 // The same conditions with no word on the index: the engine reads the rows
 // as it does for the plainest form of the statement, and so adds up a sum's
@@ -83,8 +78,6 @@ PeriodQuery BuildInOrderPeriodQuery(const QString& head, const QString& start, c
 PeriodQuery BuildPlainPeriodQuery(const QString& head, const QString& start, const QString& end,
                                   const ledger::CategoryNames& filters, CategoryOrder order,
                                   FieldTexts texts = FieldTexts::Trimmed);
-PeriodQuery BuildPlainPeriodQuery(const QString& head, const QString& start, const QString& end,
-                                  const ColumnFilters& filters, FieldTexts texts = FieldTexts::Trimmed);
 
 // Whether the period covers at most a twentieth of the ledger's date range:
 // reading it through the date index then visits fewer rows than reading all

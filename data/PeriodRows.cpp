@@ -319,7 +319,7 @@ std::optional<std::vector<NamedSum>> PeriodRows::groupsWithoutPass(MasterKind co
     const QString name = MasterTable(column);
     PeriodQuery q = BuildInOrderPeriodQuery(QStringLiteral("SELECT ") + name + QStringLiteral(",SUM(金額) FROM ") +
                                                 session_->file().ledger(),
-                                            request_.start, request_.end, FiltersInOrder(filters, set),
+                                            request_.start, request_.end, filters, set,
                                             MasterTable(set[rarest]), FieldTexts::AsTyped);
     q.sql += QStringLiteral(" AND +") + KindColumn(kind) + QStringLiteral("<>'' GROUP BY ") + name +
              QStringLiteral(" COLLATE BINARY ORDER BY ") + name;

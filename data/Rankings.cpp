@@ -19,7 +19,7 @@ std::vector<NamedSum> groupsByStatement(store::Connection& db, const LedgerFile&
     const QString name = MasterTable(r.column);
     PeriodQuery q = BuildPlainPeriodQuery(QStringLiteral("SELECT ") + name + QStringLiteral(",SUM(金額) AS KINGAKU FROM ") +
                                               file.ledger(),
-                                          r.start, r.end, FiltersInOrder(r.filters, r.order), FieldTexts::AsTyped);
+                                          r.start, r.end, r.filters, r.order, FieldTexts::AsTyped);
     q.sql += QStringLiteral(" AND ") + KindColumn(r.kind) + QStringLiteral("<>'' GROUP BY ") + name +
              QStringLiteral(" COLLATE BINARY ORDER BY ") + name + QStringLiteral(" ;");
     std::vector<NamedSum> groups;

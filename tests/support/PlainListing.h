@@ -19,9 +19,12 @@ namespace testing {
 inline data::PeriodQuery PlainListingQuery(const QString& start, const QString& end,
                                              const ledger::CategoryNames& filters, int sortOrder)
 {
+    // The conditions in the order the statement names them.
+    static constexpr ledger::MasterKind order[] = {ledger::Description, ledger::Expense, ledger::Income,
+                                                   ledger::Payment};
     data::PeriodQuery q = data::BuildPlainPeriodQuery(
-        "SELECT 日付,収入,支出,単価,個数,金額,適用,支払 FROM " + ledger::Shared().LedgerTable, start, end,
-        {{"適用", filters.description}, {"支出", filters.expense}, {"収入", filters.income}, {"支払", filters.payment}});
+        "SELECT 日付,収入,支出,単価,個数,金額,適用,支払 FROM " + ledger::Shared().LedgerTable, start, end, filters,
+        order);
     // The sort table's clauses as they stand.
     const char* const clauses[] = {
         "ORDER BY 日付 DESC,支出,支払 ;",
