@@ -24,12 +24,12 @@ const QString kRules = QStringLiteral(
 // Files "path=line;line" written under a temporary root.
 void writeTree(const QTemporaryDir& dir, const QStringList& files)
 {
-    for (const QString& spec : files) {
-        const QString path = spec.section(QLatin1Char('='), 0, 0);
+    for (const QString& file : files) {
+        const QString path = file.section(QLatin1Char('='), 0, 0);
         QDir(dir.path()).mkpath(QFileInfo(path).path());
         QFile f(dir.filePath(path));
         QVERIFY(f.open(QIODevice::WriteOnly));
-        for (const QString& line : spec.section(QLatin1Char('='), 1).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        for (const QString& line : file.section(QLatin1Char('='), 1).split(QLatin1Char(';'), Qt::SkipEmptyParts))
             f.write(line.toUtf8() + "\n");
     }
 }
