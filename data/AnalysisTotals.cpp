@@ -1,6 +1,7 @@
 #include "AnalysisTotals.h"
 
 #include "core/DateText.h"
+#include "store/Connection.h"
 
 #include <optional>
 
@@ -10,10 +11,14 @@ PeriodTotals AnalysisTotals(const LedgerFile& file, const PeriodRows* rows, cons
                             const QString& end, const ledger::CategoryNames& filters, const DateRange& ledgerRange)
 {
     std::optional<PeriodTotals> totals;
-    if (rows)
-        totals = rows->totals(filters);
-    if (!totals)
+    if (!rows) {
         totals = ReadPeriodTotals(file, start, end, filters, ledgerRange, TotalsStatements::Plain);
+    } else if (!(totals = rows->totals(filters))) {
+        // The rows have already found that the kept sums do not hold the
+        // period and filters: the statements answer without asking again.
+        store::Connection db(file.fileName);
+        totals = StatementPeriodTotals(db, file, start, end, filters, ledgerRange, TotalsStatements::Plain);
+    }
     totals->days = ledger::DayCount(start, end);
     return *totals;
 }
