@@ -30,8 +30,6 @@ bool damageCheckDue(data::Opening& file) { return file.lastSoundCheck() != Today
 
 }  // namespace
 
-store::LedgerTables LedgerTableNames() { return SharedLedgerFile().tables; }
-
 bool OpenLedgerDatabase()
 {
     const LedgerApp& s = Shared();

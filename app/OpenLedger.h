@@ -1,11 +1,6 @@
 #pragma once
-#include "store/Schema.h"
 
 namespace ledger {
-
-// The ledger table names of the shared state (SharedLedgerFile().tables),
-// as the tests' fixtures take them.
-store::LedgerTables LedgerTableNames();
 
 // Makes sure the ledger file exists in the current format before any screen
 // touches it. Only when nothing lies under the file's name is the user asked

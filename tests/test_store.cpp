@@ -2,6 +2,7 @@
 // connection that never creates a file, and the Japanese order.
 #include "LedgerFixture.h"
 #include "app/LedgerApp.h"
+#include "app/SharedLedgerFile.h"
 #include "app/OpenLedger.h"
 #include "store/Connection.h"
 #include "store/QuotedName.h"
@@ -155,7 +156,7 @@ void TestStore::newFileKeepsItsCreationLocale()
 {
     QFETCH(QString, locale);
     LedgerFixture f;
-    store::createLedgerFile(ledger::Shared().DbFileName, locale, testing::kSampleDayText, ledger::LedgerTableNames());
+    store::createLedgerFile(ledger::Shared().DbFileName, locale, testing::kSampleDayText, ledger::SharedLedgerFile().tables);
     store::Connection db(ledger::Shared().DbFileName);
     QCOMPARE(store::creationLocale(db), locale);
 }

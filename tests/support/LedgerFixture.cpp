@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "app/LedgerApp.h"
+#include "app/SharedLedgerFile.h"
 #include "app/OpenLedger.h"
 #include "store/Connection.h"
 #include "store/LedgerSummary.h"
@@ -33,7 +34,7 @@ QString LedgerFixture::filePath() const { return QDir(dir_.path()).filePath(ledg
 void LedgerFixture::createSampleFile()
 {
     store::createLedgerFile(ledger::Shared().DbFileName, ledger::Shared().CreationLocale, kSampleDayText,
-                            ledger::LedgerTableNames());
+                            ledger::SharedLedgerFile().tables);
     // As start-up leaves it after making a new file.
     ledger::Shared().LedgerAidsKept = true;
 }
