@@ -1,6 +1,8 @@
 #include "Period.h"
 
+#include "core/Clock.h"
 #include "core/DateText.h"
+#include "core/TypedDate.h"
 #include "LedgerApp.h"
 #include "SharedLedgerFile.h"
 #include "core/TextBytes.h"
@@ -12,6 +14,8 @@ int CheckPeriod(ui::Field& start, ui::Field& end)
 {
     const LedgerApp& s = Shared();
     int result = 0;
+    TidyDateField(start);
+    TidyDateField(end);
     const QString startTrimmed = start.text().trimmed();
     if (startTrimmed.isEmpty() || startTrimmed < s.LedgerMinDate)
         start.setText(s.LedgerMinDate);
@@ -46,6 +50,13 @@ data::PeriodTotals ComputePeriodTotals(const QString& start, const QString& end,
         data::ReadPeriodTotals(SharedLedgerFile(), start, end, filters, SharedLedgerRange(), statements);
     totals.days = DayCount(start, end);
     return totals;
+}
+
+void TidyDateField(ui::Field& field)
+{
+    const auto date = ReadDateText(field.text(), Today());
+    if (date && *date != field.text())
+        field.setText(*date);
 }
 
 void SelectAllText(ui::Field& field) { field.select(0, ByteLen(field.text())); }

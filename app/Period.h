@@ -11,7 +11,9 @@
 namespace ledger {
 
 // Completes the start and end fields from the ledger's date range when they
-// are empty or reach beyond it, then checks them. Returns 0 when the period
+// are empty or reach beyond it, then checks them. A typed date of any form
+// the fields take (TidyDateField) is tidied first, so the range test
+// compares 8-digit texts. Returns 0 when the period
 // is usable; 1 when at least one message was shown (the focus then stands in
 // the field of the last failing check) and the caller stops.
 int CheckPeriod(ui::Field& start, ui::Field& end);
@@ -25,6 +27,11 @@ data::DateRange SharedLedgerRange();
 // count taken from the texts as given (untrimmed).
 data::PeriodTotals ComputePeriodTotals(const QString& start, const QString& end, const CategoryNames& filters,
                                        data::TotalsStatements statements = data::TotalsStatements::Steered);
+
+// A period field left by the user: a typed date (core/TypedDate.h) is
+// rewritten as its 8-digit text; anything else stays as typed, for
+// CheckPeriod to report when the period is used.
+void TidyDateField(ui::Field& field);
 
 // Selects the whole text of a field, as every date and name field does when
 // it takes the focus.

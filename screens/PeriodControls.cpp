@@ -1,5 +1,7 @@
 #include "PeriodControls.h"
 
+#include "app/Failure.h"
+#include "app/Period.h"
 #include "ui/Controls.h"
 #include "ui/Fonts.h"
 #include "ui/Screen.h"
@@ -15,6 +17,13 @@ PeriodRow BuildPeriodRow(QWidget* panel, int top, const PeriodRowNames& names)
     ui::Screen::place(row.start, 0, fieldTop, 1215, 360);
     row.end = ui::makeTextBox(panel, names.end, QStringLiteral("終了日付"), font);
     ui::Screen::place(row.end, 1200, fieldTop, 1215, 360);
+    // A typed date is rewritten as its 8-digit text on leaving; a text that
+    // names no day waits for the period check of the button that uses it.
+    for (ui::TextBox* field : {row.start, row.end})
+        field->setLeaveHandler(GuardedCheck([field] {
+            TidyDateField(*field);
+            return true;
+        }));
 
     struct Filter {
         MasterKind kind;

@@ -26,7 +26,8 @@ struct PeriodRowNames {
     ByCategory<QString> filters;
 };
 
-// The start and end date, then the income, expense, description and
+// The start and end date (each tidied when it is left, as TidyDateField
+// does), then the income, expense, description and
 // payment filters from left to right, the buttons' tops at `top` (twips).
 PeriodRow BuildPeriodRow(QWidget* panel, int top, const PeriodRowNames& names);
 

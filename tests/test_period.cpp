@@ -5,6 +5,7 @@
 #include "ScriptedInteraction.h"
 #include "app/LedgerApp.h"
 #include "app/Period.h"
+#include "core/Clock.h"
 #include "logic/PeriodTotalsText.h"
 
 #include <QtTest>
@@ -46,6 +47,7 @@ void TestPeriod::cleanup()
 {
     ledger::Shared().LedgerMinDate.clear();
     ledger::Shared().LedgerMaxDate.clear();
+    ledger::SetTodayForTesting(QDate());
 }
 
 void TestPeriod::checkPeriod_data()
@@ -80,8 +82,20 @@ void TestPeriod::checkPeriod_data()
     row("nine-digit start", "202603151", "20260415", "202603151", "20260415", {}, "");
     row("31st of February", "20260231", "20260315", "20260231", "20260315", {kStartBad}, "start");
     row("seven-digit start", "2026031", "20260415", "2026031", "20260415", {kStartBad}, "start");
-    // The range test trims, the date test does not.
-    row("blank in front of a good start", " 20260315", "20260415", " 20260315", "20260415", {kStartBad}, "start");
+    // A typed date of any form the fields take is tidied first, blanks
+    // around it gone, so the range test compares 8-digit texts.
+    row("blank in front of a good start", " 20260315", "20260415", "20260315", "20260415", {}, "");
+    row("slashes", "2026/3/15", "2026/4/15", "20260315", "20260415", {}, "");
+    row("month and day of this year", "3/15", "12/31", "20260315", hi, {}, "");
+    row("era and kanji", "R8.3.15", "令和8年4月15日", "20260315", "20260415", {}, "");
+    row("full width", "２０２６／３／１５", "２０２６０４１５", "20260315", "20260415", {}, "");
+    row("typed start before the ledger is raised", "2025/12/31", "2026/3/15", lo, "20260315", {}, "");
+    row("typed end after the ledger is lowered", "2026/3/15", "R9.1.1", "20260315", hi, {}, "");
+    row("typed start after the end", "2026/4/15", "2026/3/15", "20260415", "20260315", {kStartAfterEnd}, "start");
+    // A text that names no day stays as typed for the date test (and as a
+    // text these two come after the end and before the start).
+    row("era date that is no day", "R8.2.30", "20260415", "R8.2.30", "20260415", {kStartBad, kStartAfterEnd}, "start");
+    row("end that is no day", "20260315", "2026/4/31", "20260315", "2026/4/31", {kEndBad, kStartAfterEnd}, "start");
     row("31st of April as end", "20260301", "20260431", "20260301", "20260431", {kEndBad}, "end");
     row("start a month after the end", "20260415", "20260315", "20260415", "20260315", {kStartAfterEnd}, "start");
     row("both bad, in order", "20260230", "20260431", "20260230", "20260431", {kStartBad, kEndBad}, "end");
@@ -109,6 +123,7 @@ void TestPeriod::checkPeriod()
 
     ledger::Shared().LedgerMinDate = minDate;
     ledger::Shared().LedgerMaxDate = maxDate;
+    ledger::SetTodayForTesting(testing::kSampleDay);  // the year of "3/15"
     testing::ScriptedInteraction ui;
     const ui::Field* focused = nullptr;
     testing::PlainField startBox(&focused, start);

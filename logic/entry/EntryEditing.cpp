@@ -3,6 +3,8 @@
 #include "app/LedgerApp.h"
 #include "core/NumberText.h"
 #include "app/SharedLedgerFile.h"
+#include "core/Clock.h"
+#include "core/TypedDate.h"
 #include "core/TypedNumber.h"
 #include "interaction/Interaction.h"
 
@@ -10,6 +12,19 @@ namespace ledger {
 namespace {
 
 const QString kNumbersOnly = QStringLiteral("数値のみ入力可能です");
+const QString kDateBad = QStringLiteral("日付が誤っています");
+
+// The date field's text as its 8-digit date, or nothing when it names no
+// real day.
+std::optional<QString> typedDate(const EntryForm& f) { return ReadDateText(f.Text1->text(), Today()); }
+
+// Writes the tidied date into the date field when it reads as one.
+void tidyDateField(EntryForm& f)
+{
+    const auto date = typedDate(f);
+    if (date && *date != f.Text1->text())
+        f.Text1->setText(*date);
+}
 
 // The first check of the entry row that fails, as its message.
 std::optional<QString> failedCheck(const EntryForm& f)
@@ -34,6 +49,22 @@ std::optional<QString> failedCheck(const EntryForm& f)
         (!amount.isEmpty() && !TypedNumber(amount)))
         return kNumbersOnly;
     return std::nullopt;
+}
+
+// A delete names rows by the fields as they stand: a row chosen from the
+// grid brings its date as stored, whatever its form. When no row has the
+// date as it stands, a typed date of another form names the rows of its
+// 8-digit text: that entry, when the ledger holds it.
+std::optional<EntryValues> tidiedEntryToDelete(data::EntryWrites& db, const EntryValues& asTyped,
+                                               const std::optional<QString>& date)
+{
+    if (!date || *date == asTyped.date)
+        return std::nullopt;
+    EntryValues tidied = asTyped;
+    tidied.date = *date;
+    if (!db.exists(tidied))
+        return std::nullopt;
+    return tidied;
 }
 
 }  // namespace
@@ -76,16 +107,35 @@ void ApplyEntryAction(EntryForm& f)
 {
     for (ui::Caption* label : f.totals)
         label->setText(QString());
+    // A date to be stored must be a real day: an unchecked one would sort,
+    // total and chart wrongly. The refusal comes before every other check,
+    // and the focus goes back to the date as typed, to be mended there.
+    const bool storing = f.mode->current() != Delete;
+    if (storing && !typedDate(f)) {
+        ui::interaction().message(kDateBad);
+        f.Text1->setFocus();
+        return;
+    }
     if (const auto message = failedCheck(f)) {
         ui::interaction().message(*message);
         return;
     }
     LedgerApp& s = Shared();
-    const auto texts = EntryTexts(f);
-    const EntryValues entry = EntryValuesFromTexts(texts);
+    if (storing)
+        tidyDateField(f);
+    auto texts = EntryTexts(f);
+    EntryValues entry = EntryValuesFromTexts(texts);
     {
         data::EntryWrites db(SharedLedgerFile());
-        const bool exists = db.exists(entry);
+        bool exists = db.exists(entry);
+        if (!storing && !exists) {
+            if (const auto tidied = tidiedEntryToDelete(db, entry, typedDate(f))) {
+                entry = *tidied;
+                texts[0] = entry.date;
+                f.Text1->setText(entry.date);
+                exists = true;
+            }
+        }
         switch (f.mode->current()) {
         case Register:
             if (exists) {
@@ -162,6 +212,23 @@ bool NormaliseNumberText(ui::Field& field)
         text.prepend(QLatin1Char('0'));
     field.setText(text);
     return true;
+}
+
+bool DateFieldLeft(EntryForm& f, ui::Field& field)
+{
+    // In mode 削除 the action reads the date (as it stands, then tidied);
+    // a stored date of another form brought from the grid stays intact.
+    if (f.mode->current() == Delete || field.text().trimmed().isEmpty())
+        return true;
+    const auto date = ReadDateText(field.text(), Today());
+    if (date) {
+        if (*date != field.text())
+            field.setText(*date);
+        return true;
+    }
+    ui::interaction().message(kDateBad);
+    field.setFocus();
+    return false;
 }
 
 void UpdateAmount(EntryForm& f)

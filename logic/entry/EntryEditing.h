@@ -30,7 +30,8 @@ std::array<QString, 8> EntryTexts(const EntryForm& form);
 // to the date when it lies outside the period.
 void WidenPeriod(EntryForm& form, const QString& date);
 
-// The action button: checks the fields, then registers, changes or deletes
+// The action button: checks the fields (the date first: a date to be
+// stored must be a real day, and is stored as its 8-digit text), then registers, changes or deletes
 // by the mode that is on; lists again and moves the focus after every outcome.
 void ApplyEntryAction(EntryForm& form);
 
@@ -43,6 +44,15 @@ void LoadSelectedRow(EntryForm& form, const QStringList& rowTexts);
 // is to be recomputed: false for an empty field, and for a text that is no
 // number (after "数値のみ入力可能です", the focus back in the field).
 bool NormaliseNumberText(ui::Field& field);
+
+// What leaving the date field runs: a typed date (core/TypedDate.h) is
+// rewritten as its 8-digit text. Returns whether the field may be left:
+// false after "日付が誤っています" for a text that names no real day, with
+// the focus put back and the text as typed. In mode "削除" the field only
+// names the rows to remove, which another program may have stored with a
+// date of another form: leaving it changes nothing and refuses nothing;
+// the action looks for the date as it stands, then for its 8-digit text.
+bool DateFieldLeft(EntryForm& form, ui::Field& field);
 
 // The amount label: unit price times quantity in the plain decimal form.
 void UpdateAmount(EntryForm& form);

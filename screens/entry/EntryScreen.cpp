@@ -281,6 +281,9 @@ void EntryScreen::connectHandlers()
     // button right after typing stores the amount shown.
     for (ui::TextBox* t : {Text2, Text3})
         t->setLeaveHandler(GuardedCheck([this, t] { return NumberFieldLeft(form_, *t); }));
+    // Leaving the date field tidies a typed date the same way, or refuses a
+    // text that names no day before the action or the grid can use it.
+    Text1->setLeaveHandler(GuardedCheck([this] { return DateFieldLeft(form_, *Text1); }));
     OnEvent(Command2, &QPushButton::clicked, this, [this] {
         const QScopedValueRollback writing(entryRowWriting, true);
         ApplyEntryAction(form_);
