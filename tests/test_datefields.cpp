@@ -193,6 +193,7 @@ void TestDateFields::actionRefusesTheDateFirst_data()
     QTest::newRow("register, no real day") << 0 << "20261301" << true;
     QTest::newRow("register, before its era began") << 0 << "令和1年4月30日" << true;
     QTest::newRow("register, no category either") << 0 << "abc" << false;
+    QTest::newRow("register, no date") << 0 << "" << true;
     QTest::newRow("change, no real day") << 1 << "2026/2/30" << true;
     QTest::newRow("change, no category either") << 1 << "20260230" << false;
 }
