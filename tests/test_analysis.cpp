@@ -12,6 +12,7 @@
 #include "ui/Fonts.h"
 #include "ui/ScreenSlot.h"
 
+#include <QAccessible>
 #include <QtTest>
 
 using ledger::AnalysisScreen;
@@ -96,6 +97,32 @@ QStringList values(const std::array<ui::Label*, 12>& labels)
     return out;
 }
 
+// The pixels of `image` not in the colour `background`.
+int inkPixels(const QImage& image, const QColor& background)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixelColor(x, y) != background ? 1 : 0;
+    return n;
+}
+
+// What `label` shows when nothing cuts its text: a copy of it with room
+// all round, drawn on its own.
+QImage uncut(const ui::Label& label)
+{
+    constexpr int kRoom = 20;
+    ui::Label copy;
+    copy.setFont(label.font());
+    copy.setPalette(label.palette());
+    copy.setAutoFillBackground(true);
+    copy.setAlignment(label.alignment());
+    copy.setContentsMargins(kRoom, kRoom, kRoom, kRoom);
+    copy.resize(label.size() + QSize(2 * kRoom, 2 * kRoom));
+    copy.setText(label.text());
+    return copy.grab().toImage();
+}
+
 }  // namespace
 
 class TestAnalysis : public QObject {
@@ -119,6 +146,9 @@ private slots:
     void blankChartFilterRestrictsTheChartOnly();
     void pickWritesIntoThisScreensFilterOnly();
     void reopeningStartsAfresh();
+    void chartValuesAreHeard_data();
+    void chartValuesAreHeard();
+    void widestChartValueShowsWhole();
 
 private:
     // Starts on the sample file, or on a ledger of just `entries`, and
@@ -457,6 +487,76 @@ void TestAnalysis::reopeningStartsAfresh()
     QCOMPARE(a->Text10->text(), QString());
     QCOMPARE(a->Label1[4]->text(), "2025年度　収支月別推移");
     QCOMPARE(totals(*a), totalsOf(8, 12650, 1100000));
+}
+
+void TestAnalysis::chartValuesAreHeard_data()
+{
+    QTest::addColumn<QString>("start");   // typed into the start date before "計算", if any
+    QTest::addColumn<int>("nextYears");  // presses of "↓"
+    QTest::addColumn<int>("month");
+    QTest::addColumn<bool>("income");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("load, January income") << QString() << 0 << 1 << true << " 300000";
+    QTest::newRow("load, January expenses") << QString() << 0 << 1 << false << " 8200";
+    QTest::newRow("load, June income") << QString() << 0 << 6 << true << " 500000";
+    QTest::newRow("load, December expenses") << QString() << 0 << 12 << false << " 0";
+    QTest::newRow("next year, January expenses") << QString() << 1 << 1 << false << " 300";
+    QTest::newRow("next year, June income") << QString() << 1 << 6 << true << " 0";
+    QTest::newRow("period past the year, January income") << "20260101" << 0 << 1 << true << "";
+    QTest::newRow("period past the year, March expenses") << "20260101" << 0 << 3 << false << "";
+}
+
+void TestAnalysis::chartValuesAreHeard()
+{
+    QFETCH(QString, start);
+    QFETCH(int, nextYears);
+    QFETCH(int, month);
+    QFETCH(bool, income);
+    QFETCH(QString, shown);
+
+    AnalysisScreen* a = open(kLedger);
+    QVERIFY(a);
+    if (!start.isEmpty()) {
+        typeOver(a->Text1, start);
+        click(a->Command2);
+    }
+    for (int i = 0; i < nextYears; ++i)
+        click(a->Command3[0]);
+    ui::Label* label = (income ? a->Label12 : a->Label11)[static_cast<size_t>(month - 1)];
+    QCOMPARE(label->text(), shown);
+    // The reader hears the value as shown (the leading blank is not
+    // spoken), then what it is the value of; an empty label has no name.
+    QAccessibleInterface* heardLabel = QAccessible::queryAccessibleInterface(label);
+    QVERIFY(heardLabel);
+    QCOMPARE(heardLabel->text(QAccessible::Name), shown);
+    const QString series = income ? "収入額" : "支出額";
+    QCOMPARE(heardLabel->text(QAccessible::Description),
+             QString("%1月 %2").arg(month, 2, 10, QLatin1Char('0')).arg(series));
+}
+
+void TestAnalysis::widestChartValueShowsWhole()
+{
+    AnalysisScreen* a = open(std::vector<Entry>{
+        {"20250110", "", "ﾃﾞﾝｷ", 9999999999, 1, 9999999999, "ｺｳﾈﾂﾋ", "ｹﾞﾝｷﾝ"},
+        {"20250215", "ｷｭｳﾘｮｳ", "", 300000, 1, 300000, "ｼｭｳﾆｭｳ", ""},
+    });
+    QVERIFY(a);
+    testing::saveShot(a, "analysis-widest-value");
+    ui::Label* widest = a->Label11[0];
+    QCOMPARE(widest->text(), ledger::kWidestChartValue);
+    QCOMPARE(a->Label8[0]->width(), ui::toPixels(3450));
+    for (const auto* labels : {&a->Label12, &a->Label11})
+        for (const ui::Label* value : *labels)
+            QVERIFY2(value->font().pointSizeF() > 7, qPrintable(value->objectName()));
+
+    // The value after the full bar shows as far as the panel reaches.
+    const QRect shownPart = widest->geometry() & a->Picture1->rect();
+    QVERIFY(QFontMetrics(widest->font()).horizontalAdvance(widest->text()) <= shownPart.width());
+    const QColor background = widest->palette().color(widest->backgroundRole());
+    const int whole = inkPixels(uncut(*widest), background);
+    QVERIFY(whole > 0);
+    QCOMPARE(inkPixels(a->Picture1->grab(shownPart).toImage(), background), whole);
 }
 
 QTEST_MAIN(TestAnalysis)

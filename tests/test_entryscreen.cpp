@@ -196,7 +196,13 @@ void TestEntryScreen::panelIsCentredOnTheDisplay()
                           ui::toPixels(ui::screenHeightTwips() / 2 - 6975 / 2.0 - 140));
     QCOMPARE(s->Picture1->pos(), expected);
     QCOMPARE(s->Picture1->size(), QSize(ui::toPixels(9615), ui::toPixels(6975)));
+    // Made smaller, the window is no longer maximised: the panel keeps to
+    // the window's top-left corner rather than the display's centre, and
+    // goes back there once the window is maximised again.
     s->resize(300, 200);
+    QVERIFY(!(s->windowState() & Qt::WindowMaximized));
+    QCOMPARE(s->Picture1->pos(), QPoint(0, 0));
+    s->setWindowState(Qt::WindowMaximized);
     QCOMPARE(s->Picture1->pos(), expected);
     QCOMPARE(s->Text4->geometry(), QRect(ui::toPixels(960), ui::toPixels(240), ui::toPixels(1215), ui::toPixels(375)));
 }

@@ -4,6 +4,7 @@
 // glyphs are twice as wide as the half-width ones, so byte-aligned columns
 // line up).
 #include <QFont>
+#include <QSize>
 #include <QString>
 
 namespace ui {
@@ -16,5 +17,11 @@ void installFontSubstitutes();
 
 QFont minchoFont(double points);
 QFont gothicFont(double points);
+
+// `face` at the largest size up to its own, in quarter points, at which
+// `widest` set on one line fits a label of `box` pixels: no wider than the
+// box, and its glyphs' ink inside the box's height where a label centres
+// the line.
+QFont fittingFont(const QFont& face, const QSize& box, const QString& widest);
 
 }  // namespace ui

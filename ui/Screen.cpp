@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -117,7 +118,24 @@ double Screen::panelTopTwips(CentreOffsets offsets)
     return screenHeightTwips() / 2 - kPanelHeight / 2.0 + offsets.y;
 }
 
-void Screen::centrePanel() { Picture1->move(toPixels(panelLeftTwips(offsets_)), toPixels(panelTopTwips(offsets_))); }
+void Screen::centrePanel()
+{
+    // A screen opens maximised, so one not yet shown is placed as a
+    // maximised one.
+    const bool maximised = !isVisible() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+    if (maximised) {
+        Picture1->move(toPixels(panelLeftTwips(offsets_)), toPixels(panelTopTwips(offsets_)));
+        return;
+    }
+    // A window the window manager has made smaller than the display
+    // (restored from maximised): the rule on the display would put the
+    // panel partly outside it, so it is centred on the window's own area
+    // instead, never with its left or top edge out of reach.
+    const QSize room = size() - Picture1->size();
+    const int left = room.width() / 2 + toPixels(offsets_.x);
+    const int top = room.height() / 2 + toPixels(offsets_.y);
+    Picture1->move(std::max(0, left), std::max(0, top));
+}
 
 void Screen::place(QWidget* control, double left, double top, double width, double height)
 {
@@ -128,6 +146,15 @@ void Screen::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     centrePanel();
+}
+
+void Screen::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // Maximised and restored windows place the panel differently, also
+    // when the window keeps its size.
+    if (event->type() == QEvent::WindowStateChange)
+        centrePanel();
 }
 
 void Screen::closeEvent(QCloseEvent* event)

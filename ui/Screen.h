@@ -2,7 +2,9 @@
 // A screen: a maximised window without close, minimise or maximise box,
 // whose controls all lie on one borderless panel Picture1 of 9615 by 6975
 // twips, centred on the whole display (shifted by the centring offsets the
-// screen is made with) at load and on every resize. Places and sizes are
+// screen is made with) at load and on every resize; a window the window
+// manager restores to a smaller size has the panel centred on its own area
+// instead, its left and top edges inside the window. Places and sizes are
 // given in twips, 1440 to the logical inch.
 #include <QFrame>
 #include <QWidget>
@@ -65,10 +67,13 @@ protected:
     virtual void load() = 0;
     // Lets go of what the controls hold (a grid's query) when unloaded.
     virtual void unload() {}
-    // Places Picture1 by the centring rule.
+    // Places Picture1 by the centring rule; in a window that is not
+    // maximised, centred on the window itself with its top-left corner
+    // inside it.
     void centrePanel();
 
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -15,6 +15,8 @@
 #include "ui/Fonts.h"
 #include "ui/ScreenSlot.h"
 
+#include <algorithm>
+
 namespace ledger {
 namespace {
 
@@ -136,8 +138,12 @@ void AnalysisScreen::buildChart()
     Command3[0]->setAccessibleName(QStringLiteral("次の年"));
     place(Command3[0], 7440, 1680, 375, 255);
 
-    // The values are set in a face small enough for the 150-twip rows.
-    const QFont valueFont = ui::gothicFont(7);
+    // The values are set in the largest face in which the widest value
+    // still fits its row; the value after a full bar shows only as far as
+    // the panel's right edge.
+    const double valueRoom = std::min<double>(kValueWidth, kPanelWidth - kBarLeft - kBarFullWidth);
+    const QFont valueFont = ui::fittingFont(
+        ui::gothicFont(9), QSize(ui::toPixels(valueRoom), ui::toPixels(kBarHeight)), kWidestChartValue);
     for (int i = 0; i < 12; ++i) {
         const QString month = ByteRight(QLatin1Char('0') + QString::number(i + 1), 2);
         Label13[i] = ui::makeLabel(p, QStringLiteral("Label13_%1").arg(i), month);
@@ -145,10 +151,12 @@ void AnalysisScreen::buildChart()
         Label9[i]->setAccessibleName(month + QStringLiteral("月 収入"));
         Label8[i] = ui::makeLabel(p, QStringLiteral("Label8_%1").arg(i), QString());
         Label8[i]->setAccessibleName(month + QStringLiteral("月 支出"));
+        // A value is heard as it shows, like the entry screen's totals: the
+        // label's text is its name, what it stands for its description.
         Label12[i] = ui::makeLabel(p, QStringLiteral("Label12_%1").arg(i), QString());
-        Label12[i]->setAccessibleName(month + QStringLiteral("月 収入額"));
+        Label12[i]->setAccessibleDescription(month + QStringLiteral("月 収入額"));
         Label11[i] = ui::makeLabel(p, QStringLiteral("Label11_%1").arg(i), QString());
-        Label11[i]->setAccessibleName(month + QStringLiteral("月 支出額"));
+        Label11[i]->setAccessibleDescription(month + QStringLiteral("月 支出額"));
         for (ui::Label* value : {Label12[i], Label11[i]})
             value->setFont(valueFont);
     }

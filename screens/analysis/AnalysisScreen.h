@@ -13,6 +13,10 @@
 
 namespace ledger {
 
+// The widest value a chart value label is made to hold: a blank and ten
+// digits, a month's sum up to 9,999,999,999 (or a minus sign and nine).
+inline const QString kWidestChartValue = QStringLiteral(" 9999999999");
+
 class AnalysisScreen : public ui::Screen, private ChartView {
     Q_OBJECT
 public:
