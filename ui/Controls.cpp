@@ -1,15 +1,15 @@
 #include "Controls.h"
 
+#include "CommandButton.h"
 #include "Fonts.h"
 
 namespace ui {
 
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption)
 {
-    auto* b = new QPushButton(caption, parent);
+    auto* b = new CommandButton(caption, parent);
     b->setObjectName(name);
     b->setFont(minchoFont(9.75));
-    b->setAutoDefault(false);
     return b;
 }
 

@@ -8,8 +8,8 @@
 
 namespace ui {
 
-// A command button in Mincho 9.75 points; Enter does not press it when
-// another control has the focus.
+// A command button in Mincho 9.75 points; Enter and Space press it when it
+// has the focus, and only then (CommandButton.h).
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption);
 // A caption in Mincho 9 points, with a plain border when `bordered`.
 Label* makeLabel(QWidget* parent, const QString& name, const QString& caption, bool bordered = false);

@@ -7,6 +7,7 @@ namespace ui {
 
 RecordGrid::RecordGrid(QWidget* parent) : QTableView(parent)
 {
+    setTabKeyNavigation(false);
     connect(this, &QTableView::pressed, this, [this](const QModelIndex& index) { choose(index.row()); });
     connect(verticalHeader(), &QHeaderView::sectionPressed, this, [this](int row) { choose(row); });
 }
@@ -36,9 +37,26 @@ void RecordGrid::choose(int row)
 
 void RecordGrid::keyPressEvent(QKeyEvent* event)
 {
+    // Tab with Ctrl (the toolkit hands it to the view rather than moving
+    // the focus) leaves the grid as plain Tab does.
+    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
+        const bool back = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
+        focusNextPrevChild(!back);
+        event->accept();
+        return;
+    }
     keyboardMove_ = true;
     QTableView::keyPressEvent(event);
     keyboardMove_ = false;
+}
+
+QModelIndex RecordGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    // The grid chooses whole rows: Home and End go to the first and the
+    // last row, not to the ends of the current one.
+    if (action == MoveHome || action == MoveEnd)
+        modifiers |= Qt::ControlModifier;
+    return QTableView::moveCursor(action, modifiers);
 }
 
 }  // namespace ui

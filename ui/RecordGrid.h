@@ -4,6 +4,11 @@
 // row when it is another than the one chosen last. Rows made current by the
 // program (a new listing, the focus coming in) are not reported, and a
 // second click on the chosen row reports nothing.
+//
+// The grid is one stop for Tab: Tab and Shift+Tab (with Ctrl or without)
+// go on to the next and previous control, while the arrow keys, Page Up,
+// Page Down, Home and End (the first and the last row) move the current
+// row within it.
 #include <QTableView>
 
 namespace ui {
@@ -21,6 +26,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
     void choose(int row);

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QPointer>
 #include <QTimer>
@@ -172,6 +173,20 @@ void Screen::closeEvent(QCloseEvent* event)
         if (loaded_)
             emit closeRequested();
     });
+}
+
+void Screen::keyPressEvent(QKeyEvent* event)
+{
+    // Escape comes here when no control of the screen took it. A message
+    // box is a window of its own, so its Escape (Cancel) never does.
+    if (backButton_ && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        // A held key goes back one screen, not through the ones below too.
+        if (!event->isAutoRepeat())
+            backButton_->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void dropWindows()

@@ -6,7 +6,9 @@
 // manager restores to a smaller size has the panel centred on its own area
 // instead, its left and top edges inside the window. Places and sizes are
 // given in twips, 1440 to the logical inch.
+#include <QAbstractButton>
 #include <QFrame>
+#include <QPointer>
 #include <QWidget>
 
 namespace ui {
@@ -49,6 +51,11 @@ public:
 
     QFrame* Picture1;
 
+    // The screen's "戻る": Escape clicks it, so that going back by the key
+    // runs the button's own handler, exactly as a click does. A screen
+    // without one (the entry screen) takes nothing from Escape.
+    void setBackButton(QAbstractButton* button) { backButton_ = button; }
+
     // Places a control at left, top, width and height in twips within its parent.
     static void place(QWidget* control, double left, double top, double width, double height);
 
@@ -75,9 +82,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     CentreOffsets offsets_;
+    QPointer<QAbstractButton> backButton_;
     bool loaded_ = false;
     bool unloading_ = false;
 };

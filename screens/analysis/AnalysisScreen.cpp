@@ -14,6 +14,7 @@
 #include "ui/Controls.h"
 #include "ui/Fonts.h"
 #include "ui/ScreenSlot.h"
+#include "ui/TabOrder.h"
 
 #include <algorithm>
 
@@ -37,6 +38,13 @@ AnalysisScreen::AnalysisScreen()
     buildPeriodRow();
     buildRankings();
     buildChart();
+    // Row by row as the panel reads: the period and filters, each "◎" after
+    // its field; 計算 and 戻る; the income ranking with the chart's year
+    // buttons beside it; the two rankings under it.
+    ui::setTabOrder({Text1, Text2, Text10, Command10[Income], Text12, Command10[Expense], Text11,
+                     Command10[Description], Text13, Command10[Payment], Command2, Command1, List3, Command3[1],
+                     Command3[0], List1, List2});
+    setBackButton(Command1);
     form_ = AnalysisForm{
         .Text1 = Text1,
         .Text2 = Text2,

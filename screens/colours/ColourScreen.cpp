@@ -8,6 +8,7 @@
 #include "ui/Controls.h"
 #include "ui/Fonts.h"
 #include "ui/ScreenSlot.h"
+#include "ui/TabOrder.h"
 
 namespace ledger {
 
@@ -55,6 +56,11 @@ ColourScreen::ColourScreen()
     place(Command1, 8400, 0, 1215, 495);
     Command2 = ui::makeButton(p, QStringLiteral("Command2"), QStringLiteral("登録"));
     place(Command2, 8400, 6360, 1215, 495);
+
+    // "戻る" stands at the top of the panel, "登録" at its foot.
+    ui::setTabOrder({Command1, Option1[0], Option1[1], Option1[2], Option1[3], Option1[4], Option1[5], Option1[6],
+                     Option1[7], Option1[8], Option1[9], Command2});
+    setBackButton(Command1);
 
     form_.roles = &*roleChoice_;
     for (int i = 0; i < kColourRoleCount; ++i)

@@ -14,6 +14,7 @@
 #include "screens/RoleColours.h"
 #include "ui/Controls.h"
 #include "ui/Fonts.h"
+#include "ui/TabOrder.h"
 #include "interaction/Interaction.h"
 
 #include <QHeaderView>
@@ -54,6 +55,21 @@ EntryScreen::EntryScreen()
     buildEntryRow();
     buildPeriodRow();
     buildListing();
+    // Row by row as the panel reads, each "◎" right after its field.
+    ui::setTabOrder({
+        // the entry row
+        Text1, Text4, Command5[Income], Text5, Command5[Expense], Text2, Text3, Text6, Command5[Description],
+        Text7, Command5[Payment],
+        // the mode, its action, the lists by the entry's names, 終了
+        Option1[0], Option1[1], Option1[2], Command2, Command9[0], Command9[1], Command9[2], Command9[3], Command1,
+        // the period and filter row
+        Text9, Text8, Text10, Command10[Income], Text11, Command10[Expense], Text12, Command10[Description],
+        Text13, Command10[Payment],
+        // the buttons to the other screens, 計算, the sort orders
+        Command7, Command3[0], Command3[1], Command3[2], Command3[3], Command4, Command8, Option2[0], Option2[1],
+        Option2[2], Option2[3],
+        DBGrid1,
+    });
 
     form_ = EntryForm{
         .Text1 = Text1,

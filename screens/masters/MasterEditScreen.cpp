@@ -10,6 +10,7 @@
 #include "ui/Controls.h"
 #include "ui/Fonts.h"
 #include "ui/ScreenSlot.h"
+#include "ui/TabOrder.h"
 
 namespace ledger {
 
@@ -43,6 +44,9 @@ MasterEditScreen::MasterEditScreen()
     place(Command3, 6960, 3840, 975, 375);
     Command1 = ui::makeButton(p, QStringLiteral("Command1"), QStringLiteral("戻る"));
     place(Command1, 8640, 6480, 975, 375);
+
+    ui::setTabOrder({Text1, Text2, Text3, Command2, Command4, Command3, Command1});
+    setBackButton(Command1);
 
     form_ = MasterForm{.Text1 = Text1, .Text2 = Text2, .Text3 = Text3};
 

@@ -6,7 +6,7 @@
 #include "screens/RoleColours.h"
 #include "ui/Controls.h"
 #include "ui/Fonts.h"
-
+#include "ui/TabOrder.h"
 
 namespace ledger {
 
@@ -29,9 +29,10 @@ NameListScreen::NameListScreen(const QString& name, int columns)
     // The heading starts where the items' text does, inside the list's
     // frame and the margin its items leave, so "備考" stands over the remarks.
     Label1->setContentsMargins(List1->textLeft(), 0, 0, 0);
-    // The list comes first for the keyboard: arrows move through it at once.
-    setTabOrder(List1, Command2);
-    setTabOrder(Command2, Command1);
+    // As the panel reads; the list takes the focus at load, so the arrows
+    // move through it at once.
+    ui::setTabOrder({Command2, Command1, List1});
+    setBackButton(Command1);
 
     OnEvent(Command2, &QPushButton::clicked, this, [this] { choose(); });
     OnEvent(List1, &ui::ListBoxWidget::chosen, this, [this] { choose(); });

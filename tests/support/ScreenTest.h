@@ -8,6 +8,8 @@
 #include <QAbstractItemModel>
 #include <QCoreApplication>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QApplication>
 #include <QStringList>
 #include <QTableView>
 #include <QtTest>
@@ -141,6 +143,35 @@ inline void clickItem(ui::ListBoxWidget* list, int row)
 inline void doubleClickItem(ui::ListBoxWidget* list, int row)
 {
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, itemCentre(list, row));
+}
+
+// Presses a key and lets it go as the keyboard does: the press goes to the
+// control that has the focus, and the release to the one that has it once
+// the press has been handled (a button that opened a screen, a list that
+// closed and gave the focus back). `repeats` auto-repeated presses, each
+// after an auto-repeated release, come between them as a held key sends.
+inline void pressKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, int repeats = 0)
+{
+    const QString text = key == Qt::Key_Return || key == Qt::Key_Enter ? QStringLiteral("\r")
+                         : key == Qt::Key_Space                         ? QStringLiteral(" ")
+                         : key == Qt::Key_Escape                        ? QStringLiteral("\x1b")
+                                                                        : QString();
+    auto send = [&](QEvent::Type type, bool autoRepeat) {
+        QWidget* target = QApplication::focusWidget();
+        if (!target)
+            target = QApplication::activeWindow();
+        if (!target)
+            return;
+        QKeyEvent event(type, key, modifiers, text, autoRepeat);
+        QApplication::sendEvent(target, &event);
+        QCoreApplication::processEvents();
+    };
+    send(QEvent::KeyPress, false);
+    for (int i = 0; i < repeats; ++i) {
+        send(QEvent::KeyRelease, true);
+        send(QEvent::KeyPress, true);
+    }
+    send(QEvent::KeyRelease, false);
 }
 
 // Saves a picture of the screen for review when LEDGER_SHOTS names a folder.
