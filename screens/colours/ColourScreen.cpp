@@ -8,6 +8,7 @@
 #include "ui/Controls.h"
 #include "ui/Fonts.h"
 #include "ui/ScreenSlot.h"
+#include "ui/SwatchGrid.h"
 
 namespace ledger {
 
@@ -35,6 +36,9 @@ ColourScreen::ColourScreen()
     Label3->setFont(ui::minchoFont(9.75));
     place(Label3, 3720, 2160, 5415, 375);
 
+    // The palette is one stop for Tab; the arrows move among its squares
+    // and Space or Enter chooses one, as a click on it does.
+    auto* palette = new ui::SwatchGrid(this, 16, 3);
     for (int c = 0; c < 16; ++c) {
         for (int r = 0; r < 3; ++r) {
             const int k = 2 + 3 * c + r;
@@ -48,6 +52,7 @@ ColourScreen::ColourScreen()
                                           .arg((value >> 16) & 0xFF));
             place(square, 4440 + 240 * c, 3120 + 240 * r, 255, 255);
             Label1[static_cast<size_t>(k - 2)] = square;
+            palette->add(square, c, r);
         }
     }
 
