@@ -131,9 +131,10 @@ ListBoxWidget::ListBoxWidget(QWidget* parent, int columns) : QListWidget(parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(true);
-    // A row of one column is a line of columns of its own, whose start
-    // matters most; an item of several columns is one name, told apart
-    // from its neighbours by its start and its end alike.
+    // A row of a one-column list is a line laid out in fields of its own
+    // (a name and its remark, a ranking), read from its start; an item of
+    // several columns is one name, told apart from the names beside it by
+    // its start and its end alike.
     setTextElideMode(columns_ > 1 ? Qt::ElideMiddle : Qt::ElideRight);
     setWordWrap(false);
     setViewMode(QListView::ListMode);
