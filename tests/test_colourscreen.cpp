@@ -330,6 +330,17 @@ void TestColourScreen::paletteIsOneTabStopWithAFocusMark()
     press(*c, Qt::Key_Space);
     QCOMPARE(samples(*c)[0], "16711935");
     testing::saveShot(c, "colours-keyboard");
+
+    // A screen reader finds a button named by its colour, whose press
+    // chooses it as a click does.
+    QAccessibleInterface* green = QAccessible::queryAccessibleInterface(square(*c, 19));
+    QVERIFY(green);
+    QCOMPARE(green->role(), QAccessible::Button);
+    QCOMPARE(green->text(QAccessible::Name), colourName(65280));
+    QVERIFY(green->actionInterface());
+    QVERIFY(green->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    green->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(samples(*c)[0], "65280");
 }
 
 void TestColourScreen::registerTakesEffectOnEveryScreenLoadedAfter()

@@ -4,7 +4,9 @@
 // The user selects at most one item, with the mouse or the keyboard, and
 // chooses with a double click on an item or with Enter; choosing reports
 // `chosen`, and the handler reads the selection (none when Enter came
-// before any selection). A fresh list has no selection: the first move key
+// before any selection, unless the list is told that Enter needs one).
+// An item the focus makes current is not selected until a key or a click
+// selects it. A fresh list has no selection: the first move key
 // selects the first item (End the last) rather than moving past it.
 //
 // With one column the items run downwards and the list scrolls up and

@@ -1,11 +1,46 @@
 #include "SwatchGrid.h"
 
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QKeyEvent>
 
 #include <algorithm>
 
 namespace ui {
+namespace {
+
+const char* const gridSquareProperty = "ledgerGridSquare";
+
+// A square of a grid as a screen reader sees it: a button named by its
+// colour, which its press action presses as a click does.
+class SquareAccessible : public QAccessibleWidget {
+public:
+    explicit SquareAccessible(SwatchLabel* square) : QAccessibleWidget(square, QAccessible::Button) {}
+
+    QStringList actionNames() const override
+    {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& name) override
+    {
+        if (name == pressAction())
+            emit static_cast<SwatchLabel*>(widget())->clicked();
+        else
+            QAccessibleWidget::doAction(name);
+    }
+};
+
+// Squares that belong to a grid are read as SquareAccessible.
+QAccessibleInterface* squareAccessible(const QString&, QObject* object)
+{
+    auto* square = qobject_cast<SwatchLabel*>(object);
+    if (square && square->property(gridSquareProperty).toBool())
+        return new SquareAccessible(square);
+    return nullptr;
+}
+
+}  // namespace
 
 SwatchGrid::SwatchGrid(QObject* parent, int columns, int rows)
     : QObject(parent), columns_(std::max(1, columns)), rows_(std::max(1, rows)),
@@ -18,6 +53,18 @@ void SwatchGrid::add(SwatchLabel* square, int column, int row)
     if (column < 0 || column >= columns_ || row < 0 || row >= rows_)
         return;
     squares_[static_cast<size_t>(column * rows_ + row)] = square;
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(squareAccessible);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
+    square->setProperty(gridSquareProperty, true);
+    // A screen reader may have been told of the square before (when it was
+    // named), as a plain label: that description is dropped, so that the
+    // one it gets from now on is a square's.
+    if (QAccessibleInterface* seen = QAccessible::queryAccessibleInterface(square);
+        seen && seen->role() != QAccessible::Button)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(seen));
     square->setFocusPolicy(Qt::ClickFocus);
     square->installEventFilter(this);
     if (!tabStop_ || (column == 0 && row == 0))

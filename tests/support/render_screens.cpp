@@ -129,7 +129,8 @@ void renderAll(const QString& folder, const QString& prefix)
     save(colours, folder, prefix + QStringLiteral("-colours"));
     // The palette as a keyboard user sees it: Tab into it and an arrow on.
     colours->activateWindow();
-    QTest::qWaitForWindowActive(colours);
+    if (!QTest::qWaitForWindowActive(colours))
+        std::fprintf(stderr, "ledger_render: the colour screen did not become active\n");
     for (int i = 0; i < 40 && !colours->Label1[0]->hasFocus(); ++i) {
         QWidget* focused = QApplication::focusWidget();
         QTest::keyClick(focused ? focused : colours, Qt::Key_Tab);
