@@ -5,7 +5,9 @@
 // grid with the next Tab, the arrow keys move the focus to the neighbouring
 // square in their direction (not beyond the edge), and Space or Enter
 // presses the focused square as a click does. A click on a square gives it
-// the focus as well, so that the keys go on from there.
+// the focus as well, so that the keys go on from there. A screen reader
+// finds each square as a button under its accessible name, which its
+// press action presses.
 #include "WidgetFields.h"
 
 #include <QObject>
