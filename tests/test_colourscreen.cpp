@@ -1,7 +1,8 @@
 // The colour scheme screen opened from the real entry screen offscreen:
-// the palette, choosing a role and a colour with clicks, "戻る" and
-// "登録", and the screens loaded afterwards in the stored colours; a line of
-// a screen's colour table paints the roles it names and leaves the others.
+// the palette, choosing a role and a colour with clicks or with the
+// keyboard alone, the palette's focus, "戻る" and "登録", and the screens
+// loaded afterwards in the stored colours; a line of a screen's colour
+// table paints the roles it names and leaves the others.
 #include "LedgerFixture.h"
 #include "ScreenTest.h"
 #include "ScriptedInteraction.h"
@@ -18,8 +19,11 @@
 #include "ui/Fonts.h"
 #include "ui/ScreenSlot.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QtTest>
+
+#include <map>
 
 using ledger::ColourScreen;
 using ledger::EntryScreen;
@@ -56,6 +60,48 @@ QStringList samples(const ColourScreen& c)
 
 ui::SwatchLabel* square(ColourScreen& c, int k) { return c.Label1[static_cast<size_t>(k - 2)]; }
 
+long long paletteValue(int k) { return kPalette[(k - 2) / 3][(k - 2) % 3]; }
+
+// The palette square k that has the focus, or 0.
+int focusedSquare(ColourScreen& c)
+{
+    for (int k = 2; k <= 49; ++k) {
+        if (square(c, k)->hasFocus())
+            return k;
+    }
+    return 0;
+}
+
+// Presses a key on whatever has the focus, as the user does.
+void press(ColourScreen& c, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* focused = QApplication::focusWidget();
+    QTest::keyClick(focused ? focused : &c, key, modifiers);
+}
+
+// Presses Tab until `reached` holds, at most once round the screen's
+// controls; false when it never did.
+template <class Reached>
+bool tabUntil(ColourScreen& c, Reached reached)
+{
+    for (int i = 0; i < 80 && !reached(); ++i)
+        press(c, Qt::Key_Tab);
+    return reached();
+}
+
+// What a screen reader says for the palette square with the focus.
+QString spokenFocus()
+{
+    QWidget* focused = QApplication::focusWidget();
+    QAccessibleInterface* a = focused ? QAccessible::queryAccessibleInterface(focused) : nullptr;
+    return a ? a->text(QAccessible::Name) : QString();
+}
+
+QString colourName(long long value)
+{
+    return QStringLiteral("配色 赤%1 緑%2 青%3").arg(value & 0xFF).arg((value >> 8) & 0xFF).arg((value >> 16) & 0xFF);
+}
+
 }  // namespace
 
 class TestColourScreen : public QObject {
@@ -69,6 +115,9 @@ private slots:
     void firstPaletteClickColoursTheScreenSample();
     void sampleClickSelectsItsRole();
     void backWritesNothing();
+    void keysChooseAColourAndRegisterIt_data();
+    void keysChooseAColourAndRegisterIt();
+    void paletteIsOneTabStopWithAFocusMark();
     void registerTakesEffectOnEveryScreenLoadedAfter();
     void registerWithoutAClickWritesTheLoadedValues();
     void registerWithoutASettingsRowKeepsTheColours();
@@ -190,6 +239,108 @@ void TestColourScreen::backWritesNothing()
     c = open();
     QVERIFY(c);
     QCOMPARE(samples(*c), kDefaults);
+}
+
+void TestColourScreen::keysChooseAColourAndRegisterIt_data()
+{
+    QTest::addColumn<int>("role");      // reached with Down in the options
+    QTest::addColumn<QString>("moves");  // in the palette: L, R, U, D, H(ome), E(nd)
+    QTest::addColumn<int>("choose");     // the key that chooses
+    QTest::addColumn<int>("square");     // k of the square chosen
+    QTest::newRow("first role, Space") << 0 << "RRD" << int(Qt::Key_Space) << 9;
+    QTest::newRow("fourth role, Return") << 3 << "RRRRRRRDD" << int(Qt::Key_Return) << 25;
+    QTest::newRow("last role, keypad Enter") << 9 << "ERU" << int(Qt::Key_Enter) << 47;
+    QTest::newRow("the edges hold") << 1 << "LUDDDDLL" << int(Qt::Key_Space) << 4;
+    QTest::newRow("Home goes to the row's start") << 2 << "DRRRH" << int(Qt::Key_Space) << 3;
+}
+
+void TestColourScreen::keysChooseAColourAndRegisterIt()
+{
+    QFETCH(int, role);
+    QFETCH(QString, moves);
+    QFETCH(int, choose);
+    QFETCH(int, square);
+    ColourScreen* c = open();
+    QVERIFY(c);
+    QVERIFY(tabUntil(*c, [c] { return c->Option1[0]->hasFocus(); }));
+    for (int i = 0; i < role; ++i)
+        press(*c, Qt::Key_Down);
+    QVERIFY(c->Option1[role]->isChecked());
+    QCOMPARE(c->form().SelectedRole, role);
+
+    // The palette is entered at its first square.
+    QVERIFY(tabUntil(*c, [c] { return focusedSquare(*c) != 0; }));
+    QCOMPARE(focusedSquare(*c), 2);
+    QCOMPARE(spokenFocus(), colourName(16777215));
+    const std::map<QChar, Qt::Key> keys = {{'L', Qt::Key_Left}, {'R', Qt::Key_Right}, {'U', Qt::Key_Up},
+                                           {'D', Qt::Key_Down}, {'H', Qt::Key_Home},  {'E', Qt::Key_End}};
+    for (QChar m : moves)
+        press(*c, keys.at(m));
+    QCOMPARE(focusedSquare(*c), square);
+    const long long colour = paletteValue(square);
+    QCOMPARE(spokenFocus(), colourName(colour));
+    // Nothing changes before the choosing key.
+    QCOMPARE(samples(*c), kDefaults);
+    press(*c, Qt::Key(choose));
+    QStringList expected = kDefaults;
+    expected[role] = QString::number(colour);
+    QCOMPARE(samples(*c), expected);
+    QCOMPARE(focusedSquare(*c), square);
+
+    // "登録" from the keyboard stores it, as a click does.
+    QVERIFY(tabUntil(*c, [c] { return c->Command2->hasFocus(); }));
+    press(*c, Qt::Key_Space);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!ui::LoadedScreen<ColourScreen>());
+    QCOMPARE(stored(), expected);
+    QCOMPARE(QStringList(ledger::Shared().SchemeColours.begin(), ledger::Shared().SchemeColours.end()), expected);
+    QVERIFY(ui_->shown.isEmpty());
+}
+
+void TestColourScreen::paletteIsOneTabStopWithAFocusMark()
+{
+    ColourScreen* c = open();
+    QVERIFY(c);
+    QVERIFY(tabUntil(*c, [c] { return focusedSquare(*c) != 0; }));
+    press(*c, Qt::Key_Right);
+    press(*c, Qt::Key_Down);  // square 6, dark grey
+    QCOMPARE(focusedSquare(*c), 6);
+    const QImage marked = square(*c, 6)->grab().toImage();
+    // One Tab leaves the palette, and Shift+Tab comes back to the same
+    // square.
+    press(*c, Qt::Key_Tab);
+    QCOMPARE(focusedSquare(*c), 0);
+    QVERIFY(QApplication::focusWidget());
+    press(*c, Qt::Key_Backtab);
+    QCOMPARE(focusedSquare(*c), 6);
+    press(*c, Qt::Key_Backtab);
+    QCOMPARE(focusedSquare(*c), 0);
+    const QImage plain = square(*c, 6)->grab().toImage();
+    // The focus is drawn on the square, its colour still in the middle.
+    QVERIFY(marked != plain);
+    const QPoint middle(marked.width() / 2, marked.height() / 2);
+    QCOMPARE(valueOf(marked.pixelColor(middle)), 4210752);
+    QCOMPARE(valueOf(plain.pixelColor(middle)), 4210752);
+
+    // A click focuses its square too: the keys go on from there.
+    click(square(*c, 25));
+    QCOMPARE(samples(*c)[0], "16711680");
+    QCOMPARE(focusedSquare(*c), 25);
+    press(*c, Qt::Key_Right);
+    press(*c, Qt::Key_Space);
+    QCOMPARE(samples(*c)[0], "16711935");
+    testing::saveShot(c, "colours-keyboard");
+
+    // A screen reader finds a button named by its colour, whose press
+    // chooses it as a click does.
+    QAccessibleInterface* green = QAccessible::queryAccessibleInterface(square(*c, 19));
+    QVERIFY(green);
+    QCOMPARE(green->role(), QAccessible::Button);
+    QCOMPARE(green->text(QAccessible::Name), colourName(65280));
+    QVERIFY(green->actionInterface());
+    QVERIFY(green->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    green->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(samples(*c)[0], "65280");
 }
 
 void TestColourScreen::registerTakesEffectOnEveryScreenLoadedAfter()

@@ -342,7 +342,7 @@ void TestKeyboard::tabFollowsTheReadingOrder_data()
                                              "Command2",    "Command1",    "List3",   "Command3_1", "Command3_0",
                                              "List1",       "List2"};
     QTest::newRow("RBN_COLR") << "RBN_COLR"
-                              << QStringList{"Command1", "Option1_0", "Command2"};
+                              << QStringList{"Command1", "Option1_0", "Label1_2", "Command2"};
 }
 
 void TestKeyboard::tabFollowsTheReadingOrder()

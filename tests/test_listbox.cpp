@@ -1,9 +1,11 @@
 // The list box offscreen, driven with the mouse and the keyboard as a person
-// does: choosing with a double click or Enter, selecting with a click, the
-// first move key of a fresh list, the ten-column layout and its keys, rows
-// that no item's text changes, what a screen reader is given, and the
+// does: choosing with a double click or Enter (or Enter only with an item
+// selected), selecting with a click, the first move key of a fresh list,
+// the ten-column layout and its keys, rows that no item's text changes,
+// names too long for their column, what a screen reader is given, and the
 // colours.
 #include "PlainFields.h"
+#include "ScreenTest.h"
 #include "ui/Colours.h"
 #include "ui/Fonts.h"
 #include "ui/ListBox.h"
@@ -115,6 +117,8 @@ private slots:
     void userSelectionsAreReportedProgramOnesNot();
     void enterChoosesAndStaysInTheList_data();
     void enterChoosesAndStaysInTheList();
+    void enterNeedsASelectionWhenAsked_data();
+    void enterNeedsASelectionWhenAsked();
     void firstMoveKeySelectsTheFirstOrLast_data();
     void firstMoveKeySelectsTheFirstOrLast();
     void oneColumnRunsDownwards();
@@ -125,6 +129,10 @@ private slots:
     void oddItemLeavesEveryRowAsItWas_data();
     void oddItemLeavesEveryRowAsItWas();
     void lineBreakIsDrawnAsASpace();
+    void namesCutInTheirColumnLookDifferent_data();
+    void namesCutInTheirColumnLookDifferent();
+    void tooltipShowsACutNameWhole_data();
+    void tooltipShowsACutNameWhole();
     void screenReaderReadsEveryItem_data();
     void screenReaderReadsEveryItem();
     void coloursApplyToTheItems_data();
@@ -297,6 +305,50 @@ void TestListBox::enterChoosesAndStaysInTheList()
     // the window.
     QTest::keyClick(s->list, Qt::Key_Escape);
     QCOMPARE(s->window.keysReached, QList<int>({Qt::Key_Escape}));
+}
+
+void TestListBox::enterNeedsASelectionWhenAsked_data()
+{
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<QString>("before");  // "", "Down" or "click"
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("repeated");   // an auto-repeated press
+    QTest::addColumn<int>("selected");    // -1: none, and nothing chosen
+    QTest::newRow("Return, nothing selected") << 10 << "" << int(Qt::Key_Return) << false << -1;
+    QTest::newRow("Enter, nothing selected") << 10 << "" << int(Qt::Key_Enter) << false << -1;
+    QTest::newRow("repeated Return, nothing selected") << 10 << "" << int(Qt::Key_Return) << true << -1;
+    QTest::newRow("one column, nothing selected") << 1 << "" << int(Qt::Key_Return) << false << -1;
+    QTest::newRow("Return after Down") << 10 << "Down" << int(Qt::Key_Return) << false << 0;
+    QTest::newRow("repeated Enter after Down") << 10 << "Down" << int(Qt::Key_Enter) << true << 0;
+    QTest::newRow("Enter after a click") << 10 << "click" << int(Qt::Key_Enter) << false << 3;
+}
+
+void TestListBox::enterNeedsASelectionWhenAsked()
+{
+    QFETCH(int, columns);
+    QFETCH(QString, before);
+    QFETCH(int, key);
+    QFETCH(bool, repeated);
+    QFETCH(int, selected);
+    auto s = showList(columns, names(10));
+    QVERIFY(s);
+    s->list->setEnterNeedsSelection(true);
+    if (before == "Down")
+        QTest::keyClick(s->list, Qt::Key_Down);
+    else if (before == "click")
+        clickItem(s->list, 3);
+    QSignalSpy chosen(s->list, &ui::ListBoxWidget::chosen);
+    if (repeated) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(s->list, &press);
+    } else {
+        QTest::keyClick(s->list, Qt::Key(key));
+    }
+    QCOMPARE(chosen.count(), selected >= 0 ? 1 : 0);
+    QCOMPARE(s->list->selectedIndex(), selected);
+    QVERIFY(s->list->hasFocus());
+    // Spent in the list either way: nothing else answers it.
+    QVERIFY(s->window.keysReached.isEmpty());
 }
 
 void TestListBox::firstMoveKeySelectsTheFirstOrLast_data()
@@ -528,6 +580,61 @@ void TestListBox::lineBreakIsDrawnAsASpace()
     QVERIFY(broken);
     const QRect row = rectOf(broken->list, 2);
     QCOMPARE(broken->list->viewport()->grab(row).toImage(), spaced->list->viewport()->grab(row).toImage());
+}
+
+void TestListBox::namesCutInTheirColumnLookDifferent_data()
+{
+    // Two names, each too long for a column of the ten, alike in their
+    // first characters.
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::newRow("full width") << "コーヒー豆" << "コーヒー牛乳";
+    QTest::newRow("half width") << "VISAｶｰﾄﾞ(ｺﾞｰﾙﾄﾞ)" << "VISAｶｰﾄﾞ(ﾌﾟﾗﾁﾅ)";
+    QTest::newRow("long alike") << "特別な支出・冠婚葬祭" << "特別な支出・帰省や引越し";
+}
+
+void TestListBox::namesCutInTheirColumnLookDifferent()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    auto s = showList(10, {"食費", first, second, "給料"});
+    QVERIFY(s);
+    // Both are drawn shortened: their tooltips give them whole.
+    QCOMPARE(testing::tooltipOver(s->list, 1), first);
+    QCOMPARE(testing::tooltipOver(s->list, 2), second);
+    const QImage one = testing::itemPicture(s->list, 1);
+    const QImage two = testing::itemPicture(s->list, 2);
+    QCOMPARE(one.size(), two.size());
+    QVERIFY(one != two);
+}
+
+void TestListBox::tooltipShowsACutNameWhole_data()
+{
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("cut");
+    const QString longName = "特別な支出（冠婚葬祭・帰省・引越し・家電の買い替え・車検）";
+    QTest::newRow("ten columns, long") << 10 << longName << true;
+    QTest::newRow("ten columns, short") << 10 << "食費" << false;
+    QTest::newRow("one column, long") << 1 << longName + longName << true;
+    QTest::newRow("one column, short") << 1 << "光熱費" << false;
+}
+
+void TestListBox::tooltipShowsACutNameWhole()
+{
+    QFETCH(int, columns);
+    QFETCH(QString, name);
+    QFETCH(bool, cut);
+    QStringList items = names(20);
+    items[4] = name;
+    auto s = showList(columns, items);
+    QVERIFY(s);
+    const QString tip = testing::tooltipOver(s->list, 4);
+    if (cut)
+        QCOMPARE(tip, name);
+    else
+        QVERIFY(tip != name);  // a name shown whole has no tooltip of its own
+    QCOMPARE(QAccessible::queryAccessibleInterface(s->list)->child(4)->text(QAccessible::Name), name);
 }
 
 void TestListBox::screenReaderReadsEveryItem_data()

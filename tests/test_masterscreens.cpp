@@ -14,6 +14,7 @@
 #include "ui/Fonts.h"
 #include "ui/ScreenSlot.h"
 
+#include <QAccessible>
 #include <QtTest>
 
 using ledger::EntryScreen;
@@ -71,6 +72,9 @@ private slots:
     void pickWritesTheNameIntoItsField();
     void pickWithNothingToPickEmptiesTheField_data();
     void pickWithNothingToPickEmptiesTheField();
+    void strayEnterInThePickListKeepsTheField_data();
+    void strayEnterInThePickListKeepsTheField();
+    void longNamesInThePickListAreToldApart();
     void backAndTheWindowCloseWriteNothing();
     void listThatCannotBeReadOpensNextTime();
     void onlyTheTopScreenTakesInput();
@@ -232,22 +236,107 @@ void TestMasterScreens::pickWritesTheNameIntoItsField()
 void TestMasterScreens::pickWithNothingToPickEmptiesTheField_data()
 {
     QTest::addColumn<bool>("emptyMaster");
-    QTest::newRow("no name selected") << false;
-    QTest::newRow("empty master") << true;
+    QTest::addColumn<bool>("enterFirst");  // Enter in the list before "選択"
+    QTest::newRow("no name selected") << false << false;
+    QTest::newRow("empty master") << true << false;
+    QTest::newRow("no name selected, after Enter") << false << true;
+    QTest::newRow("empty master, after Enter") << true << true;
 }
 
 void TestMasterScreens::pickWithNothingToPickEmptiesTheField()
 {
     QFETCH(bool, emptyMaster);
+    QFETCH(bool, enterFirst);
     if (emptyMaster)
         f_->exec("DELETE FROM 支払");
     s_->Text13->setText("ｹﾞﾝｷﾝ");
     PickListScreen* pick = open<PickListScreen>(s_->Command10[3]);
     QVERIFY(pick);
     QCOMPARE(pick->List1->count(), emptyMaster ? 0 : 2);
+    if (enterFirst) {
+        QTest::keyClick(pick->List1, Qt::Key_Return);
+        QCOMPARE(ui::LoadedScreen<PickListScreen>(), pick);
+        QCOMPARE(s_->Text13->text(), "ｹﾞﾝｷﾝ");
+    }
+    // "選択" pressed with nothing selected is meant: it empties the field.
     click(pick->Command2);
     QVERIFY(!ui::LoadedScreen<PickListScreen>());
     QCOMPARE(s_->Text13->text(), QString());
+}
+
+void TestMasterScreens::strayEnterInThePickListKeepsTheField_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("repeated");    // an auto-repeated press
+    QTest::addColumn<bool>("tabbedBack");  // Tab to "選択" and Shift+Tab back first
+    QTest::newRow("Return") << int(Qt::Key_Return) << false << false;
+    QTest::newRow("Enter") << int(Qt::Key_Enter) << false << false;
+    QTest::newRow("repeated Return") << int(Qt::Key_Return) << true << false;
+    QTest::newRow("Return after Tab and back") << int(Qt::Key_Return) << false << true;
+}
+
+void TestMasterScreens::strayEnterInThePickListKeepsTheField()
+{
+    QFETCH(int, key);
+    QFETCH(bool, repeated);
+    QFETCH(bool, tabbedBack);
+    testing::typeOver(s_->Text5, "ｷｬﾍﾞﾂ");
+    const QString pickedBefore = ledger::Shared().PickedName;
+    PickListScreen* pick = open<PickListScreen>(s_->Command5[2]);
+    QVERIFY(pick);
+    QVERIFY(pick->List1->hasFocus());
+    if (tabbedBack) {
+        QTest::keyClick(pick->List1, Qt::Key_Tab);
+        QVERIFY(pick->Command2->hasFocus());
+        QTest::keyClick(pick->Command2, Qt::Key_Backtab);
+        QVERIFY(pick->List1->hasFocus());
+    }
+    // An item may be current under the focus, but none is shown selected.
+    QCOMPARE(pick->List1->selectedIndex(), -1);
+    if (repeated) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(pick->List1, &press);
+    } else {
+        QTest::keyClick(pick->List1, Qt::Key(key));
+    }
+    QCOMPARE(ui::LoadedScreen<PickListScreen>(), pick);
+    QCOMPARE(QApplication::activeWindow(), pick);
+    QCOMPARE(s_->Text5->text(), "ｷｬﾍﾞﾂ");
+    QCOMPARE(ledger::Shared().PickedName, pickedBefore);
+
+    // The first arrow selects the first name, and Enter picks it.
+    QTest::keyClick(pick->List1, Qt::Key_Down);
+    QCOMPARE(pick->List1->selectedIndex(), 0);
+    QTest::keyClick(pick->List1, Qt::Key(key));
+    QVERIFY(!ui::LoadedScreen<PickListScreen>());
+    QCOMPARE(s_->Text5->text(), "ﾀﾞｲｺﾝ");
+    QVERIFY(ui_->shown.isEmpty());
+}
+
+void TestMasterScreens::longNamesInThePickListAreToldApart()
+{
+    // Too long for a column of the ten, and alike in their first
+    // characters; the first name of all stands before them.
+    const QStringList alike = {"コーヒー牛乳", "コーヒー豆"};
+    for (const QString& name : QStringList{"あずき", alike[0], alike[1]})
+        f_->exec("INSERT INTO 支出 ( 支出名,備考 ) VALUES ( ?,'' )", {name});
+    PickListScreen* pick = open<PickListScreen>(s_->Command5[2]);
+    QVERIFY(pick);
+    testing::saveShot(pick, "picklist-long");
+    QAccessibleInterface* items = QAccessible::queryAccessibleInterface(pick->List1);
+    QVERIFY(items);
+    QList<int> rows;
+    for (const QString& name : alike) {
+        const int row = static_cast<int>(listItems(pick->List1).indexOf(name));
+        QVERIFY(row > 0);
+        rows << row;
+        QCOMPARE(testing::tooltipOver(pick->List1, row), name);
+        QCOMPARE(items->child(row)->text(QAccessible::Name), name);
+    }
+    const QImage first = testing::itemPicture(pick->List1, rows[0]);
+    const QImage second = testing::itemPicture(pick->List1, rows[1]);
+    QCOMPARE(first.size(), second.size());
+    QVERIFY(first != second);
 }
 
 void TestMasterScreens::backAndTheWindowCloseWriteNothing()

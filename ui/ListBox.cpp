@@ -1,20 +1,37 @@
 #include "ListBox.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 
 #include <algorithm>
 
 namespace ui {
 namespace {
 
-// Draws every item on one line, a line break shown as a space, and gives
-// every item the same size: one line of the list's font high, and no width
-// of its own, so that an item is as wide as its column (or the list) and a
-// longer name is shortened to fit rather than widening anything.
+// The item's text as it is drawn on one line: a line break shown as a
+// space.
+QString oneLine(QString text)
+{
+    for (QChar& c : text) {
+        if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = u' ';
+    }
+    return text;
+}
+
+// Draws every item on one line and gives every item the same size: one
+// line of the list's font high, and no width of its own, so that an item
+// is as wide as its column (or the list) and a longer name is shortened to
+// fit rather than widening anything. The shortening is done here, in the
+// list's elide mode, so that what is drawn and whether the whole text goes
+// to a tooltip come from the one measure.
 class OneLineDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -31,14 +48,61 @@ public:
         return {0, size.height()};
     }
 
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem shown = option;
+        initStyleOption(&shown, index);
+        shown.text = shortened(shown);
+        // Drawn as shortened here, and not again by the style.
+        shown.textElideMode = Qt::ElideNone;
+        const QWidget* view = shown.widget;
+        QStyle* style = view ? view->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &shown, painter, view);
+    }
+
+    // A name drawn shortened shows its whole text as a tooltip; a name
+    // shown whole needs none.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override
+    {
+        if (event->type() != QEvent::ToolTip || !index.isValid())
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        QStyleOptionViewItem shown = option;
+        initStyleOption(&shown, index);
+        if (shortened(shown) == shown.text) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(event->globalPos(), shown.text, view, option.rect);
+        }
+        return true;
+    }
+
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        for (QChar& c : option->text) {
-            if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
-                c = u' ';
-        }
+        option->text = oneLine(option->text);
+    }
+
+private:
+    // The text as it fits the item: the width the style leaves for the
+    // text, inside the margins it keeps on either side of it.
+    static QString shortened(const QStyleOptionViewItem& option)
+    {
+        const QWidget* view = option.widget;
+        const QStyle* style = view ? view->style() : QApplication::style();
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        const int width = style->subElementRect(QStyle::SE_ItemViewItemText, &option, view).width() - 2 * margin;
+        const QFontMetrics& metrics = option.fontMetrics;
+        const QString cut = metrics.elidedText(option.text, option.textElideMode, std::max(0, width));
+        // Cut in the middle, a name keeps its start and its end; where the
+        // column holds too little for both, it keeps its start alone.
+        const QChar ellipsis(0x2026);
+        if (option.textElideMode == Qt::ElideMiddle && cut != option.text &&
+            (cut.isEmpty() || cut.startsWith(ellipsis) || cut.endsWith(ellipsis)))
+            return metrics.elidedText(option.text, Qt::ElideRight, std::max(0, width));
+        return cut;
     }
 };
 
@@ -67,7 +131,11 @@ ListBoxWidget::ListBoxWidget(QWidget* parent, int columns) : QListWidget(parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(true);
-    setTextElideMode(Qt::ElideRight);
+    // A row of a one-column list is a line laid out in fields of its own
+    // (a name and its remark, a ranking), read from its start; an item of
+    // several columns is one name, told apart from the names beside it by
+    // its start and its end alike.
+    setTextElideMode(columns_ > 1 ? Qt::ElideMiddle : Qt::ElideRight);
     setWordWrap(false);
     setViewMode(QListView::ListMode);
     setFlow(QListView::TopToBottom);
@@ -222,6 +290,12 @@ QModelIndex ListBoxWidget::moveCursor(CursorAction action, Qt::KeyboardModifiers
 void ListBoxWidget::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (enterNeedsSelection_ && selectedIndex() < 0) {
+            // Nothing shown as selected, nothing chosen: the key is spent
+            // here and goes no further either.
+            event->accept();
+            return;
+        }
         // Chosen here, and kept from the window: the caller's handler is
         // the one answer to Enter in the list.
         event->accept();

@@ -6,9 +6,11 @@
 #include <QWidget>
 
 #include <initializer_list>
+#include <span>
 
 namespace ui {
 
+void setTabOrder(std::span<QWidget* const> controls);
 void setTabOrder(std::initializer_list<QWidget*> controls);
 
 }  // namespace ui

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -183,6 +184,39 @@ void SwatchLabel::setColour(long long value)
     const auto rgb = static_cast<unsigned long long>(value);
     setBackground(this, QColor(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
                                static_cast<int>((rgb >> 16) & 0xFF)));
+}
+
+void SwatchLabel::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+            event->accept();
+            emit clicked();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    Label::keyPressEvent(event);
+}
+
+void SwatchLabel::paintEvent(QPaintEvent* event)
+{
+    Label::paintEvent(event);
+    if (!hasFocus())
+        return;
+    // Two rings inside the frame, white around black, so that the mark
+    // shows on a square of any colour; the colour still fills the middle.
+    QPainter p(this);
+    const QRect inside = contentsRect();
+    p.setPen(QPen(Qt::white, 1));
+    p.drawRect(inside.adjusted(0, 0, -1, -1));
+    p.setPen(QPen(Qt::black, 1));
+    p.drawRect(inside.adjusted(1, 1, -2, -2));
 }
 
 int ButtonGroupChoice::current() const { return group_->checkedId(); }

@@ -65,13 +65,19 @@ protected:
 };
 
 // A label whose background is the colour it shows, framed so that it
-// stands out from a panel of the same colour.
+// stands out from a panel of the same colour. One that is given a focus
+// policy (see SwatchGrid) draws a mark while it has the focus, and Space
+// or Enter presses it as a click does.
 class SwatchLabel : public Label, public Swatch {
     Q_OBJECT
 public:
     explicit SwatchLabel(QWidget* parent = nullptr);
     long long colour() const override;
     void setColour(long long value) override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // A group of the toolkit's option buttons, each added with its index.

@@ -8,7 +8,11 @@
 #include "ui/Controls.h"
 #include "ui/Fonts.h"
 #include "ui/ScreenSlot.h"
+#include "ui/SwatchGrid.h"
 #include "ui/TabOrder.h"
+
+#include <iterator>
+#include <vector>
 
 namespace ledger {
 
@@ -36,6 +40,9 @@ ColourScreen::ColourScreen()
     Label3->setFont(ui::minchoFont(9.75));
     place(Label3, 3720, 2160, 5415, 375);
 
+    // The palette is one stop for Tab; the arrows move among its squares
+    // and Space or Enter chooses one, as a click on it does.
+    auto* palette = new ui::SwatchGrid(this, 16, 3);
     for (int c = 0; c < 16; ++c) {
         for (int r = 0; r < 3; ++r) {
             const int k = 2 + 3 * c + r;
@@ -49,6 +56,7 @@ ColourScreen::ColourScreen()
                                           .arg((value >> 16) & 0xFF));
             place(square, 4440 + 240 * c, 3120 + 240 * r, 255, 255);
             Label1[static_cast<size_t>(k - 2)] = square;
+            palette->add(square, c, r);
         }
     }
 
@@ -57,9 +65,14 @@ ColourScreen::ColourScreen()
     Command2 = ui::makeButton(p, QStringLiteral("Command2"), QStringLiteral("登録"));
     place(Command2, 8400, 6360, 1215, 495);
 
-    // "戻る" stands at the top of the panel, "登録" at its foot.
-    ui::setTabOrder({Command1, Option1[0], Option1[1], Option1[2], Option1[3], Option1[4], Option1[5], Option1[6],
-                     Option1[7], Option1[8], Option1[9], Command2});
+    // "戻る" stands at the top of the panel, the roles down its left, the
+    // palette to their right and "登録" at its foot. The palette's squares
+    // go in the chain column by column; only the grid's one stop takes Tab.
+    std::vector<QWidget*> order{Command1};
+    order.insert(order.end(), std::begin(Option1), std::end(Option1));
+    order.insert(order.end(), Label1.begin(), Label1.end());
+    order.push_back(Command2);
+    ui::setTabOrder(order);
     setBackButton(Command1);
 
     form_.roles = &*roleChoice_;

@@ -7,7 +7,14 @@
 
 namespace ledger {
 
-PickListScreen::PickListScreen() : NameListScreen(QStringLiteral("RBN_LIS2"), 10) {}
+PickListScreen::PickListScreen() : NameListScreen(QStringLiteral("RBN_LIS2"), 10)
+{
+    // The list opens with the focus and nothing selected, often from an
+    // Enter that pressed "◎": that Enter's repeat, or one more, must not
+    // write an empty name over the field. "選択" still chooses whatever
+    // is selected, nothing included, since pressing it is meant.
+    List1->setEnterNeedsSelection(true);
+}
 
 QString PickListScreen::heading(MasterKind kind) const { return MasterNameCaption(kind); }
 

@@ -6,12 +6,14 @@
 #include "ui/ListBox.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QApplication>
 #include <QStringList>
 #include <QTableView>
+#include <QToolTip>
 #include <QtTest>
 
 namespace testing {
@@ -172,6 +174,22 @@ inline void pressKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, 
         send(QEvent::KeyPress, true);
     }
     send(QEvent::KeyRelease, false);
+}
+
+// What a list box's tooltip says over an item, asked as the window system
+// asks when the pointer rests there; empty when no tooltip is up.
+inline QString tooltipOver(ui::ListBoxWidget* list, int row)
+{
+    const QPoint at = itemCentre(list, row);
+    QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+// How an item of a list box is drawn, as a picture of its place.
+inline QImage itemPicture(ui::ListBoxWidget* list, int row)
+{
+    return list->viewport()->grab(list->visualRect(list->model()->index(row, 0))).toImage();
 }
 
 // Saves a picture of the screen for review when LEDGER_SHOTS names a folder.

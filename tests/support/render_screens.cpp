@@ -127,6 +127,16 @@ void renderAll(const QString& folder, const QString& prefix)
     click(entry->Command7);
     auto* colours = ui::LoadedScreen<ColourScreen>();
     save(colours, folder, prefix + QStringLiteral("-colours"));
+    // The palette as a keyboard user sees it: Tab into it and an arrow on.
+    colours->activateWindow();
+    if (!QTest::qWaitForWindowActive(colours))
+        std::fprintf(stderr, "ledger_render: the colour screen did not become active\n");
+    for (int i = 0; i < 40 && !colours->Label1[0]->hasFocus(); ++i) {
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused ? focused : colours, Qt::Key_Tab);
+    }
+    QTest::keyClick(colours->Label1[0], Qt::Key_Right);
+    save(colours, folder, prefix + QStringLiteral("-colours-keyboard"));
     click(colours->Command1);
     ui::UnloadScreen<EntryScreen>();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
