@@ -6,9 +6,9 @@
 # undefined-behaviour sanitizers (build-sanitize/), in the plain session,
 # where any report of any process a test starts fails that test
 # (tests/sanitizers/run-checked.sh).
+# scripts/build.sh sets up what is missing first.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-"$root/scripts/setup.sh"
 export QT_QPA_PLATFORM=offscreen
 
 "$root/scripts/build.sh" -DLEDGER_WERROR=ON
