@@ -285,6 +285,8 @@ void TestStartup::startUpMessagesAreWhollyJapanese_data()
     QTest::addColumn<QString>("what");    // what start-up meets
     QTest::addColumn<QString>("logged");  // the engine's or the system's words, in the log only; empty: none
     QTest::newRow("cancel at the creation question") << "cancel" << "unable to open database file";
+    QTest::newRow("creation in a read-only folder") << "create in read-only folder"
+                                                    << QString::fromLocal8Bit(std::strerror(EACCES));
     QTest::newRow("folder that cannot be looked into")
         << "closed folder" << QString::fromLocal8Bit(std::strerror(EACCES));
     QTest::newRow("read-only file") << "read-only file" << "";
@@ -307,7 +309,7 @@ void TestStartup::startUpMessagesAreWhollyJapanese()
         if (what == "damage found")
             f.exec("DROP TABLE 点検");  // never looked at: the look is due
         testing::writeGarbage(f.filePath(), testing::rootPage(f, "ルバノ3"), testing::pageSize(f));
-    } else if (what != "cancel") {
+    } else if (what != "cancel" && what != "create in read-only folder") {
         f.createSampleFile();
     }
     if (what == "read-only file")
@@ -317,11 +319,11 @@ void TestStartup::startUpMessagesAreWhollyJapanese()
         user.emplace(f.dir(), testing::ClosedDir{});
     else if (what == "read-only file")
         user.emplace(f.dir());
-    else if (what == "read-only folder")
+    else if (what == "read-only folder" || what == "create in read-only folder")
         user.emplace(f.dir(), false);
 
     ScriptedInteraction ui;
-    ui.answer(false);  // Cancel, were the user asked to create a file
+    ui.answer(what == "create in read-only folder");  // else Cancel, were the user asked to create a file
     if (!logged.isEmpty())
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(logged)));
     if (what == "fault") {
