@@ -4,11 +4,16 @@
 #include "LogNotice.h"
 #include "SharedLedgerFile.h"
 #include "interaction/Interaction.h"
+#include "store/FileAccess.h"
+
+#include <QLoggingCategory>
 
 #include <exception>
 
 namespace ledger {
 namespace {
+
+Q_LOGGING_CATEGORY(failureLog, "rubano.failure")
 
 // A failure the user can put right without leaving the program: the file
 // was in use, or the disk was full. The action's transaction has rolled
@@ -19,8 +24,8 @@ bool recoverable(const store::DbError& error)
 }
 
 // The sentence on the cause of a failure and what the user can do about
-// it, %1 standing for the file; empty for the kind whose cause only the
-// engine's message can tell.
+// it, %1 standing for the file; for the kind whose cause only the engine's
+// words can tell, that the operation failed and where those words are.
 QString advice(store::DbFailure kind)
 {
     switch (kind) {
@@ -42,15 +47,34 @@ QString advice(store::DbFailure kind)
     case store::DbFailure::Other:
         break;
     }
-    return {};
+    return QStringLiteral("%1 の処理に失敗しました。この操作は行われていません。"
+                          "詳しい内容はプログラムのログ (標準エラー出力) に書き出しました。");
+}
+
+// A file that cannot be opened because nothing bears its name: after the
+// user declined a new file at start-up, or when it was removed while the
+// program ran.
+QString missingFileAdvice()
+{
+    return QStringLiteral("%1 が見つからないため、プログラムを終了します。ファイルは作成していません。"
+                          "新しい家計簿ファイルを作成するには、起動し直して、新規作成の問いで作成を選んでください。"
+                          "ファイルを別のフォルダーに移した場合は、元のフォルダーに戻してから起動し直してください。");
 }
 
 }  // namespace
 
 QString FailureMessage(const store::DbError& error)
 {
-    const QString cause = advice(error.kind());
-    return cause.isEmpty() ? error.text() : cause.arg(SharedLedgerFile().fileName) + QLatin1Char('\n') + error.text();
+    const QString fileName = SharedLedgerFile().fileName;
+    const bool missing = error.kind() == store::DbFailure::CannotOpen &&
+                         store::lookAtFile(fileName).kind == store::FileKind::Missing;
+    return (missing ? missingFileAdvice() : advice(error.kind())).arg(fileName);
+}
+
+void LogFailureDetail(const QString& detail)
+{
+    if (!detail.isEmpty())
+        qCWarning(failureLog).noquote() << detail;
 }
 
 namespace {
@@ -68,18 +92,23 @@ void endWith(const QString& message)
 
 }  // namespace
 
-void ReportFatal(const store::DbError& error) { endWith(FailureMessage(error)); }
-
-QString UnexpectedFailureMessage(const QString& detail)
+void ReportFatal(const store::DbError& error)
 {
-    QString text = QStringLiteral("予期しない障害が起きたため、プログラムを終了します。"
-                                  "途中だった操作は取り消され、ファイルに書きかけのものは残っていません。");
-    if (!detail.isEmpty())
-        text += QLatin1Char('\n') + detail;
-    return text;
+    LogFailureDetail(error.text());
+    endWith(FailureMessage(error));
 }
 
-void ReportUnexpected(const QString& detail) { endWith(UnexpectedFailureMessage(detail)); }
+QString UnexpectedFailureMessage()
+{
+    return QStringLiteral("予期しない障害が起きたため、プログラムを終了します。"
+                          "途中だった操作は取り消され、ファイルに書きかけのものは残っていません。");
+}
+
+void ReportUnexpected(const QString& detail)
+{
+    LogFailureDetail(detail);
+    endWith(UnexpectedFailureMessage());
+}
 
 void RunHandler(const std::function<void()>& handler)
 {
@@ -88,9 +117,10 @@ void RunHandler(const std::function<void()>& handler)
     try {
         handler();
     } catch (const store::DbError& error) {
-        if (recoverable(error))
+        if (recoverable(error)) {
+            LogFailureDetail(error.text());
             ui::interaction().message(FailureMessage(error));
-        else
+        } else
             ReportFatal(error);
     } catch (const std::exception& error) {
         ReportUnexpected(QString::fromLocal8Bit(error.what()));

@@ -16,21 +16,30 @@ namespace ledger {
 
 inline constexpr int kFailureStatus = 1;
 
-// What the user is shown of a failure: for the common kinds (the file in
-// use, the disk full, a file that cannot be written, is damaged or cannot
-// be opened) a sentence naming the file, the cause and what to do, then the
-// failure's own text.
+// What the user is shown of a failure, wholly in Japanese: a sentence
+// naming the file, the cause and what to do (for a file that cannot be
+// opened because it is missing, that it is missing); for a failure whose
+// cause only the engine's words could tell, that the operation failed and
+// where those words went. The engine's words themselves, in its own
+// language and with the statement that failed, are for a helper: they go
+// to the log (LogFailureDetail), never into the message.
 QString FailureMessage(const store::DbError& error);
 
-// Shows the failure's message and ends the program; once the program is
-// ending after another failure, only ends it.
+// Writes `detail` (the engine's or the system's own words on a failure the
+// user is told of) to the program's log: the logging category
+// "rubano.failure", by default the standard error, which a desktop session
+// keeps in its journal.
+void LogFailureDetail(const QString& detail);
+
+// Logs the failure's own text, shows its message and ends the program;
+// once the program is ending after another failure, only ends it.
 void ReportFatal(const store::DbError& error);
 
-// Any other exception: a program fault. Its message (the fault's own
-// words, `detail`, when it has any) says that nothing is left
-// half-written, and the program ends; once it is ending after another
-// failure, it only ends.
-QString UnexpectedFailureMessage(const QString& detail);
+// Any other exception: a program fault. Its message says that nothing is
+// left half-written, and the program ends; the fault's own words
+// (`detail`, when it has any) go to the log. Once the program is ending
+// after another failure, it only ends.
+QString UnexpectedFailureMessage();
 void ReportUnexpected(const QString& detail);
 
 // Runs one event handler under that policy, catching every exception,

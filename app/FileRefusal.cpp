@@ -3,10 +3,6 @@
 namespace ledger {
 namespace {
 
-// The damage check's lines shown to the user: enough to tell a helper what
-// the engine found, not a screenful.
-constexpr qsizetype kProblemsShown = 5;
-
 // The sentence on a log or its index (%2) that the engine would not open,
 // or would follow to somewhere else.
 QString logMessage(const QString& fileName, const QString& log, const QString& what)
@@ -40,9 +36,10 @@ QString UnusableFileMessage(const QString& fileName, const store::FileLook& look
                               "リンク先のファイルを元の場所に戻すか、リンクを削除してから起動し直してください。")
             .arg(fileName);
     case store::FileKind::Unreadable:
-        return QStringLiteral("%1 を調べられません (%2)。ファイルには手を加えていません。"
+        return QStringLiteral("%1 を調べられません。ファイルのあるフォルダーか、そこに至るフォルダーを開く権限がありません。"
+                              "ファイルには手を加えていません。"
                               "ファイルとそのフォルダーの権限を確かめてから起動し直してください。")
-            .arg(fileName, look.detail);
+            .arg(fileName);
     case store::FileKind::LinkedLog:
         return logMessage(fileName, look.detail, QStringLiteral("シンボリックリンクになっている"));
     case store::FileKind::LogNotAFile:
@@ -83,7 +80,7 @@ QString OpeningFailureMessage(const QString& fileName, const store::DbError& err
                                "ファイルとそのフォルダーを読み書きできることを確かめてから起動し直してください。");
         break;
     }
-    return cause.arg(fileName) + QLatin1Char('\n') + error.text();
+    return cause.arg(fileName);
 }
 
 QString NotALedgerMessage(const QString& fileName)
@@ -94,18 +91,14 @@ QString NotALedgerMessage(const QString& fileName)
         .arg(fileName);
 }
 
-QString DamageFoundMessage(const QString& fileName, const QStringList& problems)
+QString DamageFoundMessage(const QString& fileName)
 {
     QString text = QStringLiteral("%1 が壊れています。このまま使うと記録が失われるおそれがあるため、"
                                   "ファイルには手を加えずに終了します。"
                                   "バックアップ (以前にとった %1 のコピー) があれば、それと置き換えてから起動し直してください。"
                                   "壊れたファイルは、置き換える前に別の名前で残しておいてください。")
                        .arg(fileName);
-    text += QLatin1Char('\n') + QStringLiteral("見つかった問題:");
-    for (const QString& line : problems.first(std::min(problems.size(), kProblemsShown)))
-        text += QLatin1Char('\n') + line;
-    if (problems.size() > kProblemsShown)
-        text += QLatin1Char('\n') + QStringLiteral("ほか %1 件以上").arg(problems.size() - kProblemsShown);
+    text += QLatin1Char('\n') + QStringLiteral("見つかった問題は、プログラムのログ (標準エラー出力) に書き出しました。");
     return text;
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 // What start-up tells the user when it will not use the ledger file: what
-// is wrong with it and what to do. Every text names the file (`fileName`)
-// and says that it was left as it was; start-up then ends.
+// is wrong with it and what to do, wholly in Japanese. Every text names the
+// file (`fileName`) and says that it was left as it was; start-up then
+// ends. The engine's and the system's own words on the cause are not part
+// of them: start-up writes those to the log (LogFailureDetail).
 #include "store/DbError.h"
 #include "store/FileAccess.h"
 
 #include <QString>
-#include <QStringList>
 
 namespace ledger {
 
@@ -24,7 +25,7 @@ QString OpeningFailureMessage(const QString& fileName, const store::DbError& err
 // The file opened but holds no ledger of this program.
 QString NotALedgerMessage(const QString& fileName);
 
-// The look for damage found `problems` (the engine's words, one per line).
-QString DamageFoundMessage(const QString& fileName, const QStringList& problems);
+// The look for damage found problems in the file.
+QString DamageFoundMessage(const QString& fileName);
 
 }  // namespace ledger

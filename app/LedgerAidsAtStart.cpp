@@ -14,6 +14,7 @@ bool KeepLedgerAidsAtStart(data::Opening& file)
     } catch (const store::DbError& error) {
         if (error.kind() == store::DbFailure::Damaged)
             throw;
+        LogFailureDetail(error.text());
         ui::interaction().message(
             QStringLiteral("%1 の集計と一覧用の索引を作り直せませんでした。入力も一覧もこのまま使えますが、"
                            "合計と分析は台帳の記録から求めるため、記録が多いと時間がかかります。"

@@ -1,6 +1,7 @@
 #include "OpenLedger.h"
 
 #include "core/Clock.h"
+#include "Failure.h"
 #include "FileRefusal.h"
 #include "LedgerAidsAtStart.h"
 #include "LedgerApp.h"
@@ -49,8 +50,11 @@ bool OpenLedgerDatabase()
     }
     // Something is there: it is opened or refused, never taken for missing,
     // since a new file is never made over an existing name.
-    if (look.kind != store::FileKind::File)
+    if (look.kind != store::FileKind::File) {
+        if (look.kind == store::FileKind::Unreadable)
+            LogFailureDetail(look.detail);
         return refused(UnusableFileMessage(name, look));
+    }
     if (const store::WriteAccess access = store::writeAccess(name); access != store::WriteAccess::Writable)
         return refused(NotWritableMessage(name, access));
     store::removeStaleLogFiles(name);
@@ -62,6 +66,7 @@ bool OpenLedgerDatabase()
         isLedger = db->holdsLedgerTables();
     } catch (const store::DbError& error) {
         db.reset();
+        LogFailureDetail(error.text());
         return refused(OpeningFailureMessage(name, error));
     }
     // Nothing is written into a file before it is known to be a sound
@@ -80,7 +85,8 @@ bool OpenLedgerDatabase()
         }
         if (!problems.isEmpty()) {
             db.reset();
-            return refused(DamageFoundMessage(name, problems));
+            LogFailureDetail(problems.join(QLatin1Char('\n')));
+            return refused(DamageFoundMessage(name));
         }
     }
     db->convertPreviousVersion();

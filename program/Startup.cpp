@@ -56,9 +56,16 @@ std::optional<int> Main(const QString& creationLocale)
 int RunProgram(const QString& creationLocale)
 {
     // The windows carry the program's icon and name its desktop entry, so
-    // the desktop groups them under it.
+    // the desktop groups them under it: on Wayland by the entry's name, on
+    // X11 by the windows' class, which the toolkit builds from the
+    // application's name (the class) and RESOURCE_NAME (the instance), else
+    // from the executable's name, which differs between the two programs
+    // and is not ASCII. A RESOURCE_NAME the user set is kept.
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/rubano.png")));
-    QGuiApplication::setDesktopFileName(QStringLiteral("jp.rubano.Rubano"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(LEDGER_APP_ID));
+    QCoreApplication::setApplicationName(QStringLiteral(LEDGER_WM_CLASS));
+    if (!qEnvironmentVariableIsSet("RESOURCE_NAME"))
+        qputenv("RESOURCE_NAME", QByteArray(LEDGER_WM_CLASS).toLower());
     ui::installFontSubstitutes();
     ui::installToolkitTranslation();
     ui::WidgetInteraction interaction;

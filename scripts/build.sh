@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Configures and builds everything into build/ beside this script's folder.
+# Sets up what building needs (scripts/setup.sh: quick when it is all there),
+# then configures and builds everything into build/ beside this script's
+# folder, so that it works first thing on a fresh machine.
 # Extra arguments go to the configuration (scripts/test.sh turns the
 # product's warnings into errors with -DLEDGER_WERROR=ON).
 #
@@ -8,6 +10,7 @@
 # benchmarks, so the plain build/ stays as it is.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$root/scripts/setup.sh"
 dir="$root/build"
 if [ "${1-}" = --sanitize ]; then
   shift

@@ -4,7 +4,6 @@
 # scripts/render-screens.sh [folder] (default: build/screens).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-"$root/scripts/setup.sh"
-"$root/scripts/build.sh"
+"$root/scripts/build.sh"  # sets up what is missing first
 folder="${1:-$root/build/screens}"
 QT_QPA_PLATFORM=offscreen "$root/build/tests/ledger_render" "$folder"

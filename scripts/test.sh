@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test without a display: first the plain
-# build (build/), then the same suite built with the address and
-# undefined-behaviour sanitizers (build-sanitize/), where any report of any
-# process a test starts fails that test (tests/sanitizers/run-checked.sh).
+# build (build/), once in a plain session (C.UTF-8) and once in a Japanese
+# one (ja_JP.UTF-8), where the font system and the toolkit answer in
+# Japanese; then the same suite built with the address and
+# undefined-behaviour sanitizers (build-sanitize/), in the plain session,
+# where any report of any process a test starts fails that test
+# (tests/sanitizers/run-checked.sh).
+# scripts/build.sh sets up what is missing first.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-"$root/scripts/setup.sh"
 export QT_QPA_PLATFORM=offscreen
 
 "$root/scripts/build.sh" -DLEDGER_WERROR=ON
-(cd "$root/build" && ctest --output-on-failure -j "$(nproc)")
+for session in C.UTF-8 ja_JP.UTF-8; do
+  echo "test: the suite in a session of $session"
+  (cd "$root/build" && LANG="$session" LC_ALL="$session" LANGUAGE= ctest --output-on-failure -j "$(nproc)")
+done
 
 "$root/scripts/build.sh" --sanitize -DLEDGER_WERROR=ON
-(cd "$root/build-sanitize" && ctest --output-on-failure -j "$(nproc)")
+(cd "$root/build-sanitize" && LANG=C.UTF-8 LC_ALL=C.UTF-8 LANGUAGE= ctest --output-on-failure -j "$(nproc)")

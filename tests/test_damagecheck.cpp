@@ -180,7 +180,7 @@ void TestDamageCheck::damagedFileIsRefusedUntouched_data()
 {
     QTest::addColumn<QString>("damage");
     QTest::addColumn<QString>("message");  // the first line of what the user is told
-    QTest::addColumn<QString>("engine");   // a word of the engine's own report that follows it
+    QTest::addColumn<QString>("engine");   // a word of the engine's own report, which goes to the log
     QTest::newRow("garbage in a leaf of the ledger, off the first screen")
         << "ledger leaf" << kDamageFound << kBadPage;
     QTest::newRow("garbage in the ledger's root") << "ledger root" << kDamageFound << kBadPage;
@@ -210,12 +210,12 @@ void TestDamageCheck::damagedFileIsRefusedUntouched()
     const QStringList before = folderState(f);
 
     ScriptedInteraction ui;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(engine)));
     QCOMPARE(ledger::Main(testing::kLocale), std::optional<int>(1));
     QCOMPARE(ui.questions, QStringList());
     QCOMPARE(ui.shown.size(), 1);
-    const QStringList lines = ui.shown[0].split('\n');
-    QCOMPARE(lines[0], message);
-    QVERIFY2(lines.size() > 1 && ui.shown[0].contains(engine), qPrintable(ui.shown[0]));
+    QCOMPARE(ui.shown[0].section('\n', 0, 0), message);
+    QVERIFY2(!ui.shown[0].contains(engine), qPrintable(ui.shown[0]));
     QCOMPARE(ui::LoadedScreen<ledger::EntryScreen>(), nullptr);
     QCOMPARE(folderState(f), before);
 }

@@ -84,6 +84,8 @@ void TestDamagedIndex::readErrorEndsTheProgramInsteadOfAShortListing()
     QCOMPARE(ledger::Main(testing::kLocale), std::nullopt);
     ledger::EntryScreen* s = ui::LoadedScreen<ledger::EntryScreen>();
     QVERIFY(s);
+    if (!leaf.isEmpty())  // the engine's words go to the log, not to the user
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("database disk image is malformed"));
     QTest::mouseClick(s->Option2[1], Qt::LeftButton);  // 適用順
     scrollToTheEnd(s->DBGrid1);
 
@@ -94,8 +96,7 @@ void TestDamagedIndex::readErrorEndsTheProgramInsteadOfAShortListing()
         return;
     }
     QCOMPARE(ui.shown.size(), 1);
-    QCOMPARE(ui.shown[0].split('\n')[0], kDamaged);
-    QVERIFY(ui.shown[0].contains("database disk image is malformed"));
+    QCOMPARE(ui.shown[0], kDamaged);
     QCOMPARE(ui.endStatus, std::optional<int>(1));
 }
 

@@ -1,7 +1,8 @@
 // The engine's common failures, met for real on a ledger file: each has its
-// kind and a Japanese text that names the cause and what the user can do,
-// followed by the engine's own message; the failure policy abandons the
-// action for a file in use or a full disk and ends the program otherwise.
+// kind and a wholly Japanese message that names the cause and what the user
+// can do, while the engine's own words go to the log; the failure policy
+// abandons the action for a file in use or a full disk and ends the program
+// otherwise.
 #include "LedgerFixture.h"
 #include "ScriptedInteraction.h"
 #include "Unprivileged.h"
@@ -11,6 +12,8 @@
 
 #include <QFile>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using store::DbFailure;
 using testing::LedgerFixture;
@@ -27,6 +30,11 @@ const QString kDamaged = "ルバノ.MDB が壊れているか、家計簿のフ�
                          "バックアップがあれば、それと置き換えてから起動し直してください。";
 const QString kCannotOpen = "ルバノ.MDB を開けません。ファイルとそのフォルダーがあり、読み書きできることを確かめてから、"
                             "起動し直してください。";
+const QString kMissing = "ルバノ.MDB が見つからないため、プログラムを終了します。ファイルは作成していません。"
+                         "新しい家計簿ファイルを作成するには、起動し直して、新規作成の問いで作成を選んでください。"
+                         "ファイルを別のフォルダーに移した場合は、元のフォルダーに戻してから起動し直してください。";
+const QString kOther = "ルバノ.MDB の処理に失敗しました。この操作は行われていません。"
+                       "詳しい内容はプログラムのログ (標準エラー出力) に書き出しました。";
 
 const QString kInsert = "INSERT INTO ルバノ3 VALUES ('20261220','','ﾀﾞｲｺﾝ',1,1,1,'ｼｮｸﾋ','')";
 
@@ -75,6 +83,10 @@ void provoke(LedgerFixture& f, const QString& failure)
     } else if (failure == "missing file") {
         QFile::remove(f.filePath());
         store::Connection db(file);
+    } else if (failure == "unreadable file") {
+        ::chmod(QFile::encodeName(f.filePath()).constData(), 0);
+        testing::Unprivileged user(f.dir());
+        store::Connection db(file);
     } else if (failure == "missing table") {
         store::Connection db(file);
         db.select("SELECT * FROM no_such_table");
@@ -88,15 +100,15 @@ class TestDbError : public QObject {
 private slots:
     void realFailuresTellTheirCause_data();
     void realFailuresTellTheirCause();
-    void otherFailuresKeepTheEngineMessageOnly();
+    void otherFailuresSendTheEngineWordsToTheLog();
 };
 
 void TestDbError::realFailuresTellTheirCause_data()
 {
     QTest::addColumn<QString>("failure");
     QTest::addColumn<int>("kind");
-    QTest::addColumn<QString>("advice");
-    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("advice");  // the whole message
+    QTest::addColumn<QString>("engine");  // the engine's words, in the log only
     QTest::addColumn<bool>("ends");
     QTest::newRow("in use") << "another writer" << int(DbFailure::Busy) << kBusy << "database is locked" << false;
     QTest::newRow("disk full") << "disk full" << int(DbFailure::DiskFull) << kDiskFull << "database or disk is full" << false;
@@ -106,7 +118,9 @@ void TestDbError::realFailuresTellTheirCause_data()
                                     << "file is not a database" << true;
     QTest::newRow("damaged") << "damaged page" << int(DbFailure::Damaged) << kDamaged
                              << "database disk image is malformed" << true;
-    QTest::newRow("cannot open") << "missing file" << int(DbFailure::CannotOpen) << kCannotOpen
+    QTest::newRow("missing") << "missing file" << int(DbFailure::CannotOpen) << kMissing
+                             << "unable to open database file" << true;
+    QTest::newRow("cannot open") << "unreadable file" << int(DbFailure::CannotOpen) << kCannotOpen
                                  << "unable to open database file" << true;
 }
 
@@ -128,20 +142,17 @@ void TestDbError::realFailuresTellTheirCause()
     }
     QVERIFY2(caught, "no failure");
     QCOMPARE(int(caught->kind()), kind);
-    const QString message = ledger::FailureMessage(*caught);
-    const QStringList lines = message.split('\n');
-    QVERIFY(lines.size() >= 3);
-    QCOMPARE(lines[0], advice);
-    QVERIFY(lines[1].startsWith("データベースの処理に失敗しました: "));
-    QVERIFY2(lines.last().contains(engine), qPrintable(message));
+    QVERIFY2(caught->text().contains(engine), qPrintable(caught->text()));
+    QCOMPARE(ledger::FailureMessage(*caught), advice);
 
     testing::ScriptedInteraction ui;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(engine)));
     ledger::RunHandler([&] { throw *caught; });
-    QCOMPARE(ui.shown, QStringList({message}));
+    QCOMPARE(ui.shown, QStringList({advice}));
     QCOMPARE(ui.endStatus, ends ? std::optional<int>(ledger::kFailureStatus) : std::nullopt);
 }
 
-void TestDbError::otherFailuresKeepTheEngineMessageOnly()
+void TestDbError::otherFailuresSendTheEngineWordsToTheLog()
 {
     LedgerFixture f;
     f.createSampleFile();
@@ -150,8 +161,13 @@ void TestDbError::otherFailuresKeepTheEngineMessageOnly()
         QFAIL("no failure");
     } catch (const store::DbError& e) {
         QCOMPARE(e.kind(), DbFailure::Other);
-        QCOMPARE(ledger::FailureMessage(e), "データベースの処理に失敗しました: 「SELECT * FROM no_such_table」を実行できません\n"
-                           "no such table: no_such_table");
+        QCOMPARE(ledger::FailureMessage(e), kOther);
+        testing::ScriptedInteraction ui;
+        QTest::ignoreMessage(QtWarningMsg, "データベースの処理に失敗しました: 「SELECT * FROM no_such_table」を実行できません\n"
+                                           "no such table: no_such_table");
+        ledger::ReportFatal(e);
+        QCOMPARE(ui.shown, QStringList({kOther}));
+        QCOMPARE(ui.endStatus, std::optional<int>(ledger::kFailureStatus));
     }
 }
 

@@ -281,12 +281,13 @@ void TestEntryEditing::failedChangeKeepsTheOldEntry()
     const QStringList before = ledgerRows(*f_);
     // The existence checks (2), the delete (3), then the insert fails.
     store::testing::failAtStatement(4);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("injected failure"));
     click(s_->Command2);
     store::testing::failAtStatement(0);
     QCOMPARE(ui_->endStatus, std::optional<int>(1));
     QCOMPARE(ui_->shown.size(), 2);
     QCOMPARE(ui_->shown[0], QString("変更してよろしいですか?"));
-    QVERIFY(ui_->shown[1].contains("injected failure"));
+    QVERIFY(ui_->shown[1].startsWith("ルバノ.MDB の処理に失敗しました。"));
     QCOMPARE(ledgerRows(*f_), before);
 }
 

@@ -141,13 +141,13 @@ void TestEntryScreen::controlsHaveTheirCaptionsFacesAndColours()
     QCOMPARE(s->Text1->font().family(), ui::kMinchoFace);
     QCOMPARE(s->Text9->font().family(), ui::kGothicFace);
     QCOMPARE(s->DBGrid1->font().family(), ui::kGothicFace);
-    // The font system names a face in the session's language (IPA明朝 in a
-    // Japanese session), so each is held to the name it gives IPA Mincho
-    // and IPA Gothic themselves, which must be two installed IPA faces.
-    const QString mincho = QFontInfo(QFont("IPAMincho")).family(), gothicName = QFontInfo(QFont("IPAGothic")).family();
-    QVERIFY2(mincho.startsWith("IPA") && gothicName.startsWith("IPA") && mincho != gothicName, qPrintable(mincho + " " + gothicName));
-    QCOMPARE(QFontInfo(s->Text1->font()).family(), mincho);
-    QCOMPARE(QFontInfo(s->Text9->font()).family(), gothicName);
+    // Each IPA font carries an English and a Japanese family name, and the
+    // font system answers with the one of the session's language (IPA明朝 in
+    // a Japanese session): either is the face, no other font is.
+    const QStringList minchoNames{"IPAMincho", "IPA明朝"}, gothicNames{"IPAGothic", "IPAゴシック"};
+    const QString mincho = QFontInfo(s->Text1->font()).family(), gothicName = QFontInfo(s->Text9->font()).family();
+    QVERIFY2(minchoNames.contains(mincho), qPrintable(mincho));
+    QVERIFY2(gothicNames.contains(gothicName), qPrintable(gothicName));
     QCOMPARE(s->Command8->font().pointSizeF(), 9.75);
     QCOMPARE(s->Label5->font().pointSizeF(), 9.0);
     // Fixed width with full-width glyphs twice as wide.

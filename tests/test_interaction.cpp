@@ -125,13 +125,15 @@ void TestInteraction::uncaughtDatabaseFailureEndsTheProgram()
 {
     testing::ScriptedInteraction ui;
     bool after = false;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no such table: ルバノ3"));
     ledger::RunHandler([&] {
         store::raise("「SELECT」を実行できません", "no such table: ルバノ3");
         after = true;
     });
     QVERIFY(!after);
     QCOMPARE(ui.shown.size(), 1);
-    QVERIFY(ui.shown[0].contains("no such table: ルバノ3"));
+    QVERIFY2(ui.shown[0].contains("の処理に失敗しました。この操作は行われていません。"), qPrintable(ui.shown[0]));
+    QVERIFY(!ui.shown[0].contains("no such table"));
     QCOMPARE(ui.endStatus, std::optional<int>(1));
 
     // A handler that succeeds shows nothing and ends nothing.
@@ -157,6 +159,8 @@ void TestInteraction::anyOtherExceptionEndsTheProgramWithNothingHalfWritten()
     testing::LedgerFixture f;
     f.createEmptyLedger();
     testing::ScriptedInteraction ui;
+    if (!detail.isEmpty())  // the fault's own words are for the log, not the user
+        QTest::ignoreMessage(QtWarningMsg, detail.toUtf8().constData());
     ledger::RunHandler([&] {
         store::Connection db(ledger::Shared().DbFileName);
         store::Transaction t(db);
@@ -167,7 +171,7 @@ void TestInteraction::anyOtherExceptionEndsTheProgramWithNothingHalfWritten()
             throw std::bad_alloc();
         throw 42;
     });
-    QCOMPARE(ui.shown, QStringList({ledger::UnexpectedFailureMessage(detail)}));
+    QCOMPARE(ui.shown, QStringList({ledger::UnexpectedFailureMessage()}));
     QVERIFY(ui.shown[0].startsWith("予期しない障害が起きたため、プログラムを終了します。"));
     QCOMPARE(ui.endStatus, std::optional<int>(1));
     QCOMPARE(f.column("SELECT count(*) FROM ルバノ3"), QStringList({"0"}));
@@ -209,11 +213,13 @@ void TestInteraction::theEndKeepsTheFirstFailure()
 void TestInteraction::onlyTheFirstFatalFailureIsShown()
 {
     testing::ScriptedInteraction ui;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("database disk image is malformed"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no such table: ルバノ3"));
     ledger::RunHandler([] { store::raise("「SELECT」を実行できません", "database disk image is malformed",
                                          store::DbFailure::Damaged); });
     ledger::RunHandler([] { store::raise("「SELECT」を実行できません", "no such table: ルバノ3"); });
     QCOMPARE(ui.shown.size(), 1);
-    QVERIFY(ui.shown[0].contains("database disk image is malformed"));
+    QVERIFY2(ui.shown[0].contains("が壊れているか、家計簿のファイルではありません。"), qPrintable(ui.shown[0]));
     QCOMPARE(ui.endStatus, std::optional<int>(1));
 }
 

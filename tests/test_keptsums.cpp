@@ -672,10 +672,10 @@ void TestKeptSums::aFailingRebuildAtStartUpIsToldAndTheProgramGoesOn()
         outside.exec("DROP TABLE ルバノ3_集計; CREATE VIEW ルバノ3_集計 AS SELECT 1 AS 区分");
     }
     testing::ScriptedInteraction ui;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("DROP VIEW"));  // the engine's own words
     QVERIFY(ledger::OpenLedgerDatabase());
     QCOMPARE(ui.shown.size(), 1);
     QVERIFY2(ui.shown[0].startsWith(u8("ルバノ.MDB の集計と一覧用の索引を作り直せませんでした。")), qPrintable(ui.shown[0]));
-    QVERIFY2(ui.shown[0].contains("DROP VIEW"), qPrintable(ui.shown[0]));  // the engine's own words
     QVERIFY(!ui.endStatus);
     QVERIFY(!ledger::Shared().LedgerAidsKept);
     // Nothing of the rebuild is left; the figures come from the ledger.

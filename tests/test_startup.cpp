@@ -7,6 +7,8 @@
 #include "LedgerFixture.h"
 #include "OldLedgerFile.h"
 #include "ScriptedInteraction.h"
+#include "Unprivileged.h"
+#include "app/Failure.h"
 #include "app/LedgerApp.h"
 #include "program/Startup.h"
 #include "screens/entry/EntryScreen.h"
@@ -18,6 +20,11 @@
 #include <QFile>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <stdexcept>
+
 #include <sys/stat.h>
 
 using testing::LedgerFixture;
@@ -28,6 +35,21 @@ const QString kQuestion = QStringLiteral("ルバノ.MDBが見つかりません�
 
 const QString kDamaged = "ルバノ.MDB が壊れているか、家計簿のファイルではありません。"
                          "バックアップがあれば、それと置き換えてから起動し直してください。";
+const QString kMissing = "ルバノ.MDB が見つからないため、プログラムを終了します。ファイルは作成していません。"
+                         "新しい家計簿ファイルを作成するには、起動し直して、新規作成の問いで作成を選んでください。"
+                         "ファイルを別のフォルダーに移した場合は、元のフォルダーに戻してから起動し直してください。";
+
+// The Latin letters of `text` outside the names of the file and of the
+// files beside it: any is a word of the engine or the system that reached
+// the user.
+QString latinWords(QString text)
+{
+    text.remove(QRegularExpression("ルバノ\\.MDB(-wal|-shm)?"));
+    QStringList words;
+    for (const QRegularExpressionMatch& m : QRegularExpression("[A-Za-z][A-Za-z0-9_ ()':.-]*").globalMatch(text))
+        words << m.captured();
+    return words.join(" | ");
+}
 
 // Every entry under `dir`, folders and links included, with what it holds:
 // a file's bytes (as a hash), a link's target.
@@ -91,6 +113,8 @@ private slots:
     void somethingUnderTheNameIsRefusedUntouched();
     void failureInTheFirstLoadEndsTheProgram_data();
     void failureInTheFirstLoadEndsTheProgram();
+    void startUpMessagesAreWhollyJapanese_data();
+    void startUpMessagesAreWhollyJapanese();
     void settingsWithoutRowAreReportedAndStartUpGoesOn();
     void previousVersionIsListedAfterConversion();
     void fileOfAnotherKindEndsStartUpUntouched();
@@ -123,11 +147,10 @@ void TestStartup::cancelEndsAfterTheMissingFileMessage()
     LedgerFixture f;
     ScriptedInteraction ui;
     ui.answer(false);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("unable to open database file"));
     QCOMPARE(ledger::Main(testing::kLocale), std::optional<int>(1));
     QCOMPARE(ui.questions, QStringList({kQuestion}));
-    QCOMPARE(ui.shown.size(), 2);
-    QVERIFY(ui.shown[1].contains("ルバノ.MDB"));
-    QVERIFY(ui.shown[1].contains("unable to open database file"));
+    QCOMPARE(ui.shown, QStringList({kQuestion, kMissing}));
     QCOMPARE(f.fileNames(), QStringList());
     QCOMPARE(ui::LoadedScreen<ledger::EntryScreen>(), nullptr);
 }
@@ -246,14 +269,76 @@ void TestStartup::failureInTheFirstLoadEndsTheProgram()
     const QByteArray bytes = f.fileBytes();
 
     ScriptedInteraction ui;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("database disk image is malformed"));
     QCOMPARE(ledger::Main(testing::kLocale), std::optional<int>(1));
     QCOMPARE(ui.endStatus, std::optional<int>(1));
     QCOMPARE(ui.shown.size(), 1);
     QCOMPARE(ui.shown[0].section('\n', 0, 0), kDamaged);
-    QVERIFY(ui.shown[0].contains("database disk image is malformed"));
+    QCOMPARE(latinWords(ui.shown[0]), QString());
     // The entry screen is not left open on the damaged file.
     QCOMPARE(ui::LoadedScreen<ledger::EntryScreen>(), nullptr);
     QCOMPARE(f.fileBytes(), bytes);
+}
+
+void TestStartup::startUpMessagesAreWhollyJapanese_data()
+{
+    QTest::addColumn<QString>("what");    // what start-up meets
+    QTest::addColumn<QString>("logged");  // the engine's or the system's words, in the log only; empty: none
+    QTest::newRow("cancel at the creation question") << "cancel" << "unable to open database file";
+    QTest::newRow("creation in a read-only folder") << "create in read-only folder"
+                                                    << QString::fromLocal8Bit(std::strerror(EACCES));
+    QTest::newRow("folder that cannot be looked into")
+        << "closed folder" << QString::fromLocal8Bit(std::strerror(EACCES));
+    QTest::newRow("read-only file") << "read-only file" << "";
+    QTest::newRow("read-only folder") << "read-only folder" << "";
+    QTest::newRow("not a database") << "text" << "file is not a database";
+    QTest::newRow("damage found by the look") << "damage found" << "btreeInitPage() returns error code 11";
+    QTest::newRow("damage met by the first screen") << "damage met" << "database disk image is malformed";
+    QTest::newRow("fault of the program") << "fault" << "vector::_M_range_check";
+}
+
+void TestStartup::startUpMessagesAreWhollyJapanese()
+{
+    QFETCH(QString, what);
+    QFETCH(QString, logged);
+    LedgerFixture f;
+    if (what == "text") {
+        writeFile(f.filePath(), QByteArray(8192, 'x'));
+    } else if (what == "damage found" || what == "damage met") {
+        fillInDateOrder(f, 3000);
+        if (what == "damage found")
+            f.exec("DROP TABLE 点検");  // never looked at: the look is due
+        testing::writeGarbage(f.filePath(), testing::rootPage(f, "ルバノ3"), testing::pageSize(f));
+    } else if (what != "cancel" && what != "create in read-only folder") {
+        f.createSampleFile();
+    }
+    if (what == "read-only file")
+        testing::makeReadOnly(f.filePath());
+    std::optional<testing::Unprivileged> user;
+    if (what == "closed folder")
+        user.emplace(f.dir(), testing::ClosedDir{});
+    else if (what == "read-only file")
+        user.emplace(f.dir());
+    else if (what == "read-only folder" || what == "create in read-only folder")
+        user.emplace(f.dir(), false);
+
+    ScriptedInteraction ui;
+    ui.answer(what == "create in read-only folder");  // else Cancel, were the user asked to create a file
+    if (!logged.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(logged)));
+    if (what == "fault") {
+        // A fault of the program: start-up's last catch reports it as every
+        // handler's does, through the failure policy.
+        ledger::RunHandler([] { throw std::out_of_range("vector::_M_range_check"); });
+    } else {
+        QCOMPARE(ledger::Main(testing::kLocale), std::optional<int>(1));
+    }
+    user.reset();
+    QCOMPARE(ui.endStatus, std::optional<int>(1));
+    QVERIFY(!ui.shown.isEmpty());
+    for (const QString& text : ui.shown)
+        QVERIFY2(latinWords(text).isEmpty(), qPrintable(text));
+    QCOMPARE(ui::LoadedScreen<ledger::EntryScreen>(), nullptr);
 }
 
 void TestStartup::settingsWithoutRowAreReportedAndStartUpGoesOn()

@@ -195,14 +195,14 @@ void TestTwoInstances::heldFileAbandonsTheActionOnly()
         // The one test that waits the program's own busy timeout out; the
         // others of a held file shorten it.
         QElapsedTimer waited;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("database is locked"));
         waited.start();
         QTest::mouseClick(s->Command2, Qt::LeftButton);
         QVERIFY2(waited.elapsed() >= store::busyTimeoutMs - 10, qPrintable(QString::number(waited.elapsed())));
         QCOMPARE(ui.shown.size(), 1);
-        QCOMPARE(ui.shown[0].split('\n')[0],
+        QCOMPARE(ui.shown[0],
                  QString("ルバノ.MDB は他のプログラムが使用中のため、この操作は行われませんでした。"
                          "しばらくしてからもう一度操作してください。"));
-        QVERIFY(ui.shown[0].contains("database is locked"));
         QCOMPARE(ui.endStatus, std::nullopt);
         QCOMPARE(holder.finish(), 0);
     }

@@ -16,17 +16,14 @@ namespace testing {
 
 inline constexpr uid_t kNobody = 65534;
 
+// Asks Unprivileged to close the directory to every user but root: not even
+// its entries can be looked up.
+struct ClosedDir {};
+
 class Unprivileged {
 public:
-    explicit Unprivileged(const QString& dir, bool writableDir = true) : dir_(QFile::encodeName(dir))
-    {
-        ::chmod(dir_.constData(), writableDir ? 0777 : 0555);
-        if (::geteuid() == 0) {
-            if (::seteuid(kNobody) != 0)
-                qFatal("cannot take the uid of nobody");
-            dropped_ = true;
-        }
-    }
+    explicit Unprivileged(const QString& dir, bool writableDir = true) : Unprivileged(dir, mode_t(writableDir ? 0777 : 0555)) {}
+    Unprivileged(const QString& dir, ClosedDir) : Unprivileged(dir, mode_t(0)) {}
     ~Unprivileged()
     {
         if (dropped_ && ::seteuid(0) != 0)
@@ -37,6 +34,16 @@ public:
     Unprivileged& operator=(const Unprivileged&) = delete;
 
 private:
+    Unprivileged(const QString& dir, mode_t mode) : dir_(QFile::encodeName(dir))
+    {
+        ::chmod(dir_.constData(), mode);
+        if (::geteuid() == 0) {
+            if (::seteuid(kNobody) != 0)
+                qFatal("cannot take the uid of nobody");
+            dropped_ = true;
+        }
+    }
+
     QByteArray dir_;
     bool dropped_ = false;
 };
