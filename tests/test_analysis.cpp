@@ -183,10 +183,7 @@ AnalysisScreen* TestAnalysis::open(std::optional<std::vector<Entry>> entries)
 
 void TestAnalysis::cleanup()
 {
-    ui::UnloadScreen<ledger::PickListScreen>();
-    ui::UnloadScreen<AnalysisScreen>();
-    ui::UnloadScreen<EntryScreen>();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    testing::unloadEveryScreen();
     ui_.reset();
     f_.reset();
 }

@@ -33,6 +33,7 @@ using ledger::MasterListScreen;
 using testing::Entry;
 using testing::LedgerFixture;
 using testing::ScriptedInteraction;
+using testing::settle;
 
 namespace {
 
@@ -116,8 +117,6 @@ const Write kWrites[] = {
 };
 
 void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
-
-void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 template <class S>
 S* active()
@@ -234,11 +233,7 @@ void TestChanges::cleanup()
 {
     store::testing::failAtStatement(0);
     listening_ = data::ChangeListening();
-    ui::UnloadScreen<MasterEditScreen>();
-    ui::UnloadScreen<MasterListScreen>();
-    ui::UnloadScreen<ColourScreen>();
-    ui::UnloadScreen<EntryScreen>();
-    settle();
+    testing::unloadEveryScreen();
     s_ = nullptr;
     ui_.reset();
     f_.reset();

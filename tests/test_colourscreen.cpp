@@ -142,13 +142,7 @@ void TestColourScreen::init()
 
 void TestColourScreen::cleanup()
 {
-    ui::UnloadScreen<ledger::AnalysisScreen>();
-    ui::UnloadScreen<ledger::PickListScreen>();
-    ui::UnloadScreen<ledger::MasterEditScreen>();
-    ui::UnloadScreen<ledger::MasterListScreen>();
-    ui::UnloadScreen<ColourScreen>();
-    ui::UnloadScreen<EntryScreen>();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    testing::unloadEveryScreen();
     ui_.reset();
     f_.reset();
 }

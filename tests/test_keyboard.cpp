@@ -31,6 +31,7 @@ using ledger::PickListScreen;
 using testing::Entry;
 using testing::LedgerFixture;
 using testing::ScriptedInteraction;
+using testing::settle;
 using testing::pressKey;
 
 namespace {
@@ -51,8 +52,6 @@ std::vector<Entry> manyEntries()
 void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
 
 // Lets the screens unloaded by the last action go.
-void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
 QString focusName()
 {
     const QWidget* w = QApplication::focusWidget();
@@ -144,13 +143,7 @@ void TestKeyboard::init()
 
 void TestKeyboard::cleanup()
 {
-    ui::UnloadScreen<MasterEditScreen>();
-    ui::UnloadScreen<MasterListScreen>();
-    ui::UnloadScreen<PickListScreen>();
-    ui::UnloadScreen<AnalysisScreen>();
-    ui::UnloadScreen<ColourScreen>();
-    ui::UnloadScreen<EntryScreen>();
-    settle();
+    testing::unloadEveryScreen();
     s_ = nullptr;
     ui_.reset();
     f_.reset();

@@ -24,6 +24,7 @@ using ledger::PickListScreen;
 using testing::Entry;
 using testing::LedgerFixture;
 using testing::ScriptedInteraction;
+using testing::settle;
 using testing::clickItem;
 using testing::itemCentre;
 using testing::listItems;
@@ -46,8 +47,6 @@ void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
 
 
 // Lets the screens unloaded by the last action go.
-void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
 // The loaded screen of type S once it is the active window, or nullptr.
 template <class S>
 S* active()
@@ -107,11 +106,7 @@ void TestMasterScreens::init()
 
 void TestMasterScreens::cleanup()
 {
-    ui::UnloadScreen<MasterEditScreen>();
-    ui::UnloadScreen<MasterListScreen>();
-    ui::UnloadScreen<PickListScreen>();
-    ui::UnloadScreen<EntryScreen>();
-    settle();
+    testing::unloadEveryScreen();
     s_ = nullptr;
     ui_.reset();
     f_.reset();

@@ -64,13 +64,7 @@ private slots:
 
 void TestScreenPlacement::cleanup()
 {
-    ui::UnloadScreen<MasterEditScreen>();
-    ui::UnloadScreen<MasterListScreen>();
-    ui::UnloadScreen<PickListScreen>();
-    ui::UnloadScreen<AnalysisScreen>();
-    ui::UnloadScreen<ColourScreen>();
-    ui::UnloadScreen<EntryScreen>();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    testing::unloadEveryScreen();
 }
 
 void TestScreenPlacement::restoredWindowHoldsItsPanel_data()

@@ -2,7 +2,13 @@
 // Helpers for driving the real screens offscreen.
 #include "LedgerFixture.h"
 #include "program/Startup.h"
+#include "screens/analysis/AnalysisScreen.h"
+#include "screens/colours/ColourScreen.h"
 #include "screens/entry/EntryScreen.h"
+#include "screens/masters/MasterEditScreen.h"
+#include "screens/masters/MasterListScreen.h"
+#include "screens/masters/PickListScreen.h"
+#include "ui/ScreenSlot.h"
 #include "ui/ListBox.h"
 
 #include <QAbstractItemModel>
@@ -17,6 +23,25 @@
 #include <QtTest>
 
 namespace testing {
+
+// Deletes what unloaded screens left for the toolkit to delete later.
+inline void settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Unloads every screen still open, those shown over others first, so that
+// the next case starts from none.
+inline void unloadEveryScreen()
+{
+    ui::UnloadScreen<ledger::PickListScreen>();
+    ui::UnloadScreen<ledger::MasterEditScreen>();
+    ui::UnloadScreen<ledger::MasterListScreen>();
+    ui::UnloadScreen<ledger::AnalysisScreen>();
+    ui::UnloadScreen<ledger::ColourScreen>();
+    ui::UnloadScreen<ledger::EntryScreen>();
+    settle();
+}
 
 // Types a text as the user would: ASCII key by key, anything else committed
 // through the input method, as a Japanese input method hands it over.
