@@ -79,7 +79,7 @@ void TestScreenPlacement::restoredWindowHoldsItsPanel_data()
     const QSize between = (panel + display) / 2;
     const QSize barelyTaller(between.width(), panel.height() + 4);
     for (const char* screen : {"RBN_ENTR", "RBN_LIST", "RBN_MENT", "RBN_LIS2", "RBN_CALF", "RBN_COLR"}) {
-        QTest::addRow("%s, smaller than the panel", screen) << QString(screen) << smaller;
+        QTest::addRow("%s, asked smaller than the panel", screen) << QString(screen) << smaller;
         QTest::addRow("%s, between panel and display", screen) << QString(screen) << between;
         QTest::addRow("%s, barely taller than the panel", screen) << QString(screen) << barelyTaller;
     }
@@ -106,19 +106,20 @@ void TestScreenPlacement::restoredWindowHoldsItsPanel()
     // As a double click on the title bar does.
     s->setWindowState(Qt::WindowNoState);
     s->resize(window);
-    QCOMPARE(s->size(), window);
+    // A window is never smaller than the panel, whatever size is asked.
+    const QSize restored = window.expandedTo(panelSize());
+    QCOMPARE(s->size(), restored);
     QVERIFY(!(s->windowState() & Qt::WindowMaximized));
     const QRect panel = s->Picture1->geometry();
     QCOMPARE(panel.size(), panelSize());
     QVERIFY2(panel.left() >= 0 && panel.top() >= 0, qPrintable(QString("%1,%2").arg(panel.left()).arg(panel.top())));
     // Centred across the window, raised by the screens' offset as far as
     // the window's top allows.
-    const QSize room = window - panel.size();
+    const QSize room = restored - panel.size();
     const QPoint centred(std::max(0, room.width() / 2 + ui::toPixels(offsets.x)),
                          std::max(0, room.height() / 2 + ui::toPixels(offsets.y)));
     QCOMPARE(panel.topLeft(), centred);
-    if (room.width() >= 0 && room.height() >= 0)
-        QVERIFY(s->rect().contains(panel));
+    QVERIFY(s->rect().contains(panel));
 
     s->setWindowState(Qt::WindowMaximized);
     QCOMPARE(s->Picture1->pos(), onDisplay);

@@ -61,6 +61,9 @@ Screen::Screen(const QString& name, const QString& caption, CentreOffsets offset
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setFrameStyle(QFrame::NoFrame);
     Picture1->resize(toPixels(kPanelWidth), toPixels(kPanelHeight));
+    // A window the window manager restores from maximised is never made
+    // smaller than the panel, so the whole panel stays within reach.
+    setMinimumSize(Picture1->size());
 }
 
 void Screen::showScreen()
