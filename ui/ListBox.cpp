@@ -310,6 +310,17 @@ void ListBoxWidget::keyPressEvent(QKeyEvent* event)
     QListWidget::keyPressEvent(event);
 }
 
+void ListBoxWidget::mousePressEvent(QMouseEvent* event)
+{
+    // The right button asks for the screen's menu (the context menu event
+    // that follows), not for an item.
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QListWidget::mousePressEvent(event);
+}
+
 void ListBoxWidget::mouseDoubleClickEvent(QMouseEvent* event)
 {
     // The toolkit reports a double click only when the press before it was

@@ -16,6 +16,8 @@
 // drawn shortened with "…" (at its end with one column, in its middle with
 // more, where each item is a name) but keeps its full text, which its
 // tooltip shows and a screen reader reads.
+//
+// A right click selects nothing: it only opens the screen's menu.
 #include "interaction/Fields.h"
 
 #include <QListWidget>
@@ -55,6 +57,7 @@ signals:
 protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 namespace ui {
 
@@ -48,6 +49,18 @@ void RecordGrid::keyPressEvent(QKeyEvent* event)
     keyboardMove_ = true;
     QTableView::keyPressEvent(event);
     keyboardMove_ = false;
+}
+
+void RecordGrid::mousePressEvent(QMouseEvent* event)
+{
+    // The right button asks for the screen's menu (the context menu event
+    // that follows), not for a row: the press would make one current and
+    // report it chosen.
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QTableView::mousePressEvent(event);
 }
 
 QModelIndex RecordGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)

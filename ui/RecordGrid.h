@@ -9,6 +9,9 @@
 // go on to the next and previous control, while the arrow keys, Page Up,
 // Page Down, Home and End (the first and the last row) move the current
 // row within it.
+//
+// A right click chooses no row and moves nothing: it only opens the
+// screen's menu.
 #include <QTableView>
 
 namespace ui {
@@ -26,6 +29,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:

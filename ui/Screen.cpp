@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QPointer>
@@ -190,6 +191,27 @@ void Screen::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void Screen::setCommands(std::vector<Command> commands)
+{
+    delete commands_;
+    commands_ = new CommandMenu(this, std::move(commands));
+}
+
+void Screen::contextMenuEvent(QContextMenuEvent* event)
+{
+    // A right click on any control that has no menu of its own (the
+    // panel, a button, a label, the grid, a list) comes up to here.
+    if (!commands_) {
+        QWidget::contextMenuEvent(event);
+        return;
+    }
+    event->accept();
+    if (event->reason() == QContextMenuEvent::Mouse)
+        commands_->popup(event->globalPos());
+    else
+        commands_->popupAtFocus();
 }
 
 void dropWindows()

@@ -6,6 +6,8 @@
 // manager restores to a smaller size has the panel centred on its own area
 // instead, its left and top edges inside the window. Places and sizes are
 // given in twips, 1440 to the logical inch.
+#include "CommandMenu.h"
+
 #include <QAbstractButton>
 #include <QFrame>
 #include <QPointer>
@@ -56,6 +58,12 @@ public:
     // without one (the entry screen) takes nothing from Escape.
     void setBackButton(QAbstractButton* button) { backButton_ = button; }
 
+    // The screen's commands beside its panel's buttons (CommandMenu.h):
+    // their shortcuts, and the context menu that a right click on the
+    // panel, the grid or a list opens.
+    void setCommands(std::vector<Command> commands);
+    CommandMenu* commandMenu() const { return commands_; }
+
     // Places a control at left, top, width and height in twips within its parent.
     static void place(QWidget* control, double left, double top, double width, double height);
 
@@ -83,10 +91,12 @@ protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     CentreOffsets offsets_;
     QPointer<QAbstractButton> backButton_;
+    CommandMenu* commands_ = nullptr;
     bool loaded_ = false;
     bool unloading_ = false;
 };

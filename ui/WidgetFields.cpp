@@ -1,6 +1,7 @@
 #include "WidgetFields.h"
 
 #include "Colours.h"
+#include "CommandMenu.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -77,6 +78,56 @@ bool TextBox::leave()
         return true;
     left_ = leaveHandler_();
     return left_;
+}
+
+namespace {
+
+// Which of its own edits the box would take back or make again for the
+// key, if any: 1 undo, 2 redo, 0 none (the key is not the box's).
+int ownEditFor(const QLineEdit& box, const QKeyEvent& key)
+{
+    if (box.isReadOnly())
+        return 0;
+    if (isUndoChord(key.key(), key.modifiers()))
+        return box.isUndoAvailable() ? 1 : 0;
+    if (isRedoChord(key.key(), key.modifiers()))
+        return box.isRedoAvailable() ? 2 : 0;
+    return 0;
+}
+
+}  // namespace
+
+bool TextBox::event(QEvent* event)
+{
+    // The toolkit asks the focused control first whether it takes a key
+    // that is also a shortcut; the box takes the keys of undo and redo only
+    // while it has edits of its own for them.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (isUndoChord(key->key(), key->modifiers()) || isRedoChord(key->key(), key->modifiers())) {
+            key->setAccepted(ownEditFor(*this, *key) != 0);
+            return true;
+        }
+    }
+    return QLineEdit::event(event);
+}
+
+void TextBox::keyPressEvent(QKeyEvent* event)
+{
+    // Ctrl+Y is not redo in every desktop's key bindings; here it always is.
+    switch (ownEditFor(*this, *event)) {
+    case 1:
+        undo();
+        event->accept();
+        return;
+    case 2:
+        redo();
+        event->accept();
+        return;
+    default:
+        break;
+    }
+    QLineEdit::keyPressEvent(event);
 }
 
 void TextBox::focusInEvent(QFocusEvent* event)

@@ -10,6 +10,14 @@
 // key is dropped. Only a real move to another control of the same window
 // counts as leaving: a message box opening, another window activated or a
 // popup menu does not.
+//
+// The keys of undo and redo (Ctrl+Z; Ctrl+Y and Ctrl+Shift+Z) are the
+// box's own while it has text edits of its own to take back or make again
+// (the toolkit's isUndoAvailable() and isRedoAvailable()): a box being
+// typed in undoes its typing first. With nothing of its own to offer, the
+// box lets the keys go to its screen's commands, which undo and redo the
+// ledger's steps. A text the program puts into a box (a new load, a row
+// chosen) starts its text undo afresh, so the box then has none.
 #include "interaction/Fields.h"
 
 #include <QButtonGroup>
@@ -38,6 +46,8 @@ signals:
     void gotFocus();
 
 protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     bool focusNextPrevChild(bool next) override;

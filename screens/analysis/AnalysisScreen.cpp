@@ -8,6 +8,7 @@
 #include "app/Period.h"
 #include "app/PickTargets.h"
 #include "core/TextBytes.h"
+#include "screens/ScreenCommands.h"
 #include "screens/masters/PickListScreen.h"
 #include "screens/PeriodControls.h"
 #include "screens/RoleColours.h"
@@ -45,6 +46,7 @@ AnalysisScreen::AnalysisScreen()
                      Command10[Description], Text13, Command10[Payment], Command2, Command1, List3, Command3[1],
                      Command3[0], List1, List2});
     setBackButton(Command1);
+    OfferScreenCommands(*this);
     form_ = AnalysisForm{
         .Text1 = Text1,
         .Text2 = Text2,

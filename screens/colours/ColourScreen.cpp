@@ -2,6 +2,7 @@
 
 #include "app/Failure.h"
 #include "app/LedgerApp.h"
+#include "screens/ScreenCommands.h"
 #include "screens/RoleColours.h"
 #include "data/Settings.h"
 #include "ui/Colours.h"
@@ -74,6 +75,7 @@ ColourScreen::ColourScreen()
     order.push_back(Command2);
     ui::setTabOrder(order);
     setBackButton(Command1);
+    OfferScreenCommands(*this);
 
     form_.roles = &*roleChoice_;
     for (int i = 0; i < kColourRoleCount; ++i)

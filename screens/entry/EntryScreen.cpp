@@ -6,6 +6,7 @@
 #include "app/Period.h"
 #include "app/PickTargets.h"
 #include "data/Changes.h"
+#include "screens/ScreenCommands.h"
 #include "screens/analysis/AnalysisScreen.h"
 #include "screens/colours/ColourScreen.h"
 #include "screens/masters/MasterListScreen.h"
@@ -86,6 +87,7 @@ EntryScreen::EntryScreen()
         .grid = &Data1,
     };
     connectHandlers();
+    OfferScreenCommands(*this);
 }
 
 EntryScreen::~EntryScreen()

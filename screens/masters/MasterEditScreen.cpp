@@ -4,6 +4,7 @@
 #include "app/Failure.h"
 #include "app/LedgerApp.h"
 #include "data/Changes.h"
+#include "screens/ScreenCommands.h"
 #include "screens/RoleColours.h"
 #include "logic/colours/ColourScheme.h"
 #include "ui/Colours.h"
@@ -47,6 +48,7 @@ MasterEditScreen::MasterEditScreen()
 
     ui::setTabOrder({Text1, Text2, Text3, Command2, Command4, Command3, Command1});
     setBackButton(Command1);
+    OfferScreenCommands(*this);
 
     form_ = MasterForm{.Text1 = Text1, .Text2 = Text2, .Text3 = Text3};
 

@@ -3,6 +3,7 @@
 #include "logic/masters/MasterTexts.h"
 #include "app/Failure.h"
 #include "app/LedgerApp.h"
+#include "screens/ScreenCommands.h"
 #include "screens/RoleColours.h"
 #include "ui/Controls.h"
 #include "ui/Fonts.h"
@@ -33,6 +34,7 @@ NameListScreen::NameListScreen(const QString& name, int columns)
     // move through it at once.
     ui::setTabOrder({Command2, Command1, List1});
     setBackButton(Command1);
+    OfferScreenCommands(*this);
 
     OnEvent(Command2, &QPushButton::clicked, this, [this] { choose(); });
     OnEvent(List1, &ui::ListBoxWidget::chosen, this, [this] { choose(); });

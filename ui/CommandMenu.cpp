@@ -1,0 +1,109 @@
+#include "CommandMenu.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QShortcut>
+#include <QWidget>
+
+namespace ui {
+namespace {
+
+// The modifiers that count for a chord; the keypad's flag does not.
+Qt::KeyboardModifiers chordModifiers(Qt::KeyboardModifiers modifiers)
+{
+    return modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+}
+
+}  // namespace
+
+QKeySequence undoKeys() { return QKeySequence(Qt::CTRL | Qt::Key_Z); }
+
+QList<QKeySequence> redoKeys()
+{
+    return {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)};
+}
+
+bool isUndoChord(int key, Qt::KeyboardModifiers modifiers)
+{
+    return key == Qt::Key_Z && chordModifiers(modifiers) == Qt::ControlModifier;
+}
+
+bool isRedoChord(int key, Qt::KeyboardModifiers modifiers)
+{
+    const Qt::KeyboardModifiers m = chordModifiers(modifiers);
+    return (key == Qt::Key_Y && m == Qt::ControlModifier) ||
+           (key == Qt::Key_Z && m == (Qt::ControlModifier | Qt::ShiftModifier));
+}
+
+CommandMenu::CommandMenu(QWidget* screen, std::vector<Command> commands)
+    : QObject(screen), screen_(screen), commands_(std::move(commands))
+{
+    // Each command's keys, for the whole window: a text box that has its
+    // own undo to offer takes those keys first (it accepts the toolkit's
+    // shortcut override), every other control lets them through.
+    for (const Command& command : commands_) {
+        for (const QKeySequence& keys : command.shortcuts) {
+            auto* shortcut = new QShortcut(keys, screen_);
+            shortcut->setContext(Qt::WindowShortcut);
+            shortcut->setAutoRepeat(false);
+            connect(shortcut, &QShortcut::activated, this, [run = command.run] { run(); });
+            shortcuts_.push_back(shortcut);
+        }
+    }
+    // The keys that open the menu where the focus is.
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)}) {
+        auto* shortcut = new QShortcut(keys, screen_);
+        shortcut->setContext(Qt::WindowShortcut);
+        shortcut->setAutoRepeat(false);
+        connect(shortcut, &QShortcut::activated, this, [this] { popupAtFocus(); });
+        shortcuts_.push_back(shortcut);
+    }
+}
+
+CommandMenu::~CommandMenu() { delete menu_.data(); }
+
+void CommandMenu::fill()
+{
+    if (!menu_) {
+        menu_ = new QMenu(screen_);
+        menu_->setObjectName(QStringLiteral("CommandMenu"));
+        menu_->setAccessibleName(QString::fromUtf16(kCommandMenuName));
+    }
+    menu_->clear();
+    for (const Command& command : commands_) {
+        const std::optional<QString> subject = command.subject ? command.subject() : QString();
+        const QString text =
+            subject && !subject->isEmpty() ? QStringLiteral("%1: %2").arg(command.name, *subject) : command.name;
+        QAction* item = menu_->addAction(text);
+        item->setEnabled(subject.has_value());
+        // Shown beside the item; the screen's own shortcuts run it, so the
+        // item's is only for the menu itself while it is open.
+        if (!command.shortcuts.isEmpty()) {
+            item->setShortcut(command.shortcuts.first());
+            item->setShortcutContext(Qt::WidgetShortcut);
+            item->setShortcutVisibleInContextMenu(true);
+        }
+        // The toolkit hides the menu before it triggers the item, so a
+        // command that loads its screen anew leaves no menu behind.
+        connect(item, &QAction::triggered, this, [run = command.run] { run(); });
+    }
+}
+
+void CommandMenu::popup(const QPoint& globalPos)
+{
+    fill();
+    menu_->popup(globalPos);
+}
+
+void CommandMenu::popupAtFocus()
+{
+    QWidget* focused = screen_->focusWidget();
+    if (!focused || !focused->isVisible())
+        focused = screen_;
+    // Below the control's top-left corner, inside it, as a keyboard's menu
+    // opens over what it is about.
+    const QRect box = focused->rect();
+    popup(focused->mapToGlobal(QPoint(box.left() + box.width() / 4, box.top() + box.height() / 2)));
+}
+
+}  // namespace ui
