@@ -13,10 +13,12 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QStringList>
 #include <QTableView>
 #include <QToolTip>
@@ -199,6 +201,63 @@ inline void pressKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, 
         send(QEvent::KeyPress, true);
     }
     send(QEvent::KeyRelease, false);
+}
+
+// Presses a key chord as the keyboard does, through the toolkit's
+// shortcuts: the focused control (or the active window) is asked first
+// whether it takes the key, and a shortcut of its window runs when it
+// does not.
+inline void pressChord(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* target = QApplication::focusWidget();
+    if (!target)
+        target = QApplication::activeWindow();
+    if (!target)
+        return;
+    QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
+    QCoreApplication::processEvents();
+}
+
+// Right-clicks a control at `at` as the window system does: the press, the
+// context menu event it gives, the release.
+inline void rightClick(QWidget* control, const QPoint& at)
+{
+    QTest::mousePress(control, Qt::RightButton, {}, at);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, control->mapToGlobal(at));
+    QApplication::sendEvent(control, &event);
+    QTest::mouseRelease(control, Qt::RightButton, {}, at);
+    QCoreApplication::processEvents();
+}
+
+// The context menu that is open, or nullptr.
+inline QMenu* openMenu()
+{
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+// Each item of a menu as its text, followed by " (greyed)" when disabled.
+inline QStringList menuItems(const QMenu* menu)
+{
+    QStringList out;
+    for (const QAction* a : menu->actions())
+        out << (a->isEnabled() ? a->text() : a->text() + QStringLiteral(" (greyed)"));
+    return out;
+}
+
+// Chooses the item of the open menu whose text starts with `prefix` as a
+// user does: Down until it is the active one, then Return. False when it
+// cannot be reached.
+inline bool chooseMenuItem(QMenu* menu, const QString& prefix)
+{
+    for (qsizetype i = 0; i <= menu->actions().size(); ++i) {
+        if (menu->activeAction() && menu->activeAction()->text().startsWith(prefix)) {
+            QTest::keyClick(menu, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            return true;
+        }
+        QTest::keyClick(menu, Qt::Key_Down);
+    }
+    return false;
 }
 
 // What a list box's tooltip says over an item, asked as the window system
