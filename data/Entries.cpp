@@ -63,26 +63,26 @@ bool EntryWrites::exists(const Entry& e)
     return !q.atEnd();
 }
 
-void EntryWrites::insert(const Entry& e)
+void EntryWrites::insert(const Entry& e, const QString& step)
 {
-    WriteGuard w(*db_);
+    WriteGuard w(*db_, file_, step);
     w.note(EntriesChanged());
     insertWithNames(*db_, w, file_.ledger(), e);
     w.commit();
 }
 
-void EntryWrites::replace(const Entry& old, const Entry& e)
+void EntryWrites::replace(const Entry& old, const Entry& e, const QString& step)
 {
-    WriteGuard w(*db_);
+    WriteGuard w(*db_, file_, step);
     w.note(EntriesChanged());
     deleteEntry(*db_, file_.ledger(), old);
     insertWithNames(*db_, w, file_.ledger(), e);
     w.commit();
 }
 
-void EntryWrites::remove(const Entry& e)
+void EntryWrites::remove(const Entry& e, const QString& step)
 {
-    WriteGuard w(*db_, WriteGuard::OneStatement);
+    WriteGuard w(*db_, file_, step);
     w.note(EntriesChanged());
     deleteEntry(*db_, file_.ledger(), e);
     w.commit();

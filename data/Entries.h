@@ -32,8 +32,9 @@ struct Entry {
 };
 
 // The entry row's steps on one connection to the file, opened with the
-// scope and closed with it. Each write is all or nothing, and announces
-// the entries (and the masters that took a name) once it is in the file.
+// scope and closed with it. Each write is all or nothing, is one step of
+// the history under `step` (the name the undo shows), and announces the
+// entries (and the masters that took a name) once it is in the file.
 class EntryWrites {
 public:
     explicit EntryWrites(const LedgerFile& file);
@@ -44,12 +45,12 @@ public:
     // Whether the ledger holds a row equal to the entry in the seven identity columns.
     bool exists(const Entry& entry);
     // Inserts the entry and the names its masters lack, as one.
-    void insert(const Entry& entry);
+    void insert(const Entry& entry, const QString& step);
     // Deletes the rows equal to `old` and inserts `entry` with the names
     // its masters lack, as one: a failure between the two cannot lose the entry.
-    void replace(const Entry& old, const Entry& entry);
+    void replace(const Entry& old, const Entry& entry, const QString& step);
     // Deletes the rows equal to the entry.
-    void remove(const Entry& entry);
+    void remove(const Entry& entry, const QString& step);
 
 private:
     LedgerFile file_;

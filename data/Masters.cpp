@@ -63,9 +63,9 @@ void MasterWrites::setRemark(const QString& name, const QString& remark)
               {name, remark, name});
 }
 
-bool MasterWrites::registerIfNew(const QString& name, const QString& remark)
+bool MasterWrites::registerIfNew(const QString& name, const QString& remark, const QString& step)
 {
-    WriteGuard w(*db_);
+    WriteGuard w(*db_, file_, step);
     if (isRegistered(name))
         return false;
     w.note(MasterChanged(kind_));
@@ -74,17 +74,17 @@ bool MasterWrites::registerIfNew(const QString& name, const QString& remark)
     return true;
 }
 
-void MasterWrites::overwriteRemark(const QString& name, const QString& remark)
+void MasterWrites::overwriteRemark(const QString& name, const QString& remark, const QString& step)
 {
-    WriteGuard w(*db_, WriteGuard::OneStatement);
+    WriteGuard w(*db_, file_, step);
     w.note(MasterChanged(kind_));
     setRemark(name, remark);
     w.commit();
 }
 
-void MasterWrites::rename(const QString& from, const QString& to, const QString& remark)
+void MasterWrites::rename(const QString& from, const QString& to, const QString& remark, const QString& step)
 {
-    WriteGuard w(*db_);
+    WriteGuard w(*db_, file_, step);
     w.note(MasterChanged(kind_));
     w.note(EntriesChanged());
     if (isRegistered(to))
@@ -96,9 +96,9 @@ void MasterWrites::rename(const QString& from, const QString& to, const QString&
     w.commit();
 }
 
-void MasterWrites::remove(const QString& name)
+void MasterWrites::remove(const QString& name, const QString& step)
 {
-    WriteGuard w(*db_, WriteGuard::OneStatement);
+    WriteGuard w(*db_, file_, step);
     w.note(MasterChanged(kind_));
     db_->exec(QStringLiteral("DELETE FROM ") + table_ + QStringLiteral(" WHERE ") + name_ + QStringLiteral("=? ;"),
               {name});

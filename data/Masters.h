@@ -30,7 +30,8 @@ void ForEachMasterName(const LedgerFile& file, ledger::MasterKind kind,
 QString MasterRemark(const LedgerFile& file, ledger::MasterKind kind, const QString& name);
 
 // The maintenance screen's steps on one master over one connection, opened
-// with the scope and closed with it. Each write announces the master (and
+// with the scope and closed with it. Each write is one step of the history
+// under `step` (the name the undo shows), and announces the master (and
 // for a change of name the entries) once it is in the file.
 class MasterWrites {
 public:
@@ -45,16 +46,16 @@ public:
     // Registers the name with the remark unless it is registered, the
     // check and the insert as one, so that another program adding the same
     // name in between cannot make the insert fail. Returns whether it did.
-    bool registerIfNew(const QString& name, const QString& remark);
+    bool registerIfNew(const QString& name, const QString& remark, const QString& step);
     // The rows of the name take the name and the remark.
-    void overwriteRemark(const QString& name, const QString& remark);
+    void overwriteRemark(const QString& name, const QString& remark, const QString& step);
     // `to` is registered with the remark, or has its remark replaced, and
     // every ledger entry of `from` takes `to`; with an empty `from`
     // (trimmed) the entries holding no value in the column as well. One
     // transaction; `from` stays in the master.
-    void rename(const QString& from, const QString& to, const QString& remark);
+    void rename(const QString& from, const QString& to, const QString& remark, const QString& step);
     // Removes the name from the master; the ledger's entries keep it.
-    void remove(const QString& name);
+    void remove(const QString& name, const QString& step);
 
 private:
     void insert(const QString& name, const QString& remark);

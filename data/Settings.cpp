@@ -21,7 +21,7 @@ std::optional<QStringList> ReadColourScheme(const LedgerFile& file)
     return texts;
 }
 
-void StoreColourScheme(const LedgerFile& file, const QStringList& values)
+void StoreColourScheme(const LedgerFile& file, const QStringList& values, const QString& step)
 {
     QStringList assignments;
     for (const QString& column : store::settingsColumns())
@@ -32,7 +32,7 @@ void StoreColourScheme(const LedgerFile& file, const QStringList& values)
     ChangeHold hold;
     {
         store::Connection db(file.fileName);
-        WriteGuard w(db, WriteGuard::OneStatement);
+        WriteGuard w(db, file, step);
         w.note(ColourSchemeChanged());
         db.exec(QStringLiteral("UPDATE 設定 SET ") + assignments.join(QLatin1Char(',')) + QStringLiteral(" ;"), bound);
         w.commit();

@@ -18,7 +18,8 @@ const QStringList& ColourRoleNames();
 std::optional<QStringList> ReadColourScheme(const LedgerFile& file);
 
 // Sets the ten colour columns of every row of 設定 to `values` by one
-// statement, and announces the scheme once the file is closed again.
-void StoreColourScheme(const LedgerFile& file, const QStringList& values);
+// statement, as one step of the history under `step` (the name the undo
+// shows), and announces the scheme once the file is closed again.
+void StoreColourScheme(const LedgerFile& file, const QStringList& values, const QString& step);
 
 }  // namespace data

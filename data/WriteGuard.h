@@ -12,7 +12,14 @@
 //
 // A guard that notes nothing announces nothing: the work table 計算,
 // which the analysis screen fills for its own reading, is written so.
+//
+// A user's step (a register, a change, a delete, a master's or the colour
+// scheme's store) is given the name the history shows it by: its guard is
+// always a transaction, and what it writes to the ledger, the masters and
+// 設定 is recorded in the file's history (History.h) in that transaction,
+// so the step can be taken back and made again.
 #include "Changes.h"
+#include "LedgerFile.h"
 #include "store/Connection.h"
 
 #include <optional>
@@ -24,6 +31,8 @@ public:
     enum Scope { Together, OneStatement };
 
     explicit WriteGuard(store::Connection& connection, Scope scope = Together);
+    // A user's step named `stepName` on `file`, recorded in its history.
+    WriteGuard(store::Connection& connection, const LedgerFile& file, const QString& stepName);
     WriteGuard(const WriteGuard&) = delete;
     WriteGuard& operator=(const WriteGuard&) = delete;
 
@@ -33,7 +42,9 @@ public:
     void commit();
 
 private:
+    store::Connection& connection_;
     std::optional<store::Transaction> transaction_;
+    QString recordedLedger_;  // the ledger whose history records the step, if any
     Changed noted_;
 };
 

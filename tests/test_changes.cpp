@@ -93,26 +93,26 @@ struct Write {
 const QStringList kRed = {"255", "0", "0", "0", "0", "0", "0", "0", "0", "0"};
 
 const Write kWrites[] = {
-    {"entry register", [](const data::LedgerFile& f) { data::EntryWrites(f).insert(kKnownNames); },
+    {"entry register", [](const data::LedgerFile& f) { data::EntryWrites(f).insert(kKnownNames, "登録"); },
      changed(true, {}), 0, "SELECT count(*) FROM ルバノ3", "4"},
-    {"entry register, a new name", [](const data::LedgerFile& f) { data::EntryWrites(f).insert(kNewExpense); },
+    {"entry register, a new name", [](const data::LedgerFile& f) { data::EntryWrites(f).insert(kNewExpense, "登録"); },
      changed(true, {ledger::Expense}), 3, "SELECT count(*) FROM 支出 WHERE 支出名='ｶﾌﾞ'", "1"},
-    {"entry change", [](const data::LedgerFile& f) { data::EntryWrites(f).replace(kFixture[0], kNewExpense); },
+    {"entry change", [](const data::LedgerFile& f) { data::EntryWrites(f).replace(kFixture[0], kNewExpense, "変更"); },
      changed(true, {ledger::Expense}), 2, "SELECT count(*) FROM ルバノ3 WHERE 支出='ｶﾌﾞ'", "1"},
-    {"entry delete", [](const data::LedgerFile& f) { data::EntryWrites(f).remove(kFixture[2]); },
+    {"entry delete", [](const data::LedgerFile& f) { data::EntryWrites(f).remove(kFixture[2], "削除"); },
      changed(true, {}), 1, "SELECT count(*) FROM ルバノ3", "2"},
     {"master register",
-     [](const data::LedgerFile& f) { QVERIFY(data::MasterWrites(f, ledger::Payment).registerIfNew("ﾎﾟｲﾝﾄ", "")); },
+     [](const data::LedgerFile& f) { QVERIFY(data::MasterWrites(f, ledger::Payment).registerIfNew("ﾎﾟｲﾝﾄ", "", "支払 登録 ﾎﾟｲﾝﾄ")); },
      changed(false, {ledger::Payment}), 0, "SELECT count(*) FROM 支払 WHERE 支払名='ﾎﾟｲﾝﾄ'", "1"},
     {"master overwrite",
-     [](const data::LedgerFile& f) { data::MasterWrites(f, ledger::Expense).overwriteRemark("ﾀﾞｲｺﾝ", "だいこん"); },
+     [](const data::LedgerFile& f) { data::MasterWrites(f, ledger::Expense).overwriteRemark("ﾀﾞｲｺﾝ", "だいこん", "支出 上書 ﾀﾞｲｺﾝ"); },
      changed(false, {ledger::Expense}), 1, "SELECT 備考 FROM 支出 WHERE 支出名='ﾀﾞｲｺﾝ'", "だいこん"},
     {"master change",
-     [](const data::LedgerFile& f) { data::MasterWrites(f, ledger::Expense).rename("ﾀﾞｲｺﾝ", "ｶﾌﾞ", "蕪"); },
+     [](const data::LedgerFile& f) { data::MasterWrites(f, ledger::Expense).rename("ﾀﾞｲｺﾝ", "ｶﾌﾞ", "蕪", "支出 変更 ﾀﾞｲｺﾝ → ｶﾌﾞ"); },
      changed(true, {ledger::Expense}), 0, "SELECT count(*) FROM ルバノ3 WHERE 支出='ｶﾌﾞ'", "1"},
-    {"master delete", [](const data::LedgerFile& f) { data::MasterWrites(f, ledger::Expense).remove("ﾆﾝｼﾞﾝ"); },
+    {"master delete", [](const data::LedgerFile& f) { data::MasterWrites(f, ledger::Expense).remove("ﾆﾝｼﾞﾝ", "支出 削除 ﾆﾝｼﾞﾝ"); },
      changed(false, {ledger::Expense}), 1, "SELECT count(*) FROM 支出 WHERE 支出名='ﾆﾝｼﾞﾝ'", "0"},
-    {"scheme", [](const data::LedgerFile& f) { data::StoreColourScheme(f, kRed); }, changed(false, {}, true), 1,
+    {"scheme", [](const data::LedgerFile& f) { data::StoreColourScheme(f, kRed, "配色 登録"); }, changed(false, {}, true), 1,
      "SELECT 画面背景 FROM 設定", "255"},
 };
 
@@ -301,7 +301,7 @@ void TestChanges::writesThatChangeNothingAnnounceNothing()
 {
     const data::LedgerFile file = ledger::SharedLedgerFile();
     // A name already registered: the check's transaction is rolled back.
-    QVERIFY(!data::MasterWrites(file, ledger::Expense).registerIfNew("ﾀﾞｲｺﾝ", "x"));
+    QVERIFY(!data::MasterWrites(file, ledger::Expense).registerIfNew("ﾀﾞｲｺﾝ", "x", "支出 登録 ﾀﾞｲｺﾝ"));
     QCOMPARE(describe(heard_), QStringList());
     QCOMPARE(f_->column("SELECT 備考 FROM 支出 WHERE 支出名='ﾀﾞｲｺﾝ'"), QStringList{"大根"});
     // A write that notes nothing, as the work table's, is told to no one.
@@ -323,10 +323,10 @@ void TestChanges::heldAnnouncementsWaitForTheRelease()
         data::ChangeHold outer;
         {
             data::ChangeHold inner;
-            data::MasterWrites(file, ledger::Payment).registerIfNew("ﾎﾟｲﾝﾄ", "");
+            data::MasterWrites(file, ledger::Payment).registerIfNew("ﾎﾟｲﾝﾄ", "", "支払 登録 ﾎﾟｲﾝﾄ");
             inner.release();  // the outer one still holds
         }
-        data::EntryWrites(file).remove(kFixture[0]);
+        data::EntryWrites(file).remove(kFixture[0], "削除");
         QCOMPARE(describe(heard_), QStringList());
         outer.release();
         // Both writes at once, in one announcement.
@@ -336,11 +336,11 @@ void TestChanges::heldAnnouncementsWaitForTheRelease()
     heard_.clear();
     {
         data::ChangeHold dropped;
-        data::EntryWrites(file).remove(kFixture[1]);
+        data::EntryWrites(file).remove(kFixture[1], "削除");
     }
     QCOMPARE(describe(heard_), QStringList());
     // And nothing of it is held for the next write.
-    data::EntryWrites(file).remove(kFixture[2]);
+    data::EntryWrites(file).remove(kFixture[2], "削除");
     QCOMPARE(describe(heard_), QStringList{"entries"});
 }
 
@@ -355,7 +355,7 @@ void TestChanges::listenersStopWhenTheirListeningEnds()
         second.reset();  // stops one that has not heard yet
     });
     second = data::ListenToChanges([&](const Changed&) { order.push_back("second"); });
-    data::EntryWrites(ledger::SharedLedgerFile()).remove(kFixture[0]);
+    data::EntryWrites(ledger::SharedLedgerFile()).remove(kFixture[0], "削除");
     QCOMPARE(order, std::vector<QString>{"first"});
     QCOMPARE(describe(heard_), QStringList{"entries"});
 }

@@ -56,7 +56,7 @@ void SaveColourScheme(const ColourForm& f)
     QStringList values;
     for (int i = 0; i < kColourRoleCount; ++i)
         values << QString::number(f.samples[static_cast<size_t>(i)]->colour());
-    data::StoreColourScheme(SharedLedgerFile(), values);
+    data::StoreColourScheme(SharedLedgerFile(), values, QStringLiteral("配色 登録"));
 }
 
 }  // namespace ledger

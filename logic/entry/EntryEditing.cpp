@@ -67,6 +67,14 @@ std::optional<EntryValues> tidiedEntryToDelete(data::EntryWrites& db, const Entr
     return tidied;
 }
 
+// The name the history gives the action on the entry of `texts`: its word,
+// then the date, description and amount as the entry row shows them.
+QString stepName(const char16_t* word, const std::array<QString, 8>& texts)
+{
+    return QString::fromUtf16(word) + QLatin1Char(' ') + texts[0] + QLatin1Char(' ') + texts[6] + QLatin1Char(' ') +
+           texts[5];
+}
+
 }  // namespace
 
 EntryValues EntryValuesFromTexts(const std::array<QString, 8>& t)
@@ -144,7 +152,7 @@ void ApplyEntryAction(EntryForm& f)
                 // The period is widened only once the entry is in the file,
                 // so a write that fails (a full disk, a file in use) leaves
                 // the period as it was.
-                db.insert(entry);
+                db.insert(entry, stepName(u"登録", texts));
                 WidenPeriod(f, entry.date);
             }
             break;
@@ -155,7 +163,7 @@ void ApplyEntryAction(EntryForm& f)
             } else if (!db.exists(selected)) {
                 ui::interaction().message(QStringLiteral("変更するするﾃﾞｰﾀがﾘｽﾄにありません"));
             } else if (ui::interaction().question(QStringLiteral("変更してよろしいですか?"))) {
-                db.replace(selected, entry);
+                db.replace(selected, entry, stepName(u"変更", texts));
                 WidenPeriod(f, entry.date);
             }
             break;
@@ -165,7 +173,7 @@ void ApplyEntryAction(EntryForm& f)
             if (!exists) {
                 ui::interaction().message(QStringLiteral("削除するするﾃﾞｰﾀがﾘｽﾄにありません"));
             } else if (ui::interaction().question(QStringLiteral("削除してよろしいですか?"))) {
-                db.remove(entry);
+                db.remove(entry, stepName(u"削除", texts));
             }
             break;
         }

@@ -7,6 +7,16 @@
 #include "interaction/Interaction.h"
 
 namespace ledger {
+namespace {
+
+// The name the history gives an action on a master: the master, the
+// action's word, the name (and for a change the new name).
+QString stepName(MasterKind kind, const char16_t* word, const QString& name)
+{
+    return MasterTable(kind) + QLatin1Char(' ') + QString::fromUtf16(word) + QLatin1Char(' ') + name;
+}
+
+}  // namespace
 
 void LoadMasterForm(const MasterForm& f, MasterKind kind)
 {
@@ -28,12 +38,13 @@ MasterOutcome RegisterMasterName(const MasterForm& f, MasterKind kind)
         return MasterOutcome::Stay;
     }
     data::MasterWrites master(SharedLedgerFile(), kind);
-    if (master.registerIfNew(name, kind == Income ? f.Text2->text().trimmed() : f.Text2->text()))
+    if (master.registerIfNew(name, kind == Income ? f.Text2->text().trimmed() : f.Text2->text(),
+                            stepName(kind, u"登録", name)))
         return MasterOutcome::ReloadList;
     // No lock is held while the question waits for the user.
     if (!ui::interaction().question(QStringLiteral("上書してよろしいですか?")))
         return MasterOutcome::Stay;
-    master.overwriteRemark(name, f.Text2->text().trimmed());
+    master.overwriteRemark(name, f.Text2->text().trimmed(), stepName(kind, u"上書", name));
     return MasterOutcome::ReloadList;
 }
 
@@ -48,7 +59,8 @@ MasterOutcome ChangeMasterName(const MasterForm& f, MasterKind kind)
     // moment.
     ui::BusyPointer busy;
     data::MasterWrites master(SharedLedgerFile(), kind);
-    master.rename(f.Text1->text(), newName, f.Text2->text());
+    master.rename(f.Text1->text(), newName, f.Text2->text(),
+                  stepName(kind, u"変更", f.Text1->text().trimmed() + QStringLiteral(" → ") + newName.trimmed()));
     return MasterOutcome::ReloadEntryAndList;
 }
 
@@ -62,7 +74,7 @@ MasterOutcome DeleteMasterName(const MasterForm& f, MasterKind kind)
         ui::interaction().message(NotRegisteredMessage(kind));
         return MasterOutcome::Stay;
     }
-    master.remove(name);
+    master.remove(name, stepName(kind, u"削除", name));
     return MasterOutcome::ReloadList;
 }
 

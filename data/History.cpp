@@ -1,0 +1,223 @@
+#include "History.h"
+
+#include "Changes.h"
+#include "RecordedTables.h"
+#include "core/NumberText.h"
+#include "store/Connection.h"
+#include "store/LedgerHistory.h"
+#include "store/QuotedName.h"
+
+#include <QStringList>
+
+namespace data {
+namespace {
+
+enum class Direction { Back, Forward };
+
+// The rows a step wrote, one per table and rowid, as the step found them
+// (its first image before) and left them (its last image after): a row the
+// step wrote twice (deleted, then its rowid taken by an insert) is one
+// change. 期有/期1.. is what the row must be now, 的有/的1.. what it
+// becomes: the step's after and before for an undo, the other way round
+// for a redo. A temp table of the connection, filled for one undo or redo.
+const QString kReplay = QStringLiteral("履歴_再生");
+
+QString images(const char16_t* side, int count)
+{
+    QStringList names;
+    for (int i = 1; i <= count; ++i)
+        names << QString::fromUtf16(side) + QString::number(i);
+    return names.join(QLatin1Char(','));
+}
+
+QString prefixed(const QString& prefix, const char16_t* side, int count)
+{
+    QStringList names;
+    for (int i = 1; i <= count; ++i)
+        names << prefix + QString::fromUtf16(side) + QString::number(i);
+    return names.join(QLatin1Char(','));
+}
+
+struct StepRow {
+    qlonglong number = 0;
+    QString name;
+};
+
+std::optional<StepRow> nextStep(store::Connection& db, const LedgerFile& file, Direction direction)
+{
+    if (!store::historyInFile(db, file.ledger()))
+        return std::nullopt;
+    // The newest step done, or the oldest one undone.
+    const QString sql = QStringLiteral("SELECT 番号,名前 FROM ") + store::historyTable(file.ledger()) +
+                        (direction == Direction::Back ? QStringLiteral(" WHERE 取消=0 ORDER BY 番号 DESC LIMIT 1 ;")
+                                                      : QStringLiteral(" WHERE 取消<>0 ORDER BY 番号 LIMIT 1 ;"));
+    store::Query q = db.select(sql);
+    if (q.atEnd())
+        return std::nullopt;
+    return StepRow{q.value(0).toLongLong(), q.value(1).toString()};
+}
+
+std::optional<QString> nextStepName(const LedgerFile& file, Direction direction)
+{
+    store::Connection db(file.fileName);
+    const auto step = nextStep(db, file, direction);
+    if (!step)
+        return std::nullopt;
+    return step->name;
+}
+
+void fillReplay(store::Connection& db, const LedgerFile& file, qlonglong step, Direction direction)
+{
+    const int n = store::kHistoryImageColumns;
+    db.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ") + kReplay +
+            QStringLiteral(" ( 表 TEXT,行 INTEGER,期有 INTEGER,") + images(u"期", n) + QStringLiteral(",的有 INTEGER,") +
+            images(u"的", n) + QStringLiteral(",PRIMARY KEY (表,行) ) ;"));
+    db.exec(QStringLiteral("DELETE FROM temp.") + kReplay + QStringLiteral(" ;"));
+    const bool back = direction == Direction::Back;
+    const QString expected = back ? QStringLiteral("z.後有,") + prefixed(QStringLiteral("z."), u"後", n)
+                                  : QStringLiteral("a.前有,") + prefixed(QStringLiteral("a."), u"前", n);
+    const QString target = back ? QStringLiteral("a.前有,") + prefixed(QStringLiteral("a."), u"前", n)
+                                : QStringLiteral("z.後有,") + prefixed(QStringLiteral("z."), u"後", n);
+    const QString rows = store::historyRowsTable(file.ledger());
+    db.exec(QStringLiteral("INSERT INTO temp.") + kReplay + QStringLiteral(" SELECT g.表,g.行,") + expected +
+                QLatin1Char(',') + target + QStringLiteral(" FROM (SELECT 表,行,min(連番) AS f,max(連番) AS l FROM ") +
+                rows + QStringLiteral(" WHERE 番号=? GROUP BY 表,行) g JOIN ") + rows +
+                QStringLiteral(" a ON a.連番=g.f JOIN ") + rows + QStringLiteral(" z ON z.連番=g.l ;"),
+            {step});
+}
+
+QStringList replayedTables(store::Connection& db)
+{
+    QStringList tables;
+    for (store::Query q = db.select(QStringLiteral("SELECT DISTINCT 表 FROM temp.") + kReplay + QStringLiteral(" ;"));
+         !q.atEnd(); q.next())
+        tables << q.value(0).toString();
+    return tables;
+}
+
+// What names a row in a message: an entry by its date, description and
+// amount, a master's row by its name, the one row of 設定 as the scheme.
+QString rowTitle(const LedgerFile& file, const QString& table, const QStringList& columns, const QVariantList& image)
+{
+    auto value = [&](const char16_t* column) {
+        const auto i = columns.indexOf(QString::fromUtf16(column));
+        return i >= 0 && i < image.size() ? image[i] : QVariant();
+    };
+    const Changed changed = ChangedByTable(file, table);
+    if (changed.entries)
+        return value(u"日付").toString() + QLatin1Char(' ') + value(u"適用").toString() + QLatin1Char(' ') +
+               ledger::PlainDecimal(value(u"金額").toDouble());
+    if (changed.colourScheme)
+        return QStringLiteral("配色");
+    return table + QLatin1Char(' ') + (image.isEmpty() ? QString() : image[0].toString());
+}
+
+// The first row of `table` that is no longer as the step's replay expects
+// it: present where it must be absent, absent or different where it must
+// be as the step left it. The values are compared as the engine holds
+// them: of the same type, texts byte by byte.
+std::optional<QString> changedRow(store::Connection& db, const LedgerFile& file, const QString& table,
+                                  const QStringList& columns)
+{
+    QStringList same;
+    for (int i = 0; i < columns.size(); ++i) {
+        const QString x = QStringLiteral("x.") + store::quotedName(columns[i]);
+        const QString d = QStringLiteral("d.期") + QString::number(i + 1);
+        same << QStringLiteral("typeof(") + x + QStringLiteral(")=typeof(") + d + QStringLiteral(") AND ") + x +
+                    QStringLiteral(" IS ") + d + QStringLiteral(" COLLATE BINARY");
+    }
+    const int n = static_cast<int>(columns.size());
+    store::Query q = db.select(
+        QStringLiteral("SELECT d.期有,") + prefixed(QStringLiteral("d."), u"期", n) + QStringLiteral(",d.的有,") +
+            prefixed(QStringLiteral("d."), u"的", n) + QStringLiteral(" FROM temp.") + kReplay +
+            QStringLiteral(" d LEFT JOIN main.") + store::quotedName(table) +
+            QStringLiteral(" x ON x.rowid=d.行 WHERE d.表=? AND NOT (CASE WHEN d.期有 THEN x.rowid IS NOT NULL AND ") +
+            same.join(QStringLiteral(" AND ")) + QStringLiteral(" ELSE x.rowid IS NULL END) LIMIT 1 ;"),
+        {table});
+    if (q.atEnd())
+        return std::nullopt;
+    QVariantList image;
+    const int from = q.value(0).toBool() ? 1 : n + 2;
+    for (int i = 0; i < n; ++i)
+        image << q.value(from + i);
+    return rowTitle(file, table, columns, image);
+}
+
+// Makes the rows of `table` what the replay says they become.
+void applyRows(store::Connection& db, const QString& table, const QStringList& columns)
+{
+    const QString target = QStringLiteral("main.") + store::quotedName(table);
+    const int n = static_cast<int>(columns.size());
+    QStringList quoted;
+    QStringList assignments;
+    for (int i = 0; i < n; ++i) {
+        quoted << store::quotedName(columns[i]);
+        assignments << quoted.back() + QStringLiteral("=d.的") + QString::number(i + 1);
+    }
+    db.exec(QStringLiteral("DELETE FROM ") + target + QStringLiteral(" WHERE rowid IN (SELECT 行 FROM temp.") + kReplay +
+                QStringLiteral(" WHERE 表=? AND 期有 AND NOT 的有) ;"),
+            {table});
+    db.exec(QStringLiteral("UPDATE ") + target + QStringLiteral(" AS x SET ") + assignments.join(QLatin1Char(',')) +
+                QStringLiteral(" FROM temp.") + kReplay +
+                QStringLiteral(" d WHERE d.表=? AND d.行=x.rowid AND d.期有 AND d.的有 ;"),
+            {table});
+    db.exec(QStringLiteral("INSERT INTO ") + target + QStringLiteral(" (rowid,") + quoted.join(QLatin1Char(',')) +
+                QStringLiteral(") SELECT 行,") + images(u"的", n) + QStringLiteral(" FROM temp.") + kReplay +
+                QStringLiteral(" WHERE 表=? AND NOT 期有 AND 的有 ORDER BY 行 ;"),
+            {table});
+}
+
+StepOutcome replay(const LedgerFile& file, Direction direction)
+{
+    // The screens follow once the file is closed again, as after the
+    // action itself.
+    ChangeHold hold;
+    Changed changed;
+    {
+        store::Connection db(file.fileName);
+        // Nothing to do is found without taking the write lock.
+        if (!nextStep(db, file, direction))
+            return {};
+        store::Transaction transaction(db);
+        // Looked up again under the lock: another copy of the program may
+        // have taken the step meanwhile.
+        const auto step = nextStep(db, file, direction);
+        if (!step)
+            return {};
+        fillReplay(db, file, step->number, direction);
+        const QStringList tables = replayedTables(db);
+        QList<QStringList> columns;
+        for (const QString& table : tables) {
+            columns << store::tableColumns(db, table);
+            if (const auto row = changedRow(db, file, table, columns.back())) {
+                const QString what = direction == Direction::Back ? QStringLiteral("元に戻せません: ")
+                                                                  : QStringLiteral("やり直せません: ");
+                return {StepOutcome::Refused, what + *row + QStringLiteral(" の行がその後変更されています")};
+            }
+        }
+        for (qsizetype i = 0; i < tables.size(); ++i) {
+            applyRows(db, tables[i], columns[i]);
+            changed.add(ChangedByTable(file, tables[i]));
+        }
+        db.exec(QStringLiteral("UPDATE ") + store::historyTable(file.ledger()) +
+                    QStringLiteral(" SET 取消=? WHERE 番号=? ;"),
+                {direction == Direction::Back ? 1 : 0, step->number});
+        db.exec(QStringLiteral("DELETE FROM temp.") + kReplay + QStringLiteral(" ;"));
+        transaction.commit();
+    }
+    Announce(changed);
+    hold.release();
+    return {StepOutcome::Done, QString()};
+}
+
+}  // namespace
+
+std::optional<QString> UndoStepName(const LedgerFile& file) { return nextStepName(file, Direction::Back); }
+
+std::optional<QString> RedoStepName(const LedgerFile& file) { return nextStepName(file, Direction::Forward); }
+
+StepOutcome UndoStep(const LedgerFile& file) { return replay(file, Direction::Back); }
+
+StepOutcome RedoStep(const LedgerFile& file) { return replay(file, Direction::Forward); }
+
+}  // namespace data

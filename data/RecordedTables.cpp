@@ -1,0 +1,32 @@
+#include "RecordedTables.h"
+
+#include "core/Categories.h"
+
+namespace data {
+
+namespace {
+const QString kSettings = QStringLiteral("設定");
+}
+
+QStringList RecordedTables(const LedgerFile& file)
+{
+    QStringList tables{file.ledger()};
+    for (ledger::MasterKind kind : ledger::kMasterKinds)
+        tables << ledger::MasterTable(kind);
+    tables << kSettings;
+    return tables;
+}
+
+Changed ChangedByTable(const LedgerFile& file, const QString& table)
+{
+    if (table == file.ledger())
+        return EntriesChanged();
+    if (table == kSettings)
+        return ColourSchemeChanged();
+    for (ledger::MasterKind kind : ledger::kMasterKinds)
+        if (table == ledger::MasterTable(kind))
+            return MasterChanged(kind);
+    return Changed();
+}
+
+}  // namespace data
