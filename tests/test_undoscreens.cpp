@@ -139,8 +139,8 @@ private:
     QStringList ledgerRows() const;
     // The expense master's rows as the list shows them, sorted.
     QStringList expenseMaster() const;
-    // The entry screen as loaded now; checks that the grid lists the
-    // file's entries and that the totals are empty, as after a load.
+    // The entry screen as loaded now, when its grid lists the file's
+    // entries.
     EntryScreen* entryShowsTheFile();
     void registerAnEntry();
 
@@ -199,19 +199,13 @@ EntryScreen* TestUndoScreens::entryShowsTheFile()
         qWarning() << "listed" << listed << "stored" << stored;
         return nullptr;
     }
-    for (const QString& total : testing::totals(*s)) {
-        if (!total.isEmpty()) {
-            qWarning() << "totals not emptied" << testing::totals(*s);
-            return nullptr;
-        }
-    }
     return s;
 }
 
 void TestUndoScreens::registerAnEntry()
 {
-    testing::fillEntry(*s_, {.income = "", .expense = "ｶﾞｿﾘﾝ", .price = "5055", .quantity = "1",
-                             .description = "ｸﾙﾏ", .payment = "ｹﾞﾝｷﾝ"});
+    testing::fillEntry(*s_, {.income = "", .expense = "ｸﾙﾏ", .price = "5055", .quantity = "1",
+                             .description = "ｶﾞｿﾘﾝ", .payment = "ｹﾞﾝｷﾝ"});
     click(s_->Command2);
     settle();
 }
@@ -345,18 +339,20 @@ void TestUndoScreens::entryStepTakenBackAndMadeAgain()
     QFETCH(Way, undoBy);
     QFETCH(Way, redoBy);
     const QStringList before = ledgerRows();
+    const QStringList totalsBefore = testing::totals(*s_);
+    QVERIFY(!totalsBefore.first().isEmpty());
     if (mode == 0) {
         registerAnEntry();
     } else {
-        testing::chooseRow(s_->DBGrid1, 0);
         click(s_->Option1[mode]);
+        testing::chooseRow(s_->DBGrid1, 0);
         if (mode == 1)
             testing::typeOver(s_->Text6, "ﾀﾍﾞﾓﾉ");
         click(s_->Command2);
         settle();
     }
     const QStringList after = ledgerRows();
-    QVERIFY(after != before);
+    QVERIFY2(after != before, qPrintable(ui_->shown.join('/')));
     s_ = ui::LoadedScreen<EntryScreen>();
     QVERIFY(s_);
 
@@ -376,6 +372,8 @@ void TestUndoScreens::entryStepTakenBackAndMadeAgain()
     QCOMPARE(ledgerRows(), before);
     s_ = entryShowsTheFile();
     QVERIFY(s_);
+    // Loaded anew on the file as it was at the start: the same totals.
+    QCOMPARE(testing::totals(*s_), totalsBefore);
     QVERIFY(QTest::qWaitForWindowActive(s_));
     menu = menuByKey();
     QVERIFY(menu);
@@ -410,6 +408,7 @@ void TestUndoScreens::masterStepTakenBackAndMadeAgain()
     QFETCH(Way, redoBy);
     const QStringList rowsBefore = ledgerRows();
     const QStringList namesBefore = expenseMaster();
+    const QStringList totalsBefore = testing::totals(*s_);
 
     click(s_->Command3[2]);
     MasterListScreen* list = active<MasterListScreen>();
@@ -452,6 +451,7 @@ void TestUndoScreens::masterStepTakenBackAndMadeAgain()
     shown.sort();
     QCOMPARE(shown, namesBefore);
     QVERIFY(entryShowsTheFile());
+    QCOMPARE(testing::totals(*ui::LoadedScreen<EntryScreen>()), totalsBefore);
     {
         const auto [kept, afresh] = keptAndMadeAfresh();
         QVERIFY(!afresh.isEmpty());
@@ -495,7 +495,7 @@ void TestUndoScreens::colourStoreTakenBackAndMadeAgain()
     auto* colours = active<ledger::ColourScreen>();
     QVERIFY(colours);
     click(colours->Option1[ledger::ListBackground]);
-    QTest::mouseClick(colours->Label1[5], Qt::LeftButton);
+    QTest::mouseClick(colours->Label1[8], Qt::LeftButton);  // red
     click(colours->Command2);
     settle();
     QVERIFY(!ui::LoadedScreen<ledger::ColourScreen>());
@@ -587,7 +587,7 @@ void TestUndoScreens::undoOfAChangedRowIsRefused()
     const std::optional<QString> step = data::UndoStepName(ledger::SharedLedgerFile());
     QVERIFY(step);
     // Another tool changes the registered entry behind the program's back.
-    f_->exec("UPDATE ルバノ3 SET 適用='ﾍﾞﾂ' WHERE 支出='ｶﾞｿﾘﾝ'");
+    f_->exec("UPDATE ルバノ3 SET 適用='ﾍﾞﾂ' WHERE 金額=5055");
     const QStringList changed = ledgerRows();
     ui_->shown.clear();
 

@@ -62,6 +62,8 @@ TextBox::TextBox(QWidget* parent) : QLineEdit(parent)
     // colours of the box and the screen.
     setFrame(false);
     setTextMargins(3, 2, 3, 2);
+    // Only the user's edits (typing, pasting, the box's own undo) count.
+    connect(this, &QLineEdit::textEdited, this, [this] { typedSinceFocus_ = true; });
 }
 
 void TextBox::select(int start, int length)
@@ -84,9 +86,9 @@ namespace {
 
 // Which of its own edits the box would take back or make again for the
 // key, if any: 1 undo, 2 redo, 0 none (the key is not the box's).
-int ownEditFor(const QLineEdit& box, const QKeyEvent& key)
+int ownEditFor(const QLineEdit& box, bool typedSinceFocus, const QKeyEvent& key)
 {
-    if (box.isReadOnly())
+    if (box.isReadOnly() || !typedSinceFocus)
         return 0;
     if (isUndoChord(key.key(), key.modifiers()))
         return box.isUndoAvailable() ? 1 : 0;
@@ -105,7 +107,7 @@ bool TextBox::event(QEvent* event)
     if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (isUndoChord(key->key(), key->modifiers()) || isRedoChord(key->key(), key->modifiers())) {
-            key->setAccepted(ownEditFor(*this, *key) != 0);
+            key->setAccepted(ownEditFor(*this, typedSinceFocus_, *key) != 0);
             return true;
         }
     }
@@ -115,7 +117,7 @@ bool TextBox::event(QEvent* event)
 void TextBox::keyPressEvent(QKeyEvent* event)
 {
     // Ctrl+Y is not redo in every desktop's key bindings; here it always is.
-    switch (ownEditFor(*this, *event)) {
+    switch (ownEditFor(*this, typedSinceFocus_, *event)) {
     case 1:
         undo();
         event->accept();
@@ -147,6 +149,7 @@ void TextBox::focusInEvent(QFocusEvent* event)
     if (comingBack)
         return;
     left_ = false;
+    typedSinceFocus_ = false;
     if (event->reason() == Qt::MouseFocusReason) {
         // The press that gave the focus places the cursor after this event;
         // let it, then run the focus handling.

@@ -12,12 +12,14 @@
 // popup menu does not.
 //
 // The keys of undo and redo (Ctrl+Z; Ctrl+Y and Ctrl+Shift+Z) are the
-// box's own while it has text edits of its own to take back or make again
-// (the toolkit's isUndoAvailable() and isRedoAvailable()): a box being
-// typed in undoes its typing first. With nothing of its own to offer, the
-// box lets the keys go to its screen's commands, which undo and redo the
-// ledger's steps. A text the program puts into a box (a new load, a row
-// chosen) starts its text undo afresh, so the box then has none.
+// box's own while it is being typed in: the user has edited its text since
+// the focus last came into it, and it has an edit to take back or make
+// again (the toolkit's isUndoAvailable() and isRedoAvailable()). Otherwise
+// the box lets the keys go to its screen's commands, which undo and redo
+// the ledger's steps: a box the focus was put into after an action (the
+// entry row's name field after a register) does not take the action's
+// undo for its earlier typing. A text the program puts into a box (a new
+// load, a row chosen) starts its text undo afresh.
 #include "interaction/Fields.h"
 
 #include <QButtonGroup>
@@ -57,6 +59,7 @@ private:
     std::function<bool()> leaveHandler_;
     bool left_ = false;       // the handler has let the current focus go
     bool setAside_ = false;   // the focus went to another window or a popup
+    bool typedSinceFocus_ = false;  // the user edited the text in this focus
 };
 
 class Label : public QLabel, public Caption {

@@ -8,6 +8,7 @@
 #include "app/Period.h"
 #include "app/PickTargets.h"
 #include "core/TextBytes.h"
+#include "screens/ColourFollowing.h"
 #include "screens/ScreenCommands.h"
 #include "screens/masters/PickListScreen.h"
 #include "screens/PeriodControls.h"
@@ -47,6 +48,7 @@ AnalysisScreen::AnalysisScreen()
                      Command3[0], List1, List2});
     setBackButton(Command1);
     OfferScreenCommands(*this);
+    colourFollowing_ = FollowColourScheme(*this, [this] { applyColours(); });
     form_ = AnalysisForm{
         .Text1 = Text1,
         .Text2 = Text2,

@@ -3,6 +3,7 @@
 // the three rankings and the year-by-month chart. Opened over the entry
 // screen by "分析".
 #include "logic/analysis/AnalysisForm.h"
+#include "data/Changes.h"
 #include "ui/ListBox.h"
 #include "ui/Screen.h"
 #include "ui/WidgetFields.h"
@@ -52,6 +53,7 @@ private:
     void show(const ChartFigures& figures) override;
 
     AnalysisForm form_;
+    ::data::ChangeListening colourFollowing_;
 };
 
 }  // namespace ledger

@@ -3,6 +3,7 @@
 #include "app/Failure.h"
 #include "app/LedgerApp.h"
 #include "screens/ScreenCommands.h"
+#include "screens/ColourFollowing.h"
 #include "screens/RoleColours.h"
 #include "data/Settings.h"
 #include "ui/Colours.h"
@@ -76,6 +77,12 @@ ColourScreen::ColourScreen()
     ui::setTabOrder(order);
     setBackButton(Command1);
     OfferScreenCommands(*this);
+    // A scheme stored or taken back while the screen is open: its samples
+    // show the scheme as it is now.
+    colourFollowing_ = FollowColourScheme(*this, [this] {
+        LoadColourForm(form_);
+        applyColours();
+    });
 
     form_.roles = &*roleChoice_;
     for (int i = 0; i < kColourRoleCount; ++i)
@@ -99,6 +106,11 @@ ColourScreen::ColourScreen()
 void ColourScreen::load()
 {
     LoadColourForm(form_);
+    applyColours();
+}
+
+void ColourScreen::applyColours()
+{
     ApplyRoleColours({
         {{this, Picture1}, ScreenBackground, std::nullopt},
         {{Label3}, ScreenBackground, GuidanceText},

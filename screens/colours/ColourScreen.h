@@ -1,6 +1,7 @@
 #pragma once
 // RBN_COLR, the colour scheme screen: an option button and a sample for
 // each of the ten colour roles, the palette, "登録" and "戻る".
+#include "data/Changes.h"
 #include "logic/colours/ColourEditing.h"
 #include "ui/Screen.h"
 #include "ui/WidgetFields.h"
@@ -33,9 +34,12 @@ protected:
     void load() override;
 
 private:
+    void applyColours();
+
     QButtonGroup* roleGroup_;
     std::optional<ui::ButtonGroupChoice> roleChoice_;
     ColourForm form_;
+    ::data::ChangeListening colourFollowing_;
 };
 
 }  // namespace ledger

@@ -5,6 +5,7 @@
 #include "app/LedgerApp.h"
 #include "data/Changes.h"
 #include "screens/ScreenCommands.h"
+#include "screens/ColourFollowing.h"
 #include "screens/RoleColours.h"
 #include "logic/colours/ColourScheme.h"
 #include "ui/Colours.h"
@@ -49,6 +50,7 @@ MasterEditScreen::MasterEditScreen()
     ui::setTabOrder({Text1, Text2, Text3, Command2, Command4, Command3, Command1});
     setBackButton(Command1);
     OfferScreenCommands(*this);
+    colourFollowing_ = FollowColourScheme(*this, [this] { applyColours(); });
 
     form_ = MasterForm{.Text1 = Text1, .Text2 = Text2, .Text3 = Text3};
 
@@ -71,13 +73,18 @@ MasterEditScreen::MasterEditScreen()
     OnEvent(this, &ui::Screen::closeRequested, this, [] { ui::UnloadScreen<MasterEditScreen>(); });
 }
 
-void MasterEditScreen::load()
+void MasterEditScreen::applyColours()
 {
     ApplyRoleColours({
         {{this, Picture1}, ScreenBackground, std::nullopt},
         {{Label1, Label2, Label3}, ScreenBackground, GuidanceText},
         {{Text1, Text2, Text3}, InputBackground, InputText},
     });
+}
+
+void MasterEditScreen::load()
+{
+    applyColours();
 
     const MasterKind kind = RequestedMaster();
     Label2->setText(QStringLiteral("備考"));

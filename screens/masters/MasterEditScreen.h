@@ -26,12 +26,14 @@ protected:
     void load() override;
 
 private:
+    void applyColours();
     // What follows an operation: what it wrote told to the screens that
     // follow the file, then nothing more, or the master list loaded afresh
     // and this screen closed.
     void finish(MasterOutcome outcome, data::ChangeHold& written);
 
     MasterForm form_;
+    ::data::ChangeListening colourFollowing_;
 };
 
 }  // namespace ledger

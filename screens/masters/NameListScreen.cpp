@@ -4,6 +4,7 @@
 #include "app/Failure.h"
 #include "app/LedgerApp.h"
 #include "screens/ScreenCommands.h"
+#include "screens/ColourFollowing.h"
 #include "screens/RoleColours.h"
 #include "ui/Controls.h"
 #include "ui/Fonts.h"
@@ -35,6 +36,7 @@ NameListScreen::NameListScreen(const QString& name, int columns)
     ui::setTabOrder({Command2, Command1, List1});
     setBackButton(Command1);
     OfferScreenCommands(*this);
+    colourFollowing_ = FollowColourScheme(*this, [this] { applyColours(); });
 
     OnEvent(Command2, &QPushButton::clicked, this, [this] { choose(); });
     OnEvent(List1, &ui::ListBoxWidget::chosen, this, [this] { choose(); });
@@ -42,13 +44,18 @@ NameListScreen::NameListScreen(const QString& name, int columns)
     OnEvent(this, &ui::Screen::closeRequested, this, [this] { back(); });
 }
 
-void NameListScreen::load()
+void NameListScreen::applyColours()
 {
     ApplyRoleColours({
         {{this, Picture1}, ScreenBackground, std::nullopt},
         {{Label1}, ScreenBackground, GuidanceText},
         {{List1}, ListBackground, ListText},
     });
+}
+
+void NameListScreen::load()
+{
+    applyColours();
 
     const MasterKind kind = RequestedMaster();
     setWindowTitle(MasterListCaption(kind));

@@ -4,6 +4,7 @@
 // of the master of the list request, and choosing by the button, a double
 // click or Enter in the list.
 #include "core/Categories.h"
+#include "data/Changes.h"
 #include "ui/ListBox.h"
 #include "ui/Screen.h"
 #include "ui/WidgetFields.h"
@@ -32,6 +33,11 @@ protected:
     // "選択" and "戻る".
     virtual void choose() = 0;
     virtual void back() = 0;
+
+private:
+    void applyColours();
+
+    ::data::ChangeListening colourFollowing_;
 };
 
 }  // namespace ledger
