@@ -475,18 +475,22 @@ void TestUndoScreens::colourStoreTakenBackAndMadeAgain_data()
 {
     QTest::addColumn<Way>("undoBy");
     QTest::addColumn<Way>("redoBy");
-    QTest::addRow("Ctrl+Z, Ctrl+Y") << Way::CtrlZ << Way::CtrlY;
-    QTest::addRow("menu, menu") << Way::Menu << Way::Menu;
+    QTest::addColumn<bool>("fromTheList");  // undone on the master list shown over the entry screen
+    QTest::addRow("entry screen, Ctrl+Z, Ctrl+Y") << Way::CtrlZ << Way::CtrlY << false;
+    QTest::addRow("entry screen, menu, menu") << Way::Menu << Way::Menu << false;
+    QTest::addRow("master list, Ctrl+Z, menu") << Way::CtrlZ << Way::Menu << true;
 }
 
 void TestUndoScreens::colourStoreTakenBackAndMadeAgain()
 {
     QFETCH(Way, undoBy);
     QFETCH(Way, redoBy);
+    QFETCH(bool, fromTheList);
     const auto stored = [this] { return f_->column("SELECT ﾘｽﾄ背景 FROM 設定"); };
-    const auto gridBase = [] {
+    const auto base = [](const QWidget* w) { return w ? w->palette().color(QPalette::Base) : QColor(); };
+    const auto gridBase = [&] {
         EntryScreen* s = ui::LoadedScreen<EntryScreen>();
-        return s ? s->DBGrid1->palette().color(QPalette::Base) : QColor();
+        return base(s ? s->DBGrid1 : nullptr);
     };
     const QStringList storedBefore = stored();
     const QColor before = gridBase();
@@ -503,17 +507,33 @@ void TestUndoScreens::colourStoreTakenBackAndMadeAgain()
     const QColor after = gridBase();
     QVERIFY(storedAfter != storedBefore);
     QVERIFY(after != before);
-    QVERIFY(active<EntryScreen>());
+    s_ = active<EntryScreen>();
+    QVERIFY(s_);
+    MasterListScreen* list = nullptr;
+    if (fromTheList) {
+        click(s_->Command3[2]);
+        list = active<MasterListScreen>();
+        QVERIFY(list);
+        QCOMPARE(base(list->List1), after);
+    }
 
     QVERIFY(stepBy(undoBy, true));
     QCOMPARE(stored(), storedBefore);
     QCOMPARE(ledger::RoleColour(ledger::ListBackground), before);
     QCOMPARE(gridBase(), before);
+    if (fromTheList) {
+        // The list stays open, as it was, in the colours as stored now.
+        QCOMPARE(active<MasterListScreen>(), list);
+        QCOMPARE(base(list->List1), before);
+    } else {
+        QVERIFY(active<EntryScreen>());
+    }
 
-    QVERIFY(active<EntryScreen>());
     QVERIFY(stepBy(redoBy, false));
     QCOMPARE(stored(), storedAfter);
     QCOMPARE(gridBase(), after);
+    if (fromTheList)
+        QCOMPARE(base(list->List1), after);
 }
 
 void TestUndoScreens::textBoxKeepsItsOwnTypingUndo_data()

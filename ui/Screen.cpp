@@ -51,7 +51,8 @@ double screenHeightTwips() { return toTwips(displaySize().height()); }
 
 Screen::Screen(const QString& name, const QString& caption, CentreOffsets offsets, Stacking stacking)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
-      offsets_(offsets)
+      offsets_(offsets),
+      stacking_(stacking)
 {
     setObjectName(name);
     setWindowTitle(caption);
@@ -89,10 +90,23 @@ void Screen::showScreen()
     }
     const bool comingForward = isVisible();
     auto& shown = shownScreens();
-    std::erase(shown, this);
-    shown.emplace_back(this);
+    std::erase_if(shown, [this](const QPointer<Screen>& s) { return !s || s == this; });
+    // The main screen loaded anew while screens are shown over it (it
+    // follows a write made on one of them, an undo there) stays below
+    // them: the top one keeps the input.
+    const bool underOthers = stacking_ == Stacking::Main &&
+                             std::any_of(shown.begin(), shown.end(), [](const QPointer<Screen>& s) { return s->isVisible(); });
+    if (underOthers)
+        shown.insert(shown.begin(), this);
+    else
+        shown.emplace_back(this);
     setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
     show();
+    if (underOthers) {
+        shown.back()->raise();
+        shown.back()->activateWindow();
+        return;
+    }
     if (comingForward)
         raise();
     activateWindow();

@@ -95,6 +95,7 @@ protected:
 
 private:
     CentreOffsets offsets_;
+    Stacking stacking_;
     QPointer<QAbstractButton> backButton_;
     CommandMenu* commands_ = nullptr;
     bool loaded_ = false;
