@@ -617,7 +617,9 @@ void TestUndoScreens::undoOfAChangedRowIsRefused()
     s_->Command8->setFocus();
     QVERIFY(stepBy(undoBy, true));
     QCOMPARE(ui_->shown.size(), 1);
-    QVERIFY(!ui_->shown.first().isEmpty());
+    // The message names the entry that was changed since.
+    QVERIFY2(ui_->shown.first().startsWith("元に戻せません") && ui_->shown.first().contains("20261220"),
+             qPrintable(ui_->shown.first()));
     QCOMPARE(ledgerRows(), changed);
     QCOMPARE(data::UndoStepName(ledger::SharedLedgerFile()), step);
     QCOMPARE(data::RedoStepName(ledger::SharedLedgerFile()), std::nullopt);
