@@ -11,6 +11,8 @@
 //                   the same for a master's change of name that moved
 //                   100,000 entries (a payment method given to every tenth
 //                   entry first)
+//   Undo/Register/WithoutListing, Redo/Register/WithoutListing
+//                   the undo (redo) of a register alone
 //   Capture/WithHistory, Capture/WithoutHistory
 //                   an entry's register as the data layer writes it, and
 //                   the same statements under a guard that records no step:
@@ -134,7 +136,7 @@ void prepareLedger(Kind kind)
 
 // Each iteration times the undo (or the redo) of the step `kind`, with the
 // screen following; the opposite runs untimed.
-void Replay(benchmark::State& state, Kind kind, bool undo)
+void Replay(benchmark::State& state, Kind kind, bool undo, bool relist = true)
 {
     prepareLedger(kind);
     // The ledger with the entries the change and delete work on.
@@ -152,7 +154,8 @@ void Replay(benchmark::State& state, Kind kind, bool undo)
             state.ResumeTiming();
         }
         check(undo ? data::UndoStep(file) : data::RedoStep(file));
-        screen.follow();
+        if (relist)
+            screen.follow();
         if (undo) {
             state.PauseTiming();
             check(data::RedoStep(file));
@@ -217,6 +220,11 @@ void registerBenchmarks()
                 b->Iterations(3);
         }
     }
+    // The replay alone, without the screen's new listing.
+    for (bool undo : {true, false})
+        benchmark::RegisterBenchmark(undo ? "Undo/Register/WithoutListing/1000000" : "Redo/Register/WithoutListing/1000000",
+                                     [undo](benchmark::State& s) { Replay(s, Kind::Register, undo, false); })
+            ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Capture/WithHistory/1000000", [](benchmark::State& s) { Capture(s, true); })
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Capture/WithoutHistory/1000000", [](benchmark::State& s) { Capture(s, false); })
