@@ -5,6 +5,7 @@
 #include "core/NumberText.h"
 #include "store/Connection.h"
 #include "store/LedgerHistory.h"
+#include "store/LedgerSummary.h"
 #include "store/QuotedName.h"
 
 #include <QStringList>
@@ -196,7 +197,15 @@ StepOutcome replay(const LedgerFile& file, Direction direction)
             }
         }
         for (qsizetype i = 0; i < tables.size(); ++i) {
-            applyRows(db, tables[i], columns[i]);
+            if (tables[i] == file.ledger()) {
+                // Many entries (a change of name moves thousands) would each
+                // make the kept sums' triggers run; they move in one step.
+                store::rewriteLedgerRows(db, file.ledger(),
+                                         QStringLiteral("SELECT 行 FROM temp.") + kReplay + QStringLiteral(" WHERE 表=?"),
+                                         {file.ledger()}, [&] { applyRows(db, tables[i], columns[i]); });
+            } else {
+                applyRows(db, tables[i], columns[i]);
+            }
             changed.add(ChangedByTable(file, tables[i]));
         }
         db.exec(QStringLiteral("UPDATE ") + store::historyTable(file.ledger()) +

@@ -125,6 +125,32 @@ QString entryStatements(const QString& table, const EntryTerms& e, int sign)
     return sql;
 }
 
+// The statement that adds every entry `rows` selects (a FROM clause over
+// the entries as `r`) to the sums (sign +1) or takes it away (-1): the
+// upsert of entryStatements, over a set of entries instead of one.
+QString entrySetStatement(const QString& table, const QString& rows, int sign)
+{
+    const EntryTerms e{QStringLiteral("r.")};
+    const QString s = sign > 0 ? QString() : QStringLiteral("-");
+    const QString q = e.col(u"個数"), a = e.col(u"金額");
+    const QString r = e.regular(), ex = e.expense(), in = e.income();
+    return QStringLiteral("INSERT INTO ") + table + QStringLiteral("(区分,段,期間,名前,件数,個数,金額) SELECT v.value/10,v.value%10,"
+           "CASE WHEN v.value=90 THEN '' ELSE substr(") + e.col(u"日付") + QStringLiteral(",1,v.value%10) END,"
+           "CASE v.value/10 WHEN 1 THEN ") + e.col(u"適用") + QStringLiteral(" WHEN 2 THEN ") + e.col(u"支出") +
+           QStringLiteral(" WHEN 3 THEN ") + e.col(u"支払") + QStringLiteral(" WHEN 5 THEN ") + e.col(u"収入") +
+           QStringLiteral(" ELSE '' END,") + s + QStringLiteral("CASE WHEN v.value=90 THEN 1-") + r +
+           QStringLiteral(" ELSE 1 END,") + s + QStringLiteral("CASE WHEN v.value=90 THEN CASE WHEN ") + r +
+           QStringLiteral(" AND ") + ex + QStringLiteral(" THEN abs(") + q +
+           QStringLiteral(") ELSE 0.0 END WHEN v.value<40 THEN ") + q + QStringLiteral("+0.0 ELSE 0.0 END,") + s +
+           QStringLiteral("CASE WHEN v.value=90 THEN CASE WHEN ") + r + QStringLiteral(" THEN abs(") + a +
+           QStringLiteral(") ELSE 0.0 END ELSE ") + a + QStringLiteral("+0.0 END FROM ") + rows +
+           QStringLiteral(",json_each('[4,6,8,14,24,34,44,46,48,54,90]') AS v WHERE (") + ex + QStringLiteral(" OR ") + in +
+           QStringLiteral(") AND CASE WHEN v.value=90 THEN 1 WHEN NOT ") + r + QStringLiteral(" THEN 0 WHEN v.value<40 THEN ") +
+           ex + QStringLiteral(" ELSE ") + in +
+           QStringLiteral(" END ON CONFLICT(区分,段,期間,名前) DO UPDATE SET 件数=件数+excluded.件数,"
+                          "個数=個数+excluded.個数,金額=金額+excluded.金額");
+}
+
 struct SummarySchema {
     QString table;
     QString create;
@@ -400,6 +426,31 @@ void renameInLedger(Connection& c, const QString& ledgerTable, const QString& co
            {to, static_cast<int>(*group), from});
     c.exec(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE 区分=? AND 名前=?"),
            {static_cast<int>(*group), from});
+    c.exec(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE 区分=?"), {kHeldBackGroup});
+}
+
+void rewriteLedgerRows(Connection& c, const QString& ledgerTable, const QString& rowids, const QVariantList& values,
+                       const std::function<void()>& write)
+{
+    if (!ledgerSummaryInPlace(c, ledgerTable)) {
+        write();
+        return;
+    }
+    const QString table = summaryTable(ledgerTable);
+    const QString rows = QStringLiteral("(SELECT * FROM ") + ledgerTable + QStringLiteral(" WHERE rowid IN (") + rowids +
+                         QStringLiteral(")) AS r");
+    c.exec(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (区分,段,期間,名前,件数,個数,金額) VALUES (?,0,'','',0,0.0,0.0)"),
+           {kHeldBackGroup});
+    c.exec(entrySetStatement(table, rows, -1), values);
+    write();
+    c.exec(entrySetStatement(table, rows, +1), values);
+    // Rows left with no entry go, as the triggers drop them; the mark of
+    // magnitudes past the limit is set as the triggers set it.
+    c.exec(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE 件数<=0 AND 区分 IN (0,1,2,3,4,5)"));
+    c.exec(QStringLiteral("INSERT OR IGNORE INTO ") + table +
+           QStringLiteral("(区分,段,期間,名前,件数,個数,金額) SELECT 9,1,'','',1,0.0,0.0 WHERE EXISTS(SELECT 1 FROM ") + table +
+           QStringLiteral(" WHERE ") + countsRow() + QStringLiteral(" AND (個数>=") + kMagnitudeLimit +
+           QStringLiteral(" OR 金額>=") + kMagnitudeLimit + QStringLiteral("))"));
     c.exec(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE 区分=?"), {kHeldBackGroup});
 }
 

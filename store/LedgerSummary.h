@@ -27,6 +27,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace store {
@@ -70,5 +71,14 @@ bool summaryUsable(Connection& connection, const QString& ledgerTable);
 // entry: inside the caller's transaction, the triggers held back meanwhile.
 void renameInLedger(Connection& connection, const QString& ledgerTable, const QString& column, const QString& from,
                     const QString& to);
+
+// Runs `write`, which changes, removes or adds the ledger rows whose rowids
+// `rowids` selects (a SELECT of one column, with its bound `values`), with
+// the kept sums moved along in one step instead of entry by entry: inside
+// the caller's transaction, the triggers held back meanwhile, the entries
+// taken away before the write and added after it, set by set. The sums
+// end as the triggers would have left them.
+void rewriteLedgerRows(Connection& connection, const QString& ledgerTable, const QString& rowids,
+                       const QVariantList& values, const std::function<void()>& write);
 
 }  // namespace store

@@ -6,6 +6,12 @@
 //                             with a listing of its own held open
 //   ledger_peer open          opens the file as start-up does
 //   ledger_peer create        is in the middle of creating a new file
+//   ledger_peer undo | redo   takes back (makes again) the newest step
+//                             (oldest undone step) of the file's history
+//                             on "go", printing "done", "nothing" or the
+//                             refusal as a message
+//   ledger_peer step          holds a recorded step with an entry written,
+//                             committed on a line
 // It prints "ready" once it holds what it holds (or is about to start),
 // then waits for a line on its input: "go" starts the work of work and
 // open; for the others any line ends it. Every message it would show is
@@ -13,6 +19,9 @@
 // whose text it prints.
 #include "app/LedgerApp.h"
 #include "app/OpenLedger.h"
+#include "app/SharedLedgerFile.h"
+#include "data/History.h"
+#include "data/WriteGuard.h"
 #include "logic/entry/LedgerListing.h"
 #include "store/Connection.h"
 #include "interaction/Interaction.h"
@@ -69,6 +78,20 @@ void work(int times)
     std::cout << "elapsed " << timer.elapsed() << std::endl;
 }
 
+void replay(bool back)
+{
+    ready();
+    waitForLine();
+    const data::StepOutcome outcome = back ? data::UndoStep(ledger::SharedLedgerFile())
+                                           : data::RedoStep(ledger::SharedLedgerFile());
+    if (outcome.kind == data::StepOutcome::Done)
+        std::cout << "done" << std::endl;
+    else if (outcome.kind == data::StepOutcome::Nothing)
+        std::cout << "nothing" << std::endl;
+    else
+        std::cout << "message: " << outcome.message.toStdString() << std::endl;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -96,6 +119,15 @@ int main(int argc, char** argv)
             ready();
             waitForLine();
             ledger::OpenLedgerDatabase();
+        } else if (mode == "undo" || mode == "redo") {
+            replay(mode == "undo");
+        } else if (mode == "step") {
+            store::Connection db(ledgerFile());
+            data::WriteGuard w(db, ledger::SharedLedgerFile(), "登録 20270101 held 1");
+            db.exec("INSERT INTO ルバノ3 VALUES ('20270101','','peer',1,1,1,'held','')");
+            ready();
+            waitForLine();
+            w.commit();
         } else if (mode == "create") {
             store::createDatabase(ledgerFile(), ledger::Shared().CreationLocale, [](store::Connection& c) {
                 c.exec("CREATE TABLE 設定 ( 画面背景 TEXT ) ;");
