@@ -133,6 +133,7 @@ private slots:
     void textBoxKeepsItsOwnTypingUndo();
     void undoOfAChangedRowIsRefused_data();
     void undoOfAChangedRowIsRefused();
+    void newActionAfterAnUndoGreysTheRedo();
 
 private:
     // Every ledger row as one text, sorted.
@@ -623,6 +624,36 @@ void TestUndoScreens::undoOfAChangedRowIsRefused()
     QCOMPARE(ledgerRows(), changed);
     QCOMPARE(data::UndoStepName(ledger::SharedLedgerFile()), step);
     QCOMPARE(data::RedoStepName(ledger::SharedLedgerFile()), std::nullopt);
+}
+
+void TestUndoScreens::newActionAfterAnUndoGreysTheRedo()
+{
+    registerAnEntry();
+    pressChord(Qt::Key_Z, Qt::ControlModifier);
+    settle();
+    s_ = ui::LoadedScreen<EntryScreen>();
+    QVERIFY(s_);
+    QVERIFY(QTest::qWaitForWindowActive(s_));
+    QVERIFY(data::RedoStepName(ledger::SharedLedgerFile()));
+
+    testing::fillEntry(*s_, {.income = "", .expense = "ﾄﾏﾄ", .price = "300", .quantity = "2",
+                             .description = "ｼｮｸﾋ", .payment = "ｹﾞﾝｷﾝ"});
+    click(s_->Command2);
+    settle();
+    const std::optional<QString> step = data::UndoStepName(ledger::SharedLedgerFile());
+    QVERIFY(step);
+    QVERIFY2(step->contains("ｼｮｸﾋ"), qPrintable(*step));
+    QMenu* menu = menuByKey();
+    QVERIFY(menu);
+    QCOMPARE(menuItems(menu), (QStringList{"元に戻す: " + *step, "やり直し (greyed)"}));
+    // A greyed item cannot be chosen, and the redo keys do nothing.
+    QVERIFY(!chooseMenuItem(menu, "やり直し"));
+    QTest::keyClick(menu, Qt::Key_Escape);
+    const QStringList rows = ledgerRows();
+    pressChord(Qt::Key_Y, Qt::ControlModifier);
+    settle();
+    QCOMPARE(ledgerRows(), rows);
+    QVERIFY(ui_->shown.isEmpty());
 }
 
 QTEST_MAIN(TestUndoScreens)
