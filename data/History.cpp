@@ -168,6 +168,18 @@ void applyRows(store::Connection& db, const QString& table, const QStringList& c
             {table});
 }
 
+// Up to this many entries of a step, the kept sums' triggers follow each
+// entry the replay writes (a fraction of a millisecond each); beyond it the
+// sums are moved in one step.
+constexpr int kEntriesByTrigger = 200;
+
+int rowCount(store::Connection& db, const QString& table)
+{
+    return db.select(QStringLiteral("SELECT count(*) FROM temp.") + kReplay + QStringLiteral(" WHERE 表=? ;"), {table})
+        .value(0)
+        .toInt();
+}
+
 StepOutcome replay(const LedgerFile& file, Direction direction)
 {
     // The screens follow once the file is closed again, as after the
@@ -197,9 +209,10 @@ StepOutcome replay(const LedgerFile& file, Direction direction)
             }
         }
         for (qsizetype i = 0; i < tables.size(); ++i) {
-            if (tables[i] == file.ledger()) {
+            if (tables[i] == file.ledger() && rowCount(db, tables[i]) > kEntriesByTrigger) {
                 // Many entries (a change of name moves thousands) would each
-                // make the kept sums' triggers run; they move in one step.
+                // make the kept sums' triggers run; they move in one step,
+                // which costs a pass over the sums instead.
                 store::rewriteLedgerRows(db, file.ledger(),
                                          QStringLiteral("SELECT 行 FROM temp.") + kReplay + QStringLiteral(" WHERE 表=?"),
                                          {file.ledger()}, [&] { applyRows(db, tables[i], columns[i]); });
