@@ -96,6 +96,14 @@ QStringList replayedTables(store::Connection& db)
     return tables;
 }
 
+// Whether two values are the same as the engine holds them: of the same
+// type, texts byte by byte.
+QString sameValue(const QString& x, const QString& y)
+{
+    return QStringLiteral("typeof(") + x + QStringLiteral(")=typeof(") + y + QStringLiteral(") AND ") + x +
+           QStringLiteral(" IS ") + y + QStringLiteral(" COLLATE BINARY");
+}
+
 // What names a row in a message: an entry by its date, description and
 // amount, a master's row by its name, the one row of 設定 as the scheme.
 QString rowTitle(const LedgerFile& file, const QString& table, const QStringList& columns, const QVariantList& image)
@@ -124,8 +132,7 @@ std::optional<QString> changedRow(store::Connection& db, const LedgerFile& file,
     for (int i = 0; i < columns.size(); ++i) {
         const QString x = QStringLiteral("x.") + store::quotedName(columns[i]);
         const QString d = QStringLiteral("d.期") + QString::number(i + 1);
-        same << QStringLiteral("typeof(") + x + QStringLiteral(")=typeof(") + d + QStringLiteral(") AND ") + x +
-                    QStringLiteral(" IS ") + d + QStringLiteral(" COLLATE BINARY");
+        same << sameValue(x, d);
     }
     const int n = static_cast<int>(columns.size());
     store::Query q = db.select(
@@ -150,22 +157,49 @@ void applyRows(store::Connection& db, const QString& table, const QStringList& c
     const QString target = QStringLiteral("main.") + store::quotedName(table);
     const int n = static_cast<int>(columns.size());
     QStringList quoted;
-    QStringList assignments;
+    QStringList differs;
     for (int i = 0; i < n; ++i) {
         quoted << store::quotedName(columns[i]);
-        assignments << quoted.back() + QStringLiteral("=d.的") + QString::number(i + 1);
+        differs << QStringLiteral("max(NOT (") + sameValue(QStringLiteral("期") + QString::number(i + 1),
+                                                           QStringLiteral("的") + QString::number(i + 1)) +
+                       QStringLiteral("))");
     }
+    // Only the columns some row takes another value in are set: an index
+    // whose columns are not set is left alone, so a step that changed one
+    // column of many entries is taken back through that column's indexes
+    // alone.
+    QStringList assignments;
+    store::Query changed = db.select(QStringLiteral("SELECT ") + differs.join(QLatin1Char(',')) +
+                                         QStringLiteral(" FROM temp.") + kReplay +
+                                         QStringLiteral(" WHERE 表=? AND 期有 AND 的有 ;"),
+                                     {table});
+    for (int i = 0; i < n; ++i)
+        if (changed.value(i).toInt() == 1)
+            assignments << quoted[i] + QStringLiteral("=d.的") + QString::number(i + 1);
     db.exec(QStringLiteral("DELETE FROM ") + target + QStringLiteral(" WHERE rowid IN (SELECT 行 FROM temp.") + kReplay +
                 QStringLiteral(" WHERE 表=? AND 期有 AND NOT 的有) ;"),
             {table});
-    db.exec(QStringLiteral("UPDATE ") + target + QStringLiteral(" AS x SET ") + assignments.join(QLatin1Char(',')) +
-                QStringLiteral(" FROM temp.") + kReplay +
-                QStringLiteral(" d WHERE d.表=? AND d.行=x.rowid AND d.期有 AND d.的有 ;"),
-            {table});
+    if (!assignments.isEmpty())
+        db.exec(QStringLiteral("UPDATE ") + target + QStringLiteral(" AS x SET ") + assignments.join(QLatin1Char(',')) +
+                    QStringLiteral(" FROM temp.") + kReplay +
+                    QStringLiteral(" d WHERE d.表=? AND d.行=x.rowid AND d.期有 AND d.的有 ;"),
+                {table});
     db.exec(QStringLiteral("INSERT INTO ") + target + QStringLiteral(" (rowid,") + quoted.join(QLatin1Char(',')) +
                 QStringLiteral(") SELECT 行,") + images(u"的", n) + QStringLiteral(" FROM temp.") + kReplay +
                 QStringLiteral(" WHERE 表=? AND NOT 期有 AND 的有 ORDER BY 行 ;"),
             {table});
+}
+
+// Up to this many entries of a step, the kept sums' triggers follow each
+// entry the replay writes (a fraction of a millisecond each); beyond it the
+// sums are moved in one step.
+constexpr int kEntriesByTrigger = 200;
+
+int rowCount(store::Connection& db, const QString& table)
+{
+    return db.select(QStringLiteral("SELECT count(*) FROM temp.") + kReplay + QStringLiteral(" WHERE 表=? ;"), {table})
+        .value(0)
+        .toInt();
 }
 
 StepOutcome replay(const LedgerFile& file, Direction direction)
@@ -197,9 +231,10 @@ StepOutcome replay(const LedgerFile& file, Direction direction)
             }
         }
         for (qsizetype i = 0; i < tables.size(); ++i) {
-            if (tables[i] == file.ledger()) {
+            if (tables[i] == file.ledger() && rowCount(db, tables[i]) > kEntriesByTrigger) {
                 // Many entries (a change of name moves thousands) would each
-                // make the kept sums' triggers run; they move in one step.
+                // make the kept sums' triggers run; they move in one step,
+                // which costs a pass over the sums instead.
                 store::rewriteLedgerRows(db, file.ledger(),
                                          QStringLiteral("SELECT 行 FROM temp.") + kReplay + QStringLiteral(" WHERE 表=?"),
                                          {file.ledger()}, [&] { applyRows(db, tables[i], columns[i]); });

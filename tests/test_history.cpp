@@ -158,6 +158,8 @@ private slots:
 
     void eachStepIsUndoneAndRedone_data();
     void eachStepIsUndoneAndRedone();
+    void aRenameOfManyEntriesKeepsTheSumsExact_data();
+    void aRenameOfManyEntriesKeepsTheSumsExact();
     void stepsAreUndoneNewestFirstAndRedoneOldestFirst();
     void anotherRunOfTheProgramUndoesTheStep();
     void aStepOfAnotherRunIsUndoneHere();
@@ -268,6 +270,45 @@ void TestHistory::eachStepIsUndoneAndRedone()
     // And back once more, from what the redo recorded as done.
     QCOMPARE(data::UndoStep(file).kind, StepOutcome::Done);
     QCOMPARE(fileRows(), before);
+}
+
+void TestHistory::aRenameOfManyEntriesKeepsTheSumsExact_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::newRow("onto a new name") << int(ledger::Expense) << "ﾀﾞｲｺﾝ" << "ｶﾌﾞ";
+    QTest::newRow("onto a name with entries") << int(ledger::Expense) << "ﾀﾞｲｺﾝ" << "ﾆﾝｼﾞﾝ";
+    QTest::newRow("every expense's description") << int(ledger::Description) << "ｼｮｸﾋ" << "ｼｭｳﾆｭｳ";
+    QTest::newRow("a payment onto a blank") << int(ledger::Payment) << "VISA" << " ";
+}
+
+void TestHistory::aRenameOfManyEntriesKeepsTheSumsExact()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    // Hundreds of entries over five years: expenses under two names, some
+    // of them fractions of a yen the sums only count, incomes between.
+    f_->insertGenerated(900, "printf('%04d%02d%02d',2020+i%5,1+i%12,1+i%28),"
+                             "CASE WHEN i%7=0 THEN 'ｷｭｳﾘｮｳ' ELSE '' END,"
+                             "CASE WHEN i%7=0 THEN '' WHEN i%3=0 THEN 'ﾆﾝｼﾞﾝ' ELSE 'ﾀﾞｲｺﾝ' END,"
+                             "100.0+i,1.0,CASE WHEN i%11=0 THEN 0.1*i ELSE 100.0+i END,"
+                             "CASE WHEN i%7=0 THEN 'ｼｭｳﾆｭｳ' ELSE 'ｼｮｸﾋ' END,"
+                             "CASE WHEN i%2=1 THEN 'ｹﾞﾝｷﾝ' WHEN i%7=0 THEN '' ELSE 'VISA' END");
+    const data::LedgerFile file = ledger::SharedLedgerFile();
+    const QStringList before = fileRows();
+    data::MasterWrites(file, static_cast<ledger::MasterKind>(kind)).rename(from, to, "", "変更");
+    const QStringList after = fileRows();
+    QVERIFY(after != before);
+    QCOMPARE(data::UndoStep(file).kind, StepOutcome::Done);
+    QCOMPARE(fileRows(), before);
+    COMPARE_SUMS_WITH_LEDGER();
+    QCOMPARE(data::RedoStep(file).kind, StepOutcome::Done);
+    QCOMPARE(fileRows(), after);
+    COMPARE_SUMS_WITH_LEDGER();
+    QCOMPARE(data::UndoStep(file).kind, StepOutcome::Done);
+    COMPARE_SUMS_WITH_LEDGER();
 }
 
 void TestHistory::stepsAreUndoneNewestFirstAndRedoneOldestFirst()
