@@ -3,6 +3,7 @@
 #include "Changes.h"
 #include "WriteGuard.h"
 #include "store/Connection.h"
+#include "store/LedgerHistory.h"
 
 namespace data {
 namespace {
@@ -31,10 +32,12 @@ void insertEntry(store::Connection& db, const QString& ledger, const Entry& e)
     db.exec(QStringLiteral("INSERT INTO ") + ledger +
                 QStringLiteral(" ( 日付,収入,支出,単価,個数,金額,適用,支払 ) VALUES ( ?,?,?,?,?,?,?,? );"),
             {e.date, e.income, e.expense, e.unitPrice, e.quantity, e.amount, e.description, e.payment});
+    store::recordInsertedRow(db, ledger);
 }
 
 void deleteEntry(store::Connection& db, const QString& ledger, const Entry& e)
 {
+    store::recordRowsBefore(db, ledger, kIdentity, identityValues(e));
     db.exec(QStringLiteral("DELETE FROM ") + ledger + QStringLiteral(" WHERE ") + kIdentity + QStringLiteral(" ;"),
             identityValues(e));
 }
@@ -105,6 +108,7 @@ Changed AddMissingMasterNames(store::Connection& db, const ledger::CategoryNames
             db.exec(QStringLiteral("INSERT INTO ") + master + QStringLiteral(" ( ") + nameColumn +
                         QStringLiteral(",備考 ) VALUES ( ?,? );"),
                     {value, QStringLiteral("")});
+            store::recordInsertedRow(db, master);
             added.add(MasterChanged(kind));
         }
     }

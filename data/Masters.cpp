@@ -2,6 +2,7 @@
 
 #include "WriteGuard.h"
 #include "store/Connection.h"
+#include "store/LedgerHistory.h"
 #include "store/LedgerSummary.h"
 
 namespace data {
@@ -54,10 +55,12 @@ void MasterWrites::insert(const QString& name, const QString& remark)
     db_->exec(QStringLiteral("INSERT INTO ") + table_ + QStringLiteral(" ( ") + name_ +
                   QStringLiteral(",備考 ) VALUES ( ?,? );"),
               {name, remark});
+    store::recordInsertedRow(*db_, table_);
 }
 
 void MasterWrites::setRemark(const QString& name, const QString& remark)
 {
+    store::recordRowsBefore(*db_, table_, name_ + QStringLiteral("=?"), {name});
     db_->exec(QStringLiteral("UPDATE ") + table_ + QStringLiteral(" SET ") + name_ + QStringLiteral("=?,備考=? WHERE ") +
                   name_ + QStringLiteral("=? ;"),
               {name, remark, name});
@@ -100,6 +103,7 @@ void MasterWrites::remove(const QString& name, const QString& step)
 {
     WriteGuard w(*db_, file_, step);
     w.note(MasterChanged(kind_));
+    store::recordRowsBefore(*db_, table_, name_ + QStringLiteral("=?"), {name});
     db_->exec(QStringLiteral("DELETE FROM ") + table_ + QStringLiteral(" WHERE ") + name_ + QStringLiteral("=? ;"),
               {name});
     w.commit();

@@ -8,15 +8,6 @@ namespace {
 const QString kSettings = QStringLiteral("設定");
 }
 
-QStringList RecordedTables(const LedgerFile& file)
-{
-    QStringList tables{file.ledger()};
-    for (ledger::MasterKind kind : ledger::kMasterKinds)
-        tables << ledger::MasterTable(kind);
-    tables << kSettings;
-    return tables;
-}
-
 Changed ChangedByTable(const LedgerFile& file, const QString& table)
 {
     if (table == file.ledger())

@@ -2,6 +2,7 @@
 
 #include "WriteGuard.h"
 #include "store/Connection.h"
+#include "store/LedgerHistory.h"
 #include "store/Schema.h"
 
 namespace data {
@@ -34,6 +35,7 @@ void StoreColourScheme(const LedgerFile& file, const QStringList& values, const 
         store::Connection db(file.fileName);
         WriteGuard w(db, file, step);
         w.note(ColourSchemeChanged());
+        store::recordRowsBefore(db, QStringLiteral("設定"), QString());
         db.exec(QStringLiteral("UPDATE 設定 SET ") + assignments.join(QLatin1Char(',')) + QStringLiteral(" ;"), bound);
         w.commit();
     }

@@ -21,6 +21,7 @@
 #include "Changes.h"
 #include "LedgerFile.h"
 #include "store/Connection.h"
+#include "store/LedgerHistory.h"
 
 #include <optional>
 
@@ -42,9 +43,8 @@ public:
     void commit();
 
 private:
-    store::Connection& connection_;
     std::optional<store::Transaction> transaction_;
-    QString recordedLedger_;  // the ledger whose history records the step, if any
+    std::optional<store::HistoryStep> step_;  // the user's step recorded, if any
     Changed noted_;
 };
 

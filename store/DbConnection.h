@@ -22,6 +22,8 @@ struct sqlite3;
 
 namespace store {
 
+class HistoryStep;
+
 class Connection {
 public:
     // Opens an existing file for reading and writing.
@@ -53,6 +55,11 @@ public:
     sqlite3* handle() const;
     const QString& fileName() const { return fileName_; }
 
+    // The user's step whose rows the writes on this connection record
+    // (LedgerHistory.h), or none.
+    HistoryStep* recordedStep() const { return recordedStep_; }
+    void setRecordedStep(HistoryStep* step) { recordedStep_ = step; }
+
 private:
     friend void createDatabase(const QString&, const QString&, const std::function<void(Connection&)>&);
     struct CreateNew {};
@@ -62,6 +69,7 @@ private:
 
     QString fileName_;
     QString connectionName_;
+    HistoryStep* recordedStep_ = nullptr;
 };
 
 }  // namespace store

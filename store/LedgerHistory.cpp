@@ -4,14 +4,14 @@
 #include "IndexName.h"
 #include "QuotedName.h"
 
+#include <QHash>
+#include <QMutex>
 #include <QSqlQuery>
+
+#include <sqlite3.h>
 
 namespace store {
 namespace {
-
-// The temp table that holds the number of the step open on the connection;
-// the triggers record rows only while it holds one.
-const QString kOpenStep = QStringLiteral("履歴_記録中");
 
 // The history's own bookkeeping is part of the guard that opens and closes
 // the step, as BEGIN and COMMIT are: it is not counted among the
@@ -29,13 +29,6 @@ QSqlQuery run(Connection& c, const QString& sql, const QVariantList& values = {}
     return query;
 }
 
-QString literal(const QString& text)
-{
-    QString quoted = text;
-    quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
-}
-
 QString imageColumns(const char16_t* side, qsizetype count)
 {
     QStringList names;
@@ -44,11 +37,11 @@ QString imageColumns(const char16_t* side, qsizetype count)
     return names.join(QLatin1Char(','));
 }
 
-QString rowValues(const char* row, const QStringList& columns)
+QString rowValues(const QString& row, const QStringList& columns)
 {
     QStringList values;
     for (const QString& column : columns)
-        values << QLatin1String(row) + QLatin1Char('.') + quotedName(column);
+        values << row + QLatin1Char('.') + quotedName(column);
     return values.join(QLatin1Char(','));
 }
 
@@ -65,36 +58,25 @@ void createHistoryTables(Connection& c, const QString& ledgerTable)
                QStringLiteral(" ON ") + rows + QStringLiteral(" ( 番号 ) ;"));
 }
 
-// The three triggers that record the rows written to `table`.
-void createRecordingTriggers(Connection& c, const QString& ledgerTable, const QString& table)
+// The recorded tables' columns, read once a run for each file and table:
+// every step of an evening writes the same few tables, and reading the
+// columns again would cost each step a statement per table.
+QStringList knownColumns(Connection& c, const QString& table)
 {
-    const QStringList columns = tableColumns(c, table);
-    if (columns.size() > kHistoryImageColumns)
-        raise(QStringLiteral("履歴を記録できません"), table + QStringLiteral(" の列が多すぎます"));
-    const auto n = columns.size();
-    const QString head = QStringLiteral(" ON main.") + quotedName(table) + QStringLiteral(" BEGIN INSERT INTO ") +
-                         historyRowsTable(ledgerTable) + QStringLiteral(" (番号,表,行,前有,後有");
-    const QString tail = QStringLiteral(" FROM ") + kOpenStep + QStringLiteral("; END;");
-    const QString name = QStringLiteral("履歴_") + table;
-    run(c, QStringLiteral("CREATE TEMP TRIGGER ") + quotedName(name + QStringLiteral("_挿入")) +
-               QStringLiteral(" AFTER INSERT") + head + QLatin1Char(',') + imageColumns(u"後", n) +
-               QStringLiteral(") SELECT 番号,") + literal(table) + QStringLiteral(",NEW.rowid,0,1,") +
-               rowValues("NEW", columns) + tail);
-    run(c, QStringLiteral("CREATE TEMP TRIGGER ") + quotedName(name + QStringLiteral("_変更")) +
-               QStringLiteral(" AFTER UPDATE") + head + QLatin1Char(',') + imageColumns(u"前", n) + QLatin1Char(',') +
-               imageColumns(u"後", n) + QStringLiteral(") SELECT 番号,") + literal(table) +
-               QStringLiteral(",NEW.rowid,1,1,") + rowValues("OLD", columns) + QLatin1Char(',') +
-               rowValues("NEW", columns) + tail);
-    run(c, QStringLiteral("CREATE TEMP TRIGGER ") + quotedName(name + QStringLiteral("_削除")) +
-               QStringLiteral(" AFTER DELETE") + head + QLatin1Char(',') + imageColumns(u"前", n) +
-               QStringLiteral(") SELECT 番号,") + literal(table) + QStringLiteral(",OLD.rowid,1,0,") +
-               rowValues("OLD", columns) + tail);
-}
-
-bool recordingInPlace(Connection& c)
-{
-    return run(c, QStringLiteral("SELECT 1 FROM sqlite_temp_master WHERE type='table' AND name=? ;"), {kOpenStep})
-        .next();
+    static QMutex mutex;
+    static QHash<QString, QStringList> known;
+    const QString key = c.fileName() + QLatin1Char('\n') + table;
+    {
+        QMutexLocker lock(&mutex);
+        if (const auto found = known.constFind(key); found != known.cend())
+            return *found;
+    }
+    QStringList columns = tableColumns(c, table);
+    if (columns.isEmpty() || columns.size() > kHistoryImageColumns)
+        raise(QStringLiteral("履歴を記録できません"), table + QStringLiteral(" の列を写せません"));
+    QMutexLocker lock(&mutex);
+    known.insert(key, columns);
+    return columns;
 }
 
 }  // namespace
@@ -119,55 +101,99 @@ QStringList tableColumns(Connection& c, const QString& table)
     return columns;
 }
 
-void openHistoryStep(Connection& c, const QString& ledgerTable, const QStringList& recordedTables, const QString& name)
+HistoryStep::HistoryStep(Connection& c, const QString& ledgerTable, const QString& name)
+    : connection_(c), steps_(historyTable(ledgerTable)), rows_(historyRowsTable(ledgerTable))
 {
-    if (!recordingInPlace(c)) {
-        // Made inside the step's transaction: rolled back with it, they are
-        // made again by the next step.
+    // Made inside the step's transaction: rolled back with it, they are
+    // made again by the next step.
+    if (!historyInFile(c, ledgerTable))
         createHistoryTables(c, ledgerTable);
-        run(c, QStringLiteral("CREATE TEMP TABLE ") + kOpenStep + QStringLiteral(" ( 番号 INTEGER ) ;"));
-        for (const QString& table : recordedTables)
-            createRecordingTriggers(c, ledgerTable, table);
-    } else if (!historyInFile(c, ledgerTable)) {
-        // Another program took the history away since.
-        createHistoryTables(c, ledgerTable);
-    }
-    const QString steps = historyTable(ledgerTable);
     // The undone steps have the highest numbers: the new one comes after
     // them until its close drops them.
-    run(c, QStringLiteral("INSERT INTO ") + steps + QStringLiteral(" (番号,名前,取消) SELECT coalesce(max(番号),0)+1,?,0 FROM ") +
-               steps + QStringLiteral(" ;"),
+    run(c, QStringLiteral("INSERT INTO ") + steps_ + QStringLiteral(" (番号,名前,取消) SELECT coalesce(max(番号),0)+1,?,0 FROM ") +
+               steps_ + QStringLiteral(" ;"),
         {name});
-    run(c, QStringLiteral("DELETE FROM ") + kOpenStep + QStringLiteral(" ;"));
-    run(c, QStringLiteral("INSERT INTO ") + kOpenStep + QStringLiteral(" (番号) SELECT max(番号) FROM ") + steps +
-               QStringLiteral(" ;"));
+    number_ = sqlite3_last_insert_rowid(c.handle());
+    c.setRecordedStep(this);
 }
 
-void closeHistoryStep(Connection& c, const QString& ledgerTable)
+HistoryStep::~HistoryStep()
 {
-    const QString steps = historyTable(ledgerTable);
-    const QString rows = historyRowsTable(ledgerTable);
-    QSqlQuery open = run(c, QStringLiteral("SELECT 番号 FROM ") + kOpenStep + QStringLiteral(" ;"));
-    if (!open.next())
+    if (connection_.recordedStep() == this)
+        connection_.setRecordedStep(nullptr);
+}
+
+QStringList HistoryStep::columnsOf(const QString& table)
+{
+    if (!tables_.contains(table))
+        tables_ << table;
+    return knownColumns(connection_, table);
+}
+
+void recordRowsBefore(Connection& c, const QString& table, const QString& condition, const QVariantList& values)
+{
+    HistoryStep* step = c.recordedStep();
+    if (!step)
         return;
-    const qlonglong step = open.value(0).toLongLong();
-    open.finish();
-    run(c, QStringLiteral("DELETE FROM ") + kOpenStep + QStringLiteral(" ;"));
-    if (!run(c, QStringLiteral("SELECT 1 FROM ") + rows + QStringLiteral(" WHERE 番号=? LIMIT 1 ;"), {step}).next()) {
-        run(c, QStringLiteral("DELETE FROM ") + steps + QStringLiteral(" WHERE 番号=? ;"), {step});
+    const QStringList columns = step->columnsOf(table);
+    QVariantList bound{step->number_, table};
+    bound << values;
+    run(c, QStringLiteral("INSERT INTO ") + step->rows_ + QStringLiteral(" (番号,表,行,前有,後有,") +
+               imageColumns(u"前", columns.size()) + QStringLiteral(") SELECT ?,?,rowid,1,0,") +
+               rowValues(QStringLiteral("main.") + quotedName(table), columns) + QStringLiteral(" FROM main.") +
+               quotedName(table) +
+               (condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition) + QStringLiteral(" ;"),
+        bound);
+}
+
+void recordInsertedRow(Connection& c, const QString& table)
+{
+    HistoryStep* step = c.recordedStep();
+    if (!step)
+        return;
+    step->columnsOf(table);
+    run(c, QStringLiteral("INSERT INTO ") + step->rows_ + QStringLiteral(" (番号,表,行,前有,後有) VALUES (?,?,?,0,0) ;"),
+        {step->number_, table, static_cast<qlonglong>(sqlite3_last_insert_rowid(c.handle()))});
+}
+
+void HistoryStep::close()
+{
+    Connection& c = connection_;
+    c.setRecordedStep(nullptr);
+    for (const QString& table : std::as_const(tables_)) {
+        const QStringList columns = knownColumns(c, table);
+        QStringList after;
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            after << QStringLiteral("後") + QString::number(i + 1) + QStringLiteral("=t.") + quotedName(columns[i]);
+        run(c, QStringLiteral("UPDATE ") + rows_ + QStringLiteral(" AS h SET 後有=1,") + after.join(QLatin1Char(',')) +
+                   QStringLiteral(" FROM main.") + quotedName(table) +
+                   QStringLiteral(" AS t WHERE h.番号=? AND h.表=? AND t.rowid=h.行 ;"),
+            {number_, table});
+    }
+    if (!run(c, QStringLiteral("SELECT 1 FROM ") + rows_ + QStringLiteral(" WHERE 番号=? LIMIT 1 ;"), {number_}).next()) {
+        run(c, QStringLiteral("DELETE FROM ") + steps_ + QStringLiteral(" WHERE 番号=? ;"), {number_});
         return;
     }
-    run(c, QStringLiteral("DELETE FROM ") + rows + QStringLiteral(" WHERE 番号 IN (SELECT 番号 FROM ") + steps +
-               QStringLiteral(" WHERE 取消<>0) ;"));
-    run(c, QStringLiteral("DELETE FROM ") + steps + QStringLiteral(" WHERE 取消<>0 ;"));
-    QSqlQuery oldest = run(c, QStringLiteral("SELECT 番号 FROM ") + steps + QStringLiteral(" ORDER BY 番号 DESC LIMIT 1 OFFSET ") +
+    QSqlQuery held = run(c, QStringLiteral("SELECT count(*),coalesce(sum(取消<>0),0) FROM ") + steps_ + QStringLiteral(" ;"));
+    held.next();
+    const qlonglong count = held.value(0).toLongLong();
+    const qlonglong undone = held.value(1).toLongLong();
+    held.finish();
+    if (undone > 0) {
+        run(c, QStringLiteral("DELETE FROM ") + rows_ + QStringLiteral(" WHERE 番号 IN (SELECT 番号 FROM ") + steps_ +
+                   QStringLiteral(" WHERE 取消<>0) ;"));
+        run(c, QStringLiteral("DELETE FROM ") + steps_ + QStringLiteral(" WHERE 取消<>0 ;"));
+    }
+    if (count - undone <= kHistoryStepsKept)
+        return;
+    QSqlQuery oldest = run(c, QStringLiteral("SELECT 番号 FROM ") + steps_ + QStringLiteral(" ORDER BY 番号 DESC LIMIT 1 OFFSET ") +
                                   QString::number(kHistoryStepsKept - 1) + QStringLiteral(" ;"));
     if (!oldest.next())
         return;
     const qlonglong firstKept = oldest.value(0).toLongLong();
     oldest.finish();
-    run(c, QStringLiteral("DELETE FROM ") + rows + QStringLiteral(" WHERE 番号<? ;"), {firstKept});
-    run(c, QStringLiteral("DELETE FROM ") + steps + QStringLiteral(" WHERE 番号<? ;"), {firstKept});
+    run(c, QStringLiteral("DELETE FROM ") + rows_ + QStringLiteral(" WHERE 番号<? ;"), {firstKept});
+    run(c, QStringLiteral("DELETE FROM ") + steps_ + QStringLiteral(" WHERE 番号<? ;"), {firstKept});
 }
 
 }  // namespace store

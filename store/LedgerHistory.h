@@ -12,12 +12,18 @@
 //
 // The image columns have no declared type, so they hold every value as the
 // engine held it (a REAL to the last bit, a text as its bytes, a NULL as a
-// NULL). The steps are recorded by TEMP triggers on the recorded tables,
-// made on the connection that writes the step and writing only while a
-// step is open on it: another program's writes, and the program's writes
-// that are no step of a user (an undo, a conversion, the work table), are
-// never recorded. The tables are made by the first step that needs them,
-// so a file without a history simply starts one.
+// NULL). The tables are made by the first step that needs them, so a file
+// without a history simply starts one.
+//
+// A step is recorded by the data layer's own writes, in the action's
+// transaction: before a statement changes or deletes rows, the rows it
+// names are copied as they are (recordRowsBefore); after an insert, its
+// rowid is noted (recordInsertedRow); when the step closes, every row it
+// touched is copied again as the step leaves it. Nothing is added to the
+// file's schema or to a connection's, so opening the file costs nothing
+// more, another program's writes are never recorded, and neither are the
+// program's writes that are no step of a user (an undo, a conversion, the
+// work table).
 #include "Connection.h"
 
 #include <QString>
@@ -39,17 +45,44 @@ bool historyInFile(Connection& connection, const QString& ledgerTable);
 // The names of the columns of `table`, in their order.
 QStringList tableColumns(Connection& connection, const QString& table);
 
-// Opens a step named `name` inside the caller's transaction: the history's
-// tables and the connection's triggers on `recordedTables` are made when
-// missing, and every row written to those tables from now on is recorded
-// under the step until closeHistoryStep().
-void openHistoryStep(Connection& connection, const QString& ledgerTable, const QStringList& recordedTables,
-                     const QString& name);
+// A user's step named `name`, recorded on `connection` from its making to
+// close(), inside the caller's transaction. A step left without close()
+// (the action failed) records nothing more and is rolled back with the
+// transaction.
+class HistoryStep {
+public:
+    HistoryStep(Connection& connection, const QString& ledgerTable, const QString& name);
+    ~HistoryStep();
+    HistoryStep(const HistoryStep&) = delete;
+    HistoryStep& operator=(const HistoryStep&) = delete;
 
-// Ends the recording of the open step, still inside the caller's
-// transaction. A step that wrote nothing leaves no trace; otherwise the
-// undone steps, which can no longer be made again, are dropped, and so are
-// the oldest steps past kHistoryStepsKept.
-void closeHistoryStep(Connection& connection, const QString& ledgerTable);
+    // Copies the rows as the step leaves them. A step that wrote nothing
+    // leaves no trace; otherwise the undone steps, which can no longer be
+    // made again, are dropped, and so are the oldest past kHistoryStepsKept.
+    void close();
+
+private:
+    friend void recordRowsBefore(Connection&, const QString&, const QString&, const QVariantList&);
+    friend void recordInsertedRow(Connection&, const QString&);
+    // The columns of `table`, which the step now counts among those it wrote.
+    QStringList columnsOf(const QString& table);
+
+    Connection& connection_;
+    QString steps_;
+    QString rows_;
+    qlonglong number_ = 0;
+    QStringList tables_;  // the tables the step wrote to, in the order first written
+};
+
+// Before a statement updates or deletes the rows of `table` that
+// `condition` (an expression on its columns, with `values` bound to its
+// '?' placeholders; empty for every row) names: records them as they are,
+// when a step is recorded on the connection.
+void recordRowsBefore(Connection& connection, const QString& table, const QString& condition,
+                      const QVariantList& values = {});
+
+// After a statement inserted one row into `table`: records that the row
+// was not there before, when a step is recorded on the connection.
+void recordInsertedRow(Connection& connection, const QString& table);
 
 }  // namespace store

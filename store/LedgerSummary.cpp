@@ -1,5 +1,6 @@
 #include "LedgerSummary.h"
 
+#include "LedgerHistory.h"
 #include "QuotedName.h"
 
 #include <QHash>
@@ -396,11 +397,12 @@ void renameInLedger(Connection& c, const QString& ledgerTable, const QString& co
 {
     // A blank `from` names the entries without a value too.
     const bool withoutValue = from.trimmed().isEmpty();
-    QString sql = QStringLiteral("UPDATE ") + ledgerTable + QStringLiteral(" SET ") + column +
-                  QStringLiteral("=? WHERE ") + column + QStringLiteral("=?");
+    QString condition = column + QStringLiteral("=?");
     if (withoutValue)
-        sql += QStringLiteral(" OR ") + column + QStringLiteral(" IS NULL");
-    sql += QStringLiteral(" ;");
+        condition += QStringLiteral(" OR ") + column + QStringLiteral(" IS NULL");
+    const QString sql = QStringLiteral("UPDATE ") + ledgerTable + QStringLiteral(" SET ") + column +
+                        QStringLiteral("=? WHERE ") + condition + QStringLiteral(" ;");
+    recordRowsBefore(c, ledgerTable, condition, {from});
 
     // A group by name gets the rows of `from` whole when they are all the
     // rows the statement changes and neither name is empty: the rows then

@@ -24,6 +24,7 @@
 #include "data/WriteGuard.h"
 #include "logic/entry/LedgerListing.h"
 #include "store/Connection.h"
+#include "store/LedgerHistory.h"
 #include "interaction/Interaction.h"
 
 #include <QCoreApplication>
@@ -125,6 +126,7 @@ int main(int argc, char** argv)
             store::Connection db(ledgerFile());
             data::WriteGuard w(db, ledger::SharedLedgerFile(), "登録 20270101 held 1");
             db.exec("INSERT INTO ルバノ3 VALUES ('20270101','','peer',1,1,1,'held','')");
+            store::recordInsertedRow(db, "ルバノ3");
             ready();
             waitForLine();
             w.commit();
