@@ -102,18 +102,24 @@ QStringList tableColumns(Connection& c, const QString& table)
 }
 
 HistoryStep::HistoryStep(Connection& c, const QString& ledgerTable, const QString& name)
-    : connection_(c), steps_(historyTable(ledgerTable)), rows_(historyRowsTable(ledgerTable))
+    : connection_(c), steps_(historyTable(ledgerTable)), rows_(historyRowsTable(ledgerTable)), name_(name)
 {
-    // Made inside the step's transaction: rolled back with it, they are
-    // made again by the next step.
-    if (!historyInFile(c, ledgerTable))
-        createHistoryTables(c, ledgerTable);
     // The undone steps have the highest numbers: the new one comes after
     // them until its close drops them.
-    run(c, QStringLiteral("INSERT INTO ") + steps_ + QStringLiteral(" (番号,名前,取消) SELECT coalesce(max(番号),0)+1,?,0 FROM ") +
-               steps_ + QStringLiteral(" ;"),
-        {name});
-    number_ = sqlite3_last_insert_rowid(c.handle());
+    const QString held = QStringLiteral("SELECT coalesce(max(番号),0),coalesce(sum(取消<>0),0),count(*) FROM ") +
+                         steps_ + QStringLiteral(" ;");
+    QSqlQuery q(c.database());
+    if (!q.exec(held)) {
+        // Made inside the step's transaction: rolled back with it, they are
+        // made again by the next step.
+        createHistoryTables(c, ledgerTable);
+        q = run(c, held);
+    }
+    q.next();
+    number_ = q.value(0).toLongLong() + 1;
+    undone_ = q.value(1).toLongLong();
+    kept_ = q.value(2).toLongLong() - undone_;
+    q.finish();
     c.setRecordedStep(this);
 }
 
@@ -144,6 +150,7 @@ void recordRowsBefore(Connection& c, const QString& table, const QString& condit
                quotedName(table) +
                (condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition) + QStringLiteral(" ;"),
         bound);
+    step->recorded_ += sqlite3_changes(c.handle());
 }
 
 void recordInsertedRow(Connection& c, const QString& table)
@@ -154,12 +161,17 @@ void recordInsertedRow(Connection& c, const QString& table)
     step->columnsOf(table);
     run(c, QStringLiteral("INSERT INTO ") + step->rows_ + QStringLiteral(" (番号,表,行,前有,後有) VALUES (?,?,?,0,0) ;"),
         {step->number_, table, static_cast<qlonglong>(sqlite3_last_insert_rowid(c.handle()))});
+    ++step->recorded_;
 }
 
 void HistoryStep::close()
 {
     Connection& c = connection_;
     c.setRecordedStep(nullptr);
+    // A step that wrote nothing leaves no trace, and leaves the steps
+    // undone to be made again.
+    if (recorded_ == 0)
+        return;
     for (const QString& table : std::as_const(tables_)) {
         const QStringList columns = knownColumns(c, table);
         QStringList after;
@@ -170,30 +182,19 @@ void HistoryStep::close()
                    QStringLiteral(" AS t WHERE h.番号=? AND h.表=? AND t.rowid=h.行 ;"),
             {number_, table});
     }
-    if (!run(c, QStringLiteral("SELECT 1 FROM ") + rows_ + QStringLiteral(" WHERE 番号=? LIMIT 1 ;"), {number_}).next()) {
-        run(c, QStringLiteral("DELETE FROM ") + steps_ + QStringLiteral(" WHERE 番号=? ;"), {number_});
-        return;
-    }
-    QSqlQuery held = run(c, QStringLiteral("SELECT count(*),coalesce(sum(取消<>0),0) FROM ") + steps_ + QStringLiteral(" ;"));
-    held.next();
-    const qlonglong count = held.value(0).toLongLong();
-    const qlonglong undone = held.value(1).toLongLong();
-    held.finish();
-    if (undone > 0) {
+    run(c, QStringLiteral("INSERT INTO ") + steps_ + QStringLiteral(" (番号,名前,取消) VALUES (?,?,0) ;"), {number_, name_});
+    if (undone_ > 0) {
         run(c, QStringLiteral("DELETE FROM ") + rows_ + QStringLiteral(" WHERE 番号 IN (SELECT 番号 FROM ") + steps_ +
                    QStringLiteral(" WHERE 取消<>0) ;"));
         run(c, QStringLiteral("DELETE FROM ") + steps_ + QStringLiteral(" WHERE 取消<>0 ;"));
     }
-    if (count - undone <= kHistoryStepsKept)
+    if (kept_ + 1 <= kHistoryStepsKept)
         return;
-    QSqlQuery oldest = run(c, QStringLiteral("SELECT 番号 FROM ") + steps_ + QStringLiteral(" ORDER BY 番号 DESC LIMIT 1 OFFSET ") +
-                                  QString::number(kHistoryStepsKept - 1) + QStringLiteral(" ;"));
-    if (!oldest.next())
-        return;
-    const qlonglong firstKept = oldest.value(0).toLongLong();
-    oldest.finish();
-    run(c, QStringLiteral("DELETE FROM ") + rows_ + QStringLiteral(" WHERE 番号<? ;"), {firstKept});
-    run(c, QStringLiteral("DELETE FROM ") + steps_ + QStringLiteral(" WHERE 番号<? ;"), {firstKept});
+    run(c, QStringLiteral("DELETE FROM ") + steps_ + QStringLiteral(" WHERE 番号<(SELECT 番号 FROM ") + steps_ +
+               QStringLiteral(" ORDER BY 番号 DESC LIMIT 1 OFFSET ") + QString::number(kHistoryStepsKept - 1) +
+               QStringLiteral(") ;"));
+    run(c, QStringLiteral("DELETE FROM ") + rows_ + QStringLiteral(" WHERE 番号<(SELECT min(番号) FROM ") + steps_ +
+               QStringLiteral(") ;"));
 }
 
 }  // namespace store

@@ -56,9 +56,10 @@ public:
     HistoryStep(const HistoryStep&) = delete;
     HistoryStep& operator=(const HistoryStep&) = delete;
 
-    // Copies the rows as the step leaves them. A step that wrote nothing
-    // leaves no trace; otherwise the undone steps, which can no longer be
-    // made again, are dropped, and so are the oldest past kHistoryStepsKept.
+    // Copies the rows as the step leaves them and adds the step to the
+    // history. The undone steps, which can no longer be made again, are
+    // dropped, and so are the oldest past kHistoryStepsKept. A step that
+    // wrote nothing leaves no trace.
     void close();
 
 private:
@@ -70,7 +71,11 @@ private:
     Connection& connection_;
     QString steps_;
     QString rows_;
+    QString name_;
     qlonglong number_ = 0;
+    qlonglong undone_ = 0;    // the steps undone before this one
+    qlonglong kept_ = 0;      // the steps done before this one
+    qlonglong recorded_ = 0;  // the rows recorded so far
     QStringList tables_;  // the tables the step wrote to, in the order first written
 };
 
