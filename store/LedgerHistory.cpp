@@ -4,8 +4,6 @@
 #include "IndexName.h"
 #include "QuotedName.h"
 
-#include <QHash>
-#include <QMutex>
 #include <QSqlQuery>
 
 #include <sqlite3.h>
@@ -58,24 +56,25 @@ void createHistoryTables(Connection& c, const QString& ledgerTable)
                QStringLiteral(" ON ") + rows + QStringLiteral(" ( 番号 ) ;"));
 }
 
-// The recorded tables' columns, read once a run for each file and table:
-// every step of an evening writes the same few tables, and reading the
-// columns again would cost each step a statement per table.
-QStringList knownColumns(Connection& c, const QString& table)
+// The columns of a recorded table, from the engine's own description of a
+// statement reading it (prepared, never run): the table's schema is parsed
+// already, so this costs no statement of its own.
+QStringList recordedColumns(Connection& c, const QString& table)
 {
-    static QMutex mutex;
-    static QHash<QString, QStringList> known;
-    const QString key = c.fileName() + QLatin1Char('\n') + table;
-    {
-        QMutexLocker lock(&mutex);
-        if (const auto found = known.constFind(key); found != known.cend())
-            return *found;
+    const QByteArray sql = (QStringLiteral("SELECT * FROM main.") + quotedName(table)).toUtf8();
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(c.handle(), sql.constData(), static_cast<int>(sql.size()), &statement, nullptr) !=
+        SQLITE_OK) {
+        const QString why = QString::fromUtf8(sqlite3_errmsg(c.handle()));
+        sqlite3_finalize(statement);
+        raise(QStringLiteral("履歴を記録できません"), why);
     }
-    QStringList columns = tableColumns(c, table);
-    if (columns.isEmpty() || columns.size() > kHistoryImageColumns)
-        raise(QStringLiteral("履歴を記録できません"), table + QStringLiteral(" の列を写せません"));
-    QMutexLocker lock(&mutex);
-    known.insert(key, columns);
+    QStringList columns;
+    for (int i = 0; i < sqlite3_column_count(statement); ++i)
+        columns << QString::fromUtf8(sqlite3_column_name(statement, i));
+    sqlite3_finalize(statement);
+    if (columns.size() > kHistoryImageColumns)
+        raise(QStringLiteral("履歴を記録できません"), table + QStringLiteral(" の列が多すぎます"));
     return columns;
 }
 
@@ -131,9 +130,11 @@ HistoryStep::~HistoryStep()
 
 QStringList HistoryStep::columnsOf(const QString& table)
 {
-    if (!tables_.contains(table))
-        tables_ << table;
-    return knownColumns(connection_, table);
+    for (const auto& [written, columns] : tables_)
+        if (written == table)
+            return columns;
+    tables_.push_back({table, recordedColumns(connection_, table)});
+    return tables_.back().second;
 }
 
 void recordRowsBefore(Connection& c, const QString& table, const QString& condition, const QVariantList& values)
@@ -172,8 +173,7 @@ void HistoryStep::close()
     // undone to be made again.
     if (recorded_ == 0)
         return;
-    for (const QString& table : std::as_const(tables_)) {
-        const QStringList columns = knownColumns(c, table);
+    for (const auto& [table, columns] : tables_) {
         QStringList after;
         for (qsizetype i = 0; i < columns.size(); ++i)
             after << QStringLiteral("後") + QString::number(i + 1) + QStringLiteral("=t.") + quotedName(columns[i]);

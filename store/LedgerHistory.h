@@ -29,6 +29,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+#include <vector>
+
 namespace store {
 
 // The widest table recorded (設定) has ten columns.
@@ -76,7 +79,8 @@ private:
     qlonglong undone_ = 0;    // the steps undone before this one
     qlonglong kept_ = 0;      // the steps done before this one
     qlonglong recorded_ = 0;  // the rows recorded so far
-    QStringList tables_;  // the tables the step wrote to, in the order first written
+    // The tables the step wrote to, in the order first written, with their columns.
+    std::vector<std::pair<QString, QStringList>> tables_;
 };
 
 // Before a statement updates or deletes the rows of `table` that
