@@ -425,7 +425,7 @@ void TestUndoScreens::entryStepTakenBackAndMadeAgain()
     }
     const QStringList after = ledgerRows();
     QVERIFY2(after != before, qPrintable(ui_->shown.join('/')));
-    QCOMPARE(ui::LoadedScreen<EntryScreen>(), s_);
+    QVERIFY(ui::LoadedScreen<EntryScreen>() == s_);
     // The action itself leaves the totals emptied.
     QCOMPARE(testing::totals(*s_), kNoTotals);
     const QStringList fields = entryRowTexts();
@@ -450,7 +450,7 @@ void TestUndoScreens::entryStepTakenBackAndMadeAgain()
     QCOMPARE(ledgerRows(), before);
     // The same screen relisted, as after the action: the totals emptied,
     // the fields as they were.
-    QCOMPARE(entryShowsTheFile(), s_);
+    QVERIFY2(entryShowsTheFile() == s_, "the entry screen was not relisted in place");
     QCOMPARE(testing::totals(*s_), kNoTotals);
     QCOMPARE(entryRowTexts(), fields);
     // 計算 totals the file as it was at the start (the sums: a register
@@ -467,7 +467,7 @@ void TestUndoScreens::entryStepTakenBackAndMadeAgain()
 
     QVERIFY(stepBy(redoBy, false));
     QCOMPARE(ledgerRows(), after);
-    QCOMPARE(entryShowsTheFile(), s_);
+    QVERIFY2(entryShowsTheFile() == s_, "the entry screen was not relisted in place");
     QCOMPARE(testing::totals(*s_), kNoTotals);
     QCOMPARE(entryRowTexts(), fields);
     click(s_->Command8);
@@ -509,7 +509,7 @@ void TestUndoScreens::entryStepUndoneUnderAnotherScreen()
     QStringList shown = listItems(list->List1);
     shown.sort();
     QCOMPARE(shown, expenseMaster());
-    QCOMPARE(entryShowsTheFile(), s_);
+    QVERIFY2(entryShowsTheFile() == s_, "the entry screen was not relisted in place");
     QCOMPARE(testing::totals(*s_), kNoTotals);
     QCOMPARE(entryRowTexts(), fields);
 }
