@@ -141,6 +141,8 @@ private slots:
     void undoOfAChangedRowIsRefused_data();
     void undoOfAChangedRowIsRefused();
     void newActionAfterAnUndoGreysTheRedo();
+    void keysOfAnItemRunItWhileTheMenuIsOpen_data();
+    void keysOfAnItemRunItWhileTheMenuIsOpen();
     void menuShowsAStepNameAsItStands_data();
     void menuShowsAStepNameAsItStands();
 
@@ -777,6 +779,60 @@ void TestUndoScreens::newActionAfterAnUndoGreysTheRedo()
     settle();
     QCOMPARE(ledgerRows(), rows);
     QVERIFY(ui_->shown.isEmpty());
+}
+
+void TestUndoScreens::keysOfAnItemRunItWhileTheMenuIsOpen_data()
+{
+    QTest::addColumn<bool>("byMenuKey");  // else Shift+F10
+    QTest::addRow("Menu key") << true;
+    QTest::addRow("Shift+F10") << false;
+}
+
+void TestUndoScreens::keysOfAnItemRunItWhileTheMenuIsOpen()
+{
+    // The menu shows each item's keys beside it: pressed while it is open
+    // (the menu has the keyboard then), they close it and run the item.
+    QFETCH(bool, byMenuKey);
+    const QStringList before = ledgerRows();
+    registerAnEntry();
+    const QStringList registered = ledgerRows();
+    QVERIFY(registered != before);
+    const auto openByKey = [&] {
+        if (byMenuKey)
+            pressChord(Qt::Key_Menu);
+        else
+            pressChord(Qt::Key_F10, Qt::ShiftModifier);
+        return openMenu();
+    };
+
+    QMenu* menu = openByKey();
+    QVERIFY(menu);
+    QTest::keyClick(menu, Qt::Key_Z, Qt::ControlModifier);
+    settle();
+    QVERIFY(!openMenu());
+    QCOMPARE(ledgerRows(), before);
+
+    s_ = active<EntryScreen>();
+    QVERIFY(s_);
+    menu = openByKey();
+    QVERIFY(menu);
+    QTest::keyClick(menu, Qt::Key_Y, Qt::ControlModifier);
+    settle();
+    QVERIFY(!openMenu());
+    QCOMPARE(ledgerRows(), registered);
+
+    // A greyed item's keys do nothing, and leave the menu open.
+    s_ = active<EntryScreen>();
+    QVERIFY(s_);
+    menu = openByKey();
+    QVERIFY(menu);
+    QCOMPARE(menuItems(menu).at(1), "やり直し (greyed)");
+    QTest::keyClick(menu, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    settle();
+    QCOMPARE(openMenu(), menu);
+    QCOMPARE(ledgerRows(), registered);
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QVERIFY(!openMenu());
 }
 
 void TestUndoScreens::menuShowsAStepNameAsItStands_data()

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QScreen>
 #include <QShortcut>
@@ -89,6 +90,9 @@ void CommandMenu::fill()
         menu_->setObjectName(QStringLiteral("CommandMenu"));
         menu_->setAccessibleName(QString::fromUtf16(kCommandMenuName));
         menu_->setToolTipsVisible(true);
+        // An open menu has the keyboard to itself, so the screen's
+        // shortcuts do not see the keys shown beside the items.
+        menu_->installEventFilter(this);
     }
     menu_->clear();
     for (const Command& command : commands_) {
@@ -108,8 +112,8 @@ void CommandMenu::fill()
             item->setWhatsThis(text);
         }
         item->setEnabled(subject.has_value());
-        // Shown beside the item; the screen's own shortcuts run it, so the
-        // item's is only for the menu itself while it is open.
+        // Shown beside the item; the screen's own shortcuts run it, and
+        // while the menu is open its key filter (eventFilter) does.
         if (!command.shortcuts.isEmpty()) {
             item->setShortcut(command.shortcuts.first());
             item->setShortcutContext(Qt::WidgetShortcut);
@@ -119,6 +123,26 @@ void CommandMenu::fill()
         // command that loads its screen anew leaves no menu behind.
         connect(item, &QAction::triggered, this, [run = command.run] { run(); });
     }
+}
+
+bool CommandMenu::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != menu_ || event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const QKeySequence pressed(QKeyCombination(chordModifiers(key->modifiers()), Qt::Key(key->key())));
+    const QList<QAction*> items = menu_->actions();
+    for (std::size_t i = 0; i < commands_.size() && i < static_cast<std::size_t>(items.size()); ++i) {
+        if (!commands_[i].shortcuts.contains(pressed))
+            continue;
+        // A greyed item's keys do nothing; the menu stays as it is.
+        if (items[static_cast<qsizetype>(i)]->isEnabled()) {
+            menu_->hide();
+            commands_[i].run();
+        }
+        return true;
+    }
+    return false;
 }
 
 void CommandMenu::popup(const QPoint& globalPos)

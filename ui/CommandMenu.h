@@ -69,6 +69,9 @@ public:
     // The menu as last opened (nullptr before the first time).
     QMenu* menu() const { return menu_.data(); }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void fill();
 
