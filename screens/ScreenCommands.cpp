@@ -3,6 +3,8 @@
 #include "app/Failure.h"
 #include "logic/LedgerCommands.h"
 
+#include <QScopedValueRollback>
+
 #include <utility>
 
 namespace ledger {
@@ -19,19 +21,32 @@ std::function<std::optional<QString>()> guardedSubject(std::optional<QString> (*
     };
 }
 
-std::function<void()> guardedRun(void (*run)())
+std::optional<QString> replayedStep;
+
+// An undo or redo, with the name of its step kept for the screens that
+// hear it. The name is asked first, as the menu asks it.
+std::function<void()> guardedReplay(std::optional<QString> (*subject)(), void (*replay)())
 {
-    return [run] { RunHandler(run); };
+    return [subject, replay] {
+        RunHandler([&] {
+            const QScopedValueRollback replaying(replayedStep, subject());
+            replay();
+        });
+    };
 }
 
 }  // namespace
+
+std::optional<QString> StepBeingReplayed() { return replayedStep; }
 
 void OfferScreenCommands(ui::Screen& screen)
 {
     // One line per command: its name, its keys, what it names now, what it does.
     screen.setCommands({
-        {QStringLiteral("元に戻す"), {ui::undoKeys()}, guardedSubject(StepToUndo), guardedRun(UndoLastStep)},
-        {QStringLiteral("やり直し"), ui::redoKeys(), guardedSubject(StepToRedo), guardedRun(RedoLastStep)},
+        {QStringLiteral("元に戻す"), {ui::undoKeys()}, guardedSubject(StepToUndo),
+         guardedReplay(StepToUndo, UndoLastStep)},
+        {QStringLiteral("やり直し"), ui::redoKeys(), guardedSubject(StepToRedo),
+         guardedReplay(StepToRedo, RedoLastStep)},
     });
 }
 

@@ -3,10 +3,21 @@
 // buttons of its panel.
 #include "ui/Screen.h"
 
+#include <QString>
+
+#include <optional>
+
 namespace ledger {
 
 // Gives `screen` the list of commands below, each run under the failure
 // policy.
 void OfferScreenCommands(ui::Screen& screen);
+
+// While an undo or redo of these commands runs (and so while the screens
+// hear what it changed), the name of the step it takes back or makes
+// again, as the menu named it; nothing at every other time. A screen that
+// follows an action of its own in its own way (the entry screen after its
+// register, change or delete) follows the step's undo and redo the same way.
+std::optional<QString> StepBeingReplayed();
 
 }  // namespace ledger

@@ -31,9 +31,11 @@ using testing::chooseMenuItem;
 using testing::clickItem;
 using testing::listItems;
 using testing::menuItems;
+using testing::menuItemsRead;
 using testing::openMenu;
 using testing::pressChord;
 using testing::settle;
+using testing::tooltipOverItem;
 
 namespace {
 
@@ -44,6 +46,7 @@ const std::vector<Entry> kFixture = {
 };
 
 const QStringList kEmptyMenu = {"元に戻す (greyed)", "やり直し (greyed)"};
+const QStringList kNoTotals(6, QString());
 
 void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
 
@@ -123,8 +126,12 @@ private slots:
     void menuOpensOnEveryScreen_data();
     void menuOpensOnEveryScreen();
     void rightClickChoosesNoRow();
+    void keyOpensTheMenuAtTheCurrentRow_data();
+    void keyOpensTheMenuAtTheCurrentRow();
     void entryStepTakenBackAndMadeAgain_data();
     void entryStepTakenBackAndMadeAgain();
+    void entryStepUndoneUnderAnotherScreen_data();
+    void entryStepUndoneUnderAnotherScreen();
     void masterStepTakenBackAndMadeAgain_data();
     void masterStepTakenBackAndMadeAgain();
     void colourStoreTakenBackAndMadeAgain_data();
@@ -134,6 +141,10 @@ private slots:
     void undoOfAChangedRowIsRefused_data();
     void undoOfAChangedRowIsRefused();
     void newActionAfterAnUndoGreysTheRedo();
+    void keysOfAnItemRunItWhileTheMenuIsOpen_data();
+    void keysOfAnItemRunItWhileTheMenuIsOpen();
+    void menuShowsAStepNameAsItStands_data();
+    void menuShowsAStepNameAsItStands();
 
 private:
     // Every ledger row as one text, sorted.
@@ -144,6 +155,8 @@ private:
     // entries.
     EntryScreen* entryShowsTheFile();
     void registerAnEntry();
+    // The entry row's and the period row's texts, in the order of the tabs.
+    QStringList entryRowTexts() const;
 
     std::unique_ptr<LedgerFixture> f_;
     std::unique_ptr<ScriptedInteraction> ui_;
@@ -201,6 +214,15 @@ EntryScreen* TestUndoScreens::entryShowsTheFile()
         return nullptr;
     }
     return s;
+}
+
+QStringList TestUndoScreens::entryRowTexts() const
+{
+    QStringList texts;
+    for (const ui::TextBox* t : {s_->Text1, s_->Text4, s_->Text5, s_->Text2, s_->Text3, s_->Text6, s_->Text7,
+                                 s_->Text9, s_->Text8, s_->Text10, s_->Text11, s_->Text12, s_->Text13})
+        texts << t->text();
+    return texts << s_->Label1->text();
 }
 
 void TestUndoScreens::registerAnEntry()
@@ -321,6 +343,57 @@ void TestUndoScreens::rightClickChoosesNoRow()
     QCOMPARE(masters->List1->selectedIndex(), -1);
 }
 
+void TestUndoScreens::keyOpensTheMenuAtTheCurrentRow_data()
+{
+    QTest::addColumn<QString>("on");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("row");
+    QTest::addRow("grid, Menu key, last row") << "grid" << int(Qt::Key_Menu) << 2;
+    QTest::addRow("grid, Shift+F10, first row") << "grid" << int(Qt::Key_F10) << 0;
+    QTest::addRow("master list, Menu key, last row") << "list" << int(Qt::Key_Menu) << 1;
+    QTest::addRow("master list, Shift+F10, first row") << "list" << int(Qt::Key_F10) << 0;
+}
+
+void TestUndoScreens::keyOpensTheMenuAtTheCurrentRow()
+{
+    // Opened by a key on a grid or a list, the menu is over the row the
+    // keys act on, not somewhere in the middle of the control.
+    QFETCH(QString, on);
+    QFETCH(int, key);
+    QFETCH(int, row);
+    QRect rowOnDisplay;
+    if (on == "grid") {
+        testing::chooseRow(s_->DBGrid1, row);
+        QVERIFY(s_->DBGrid1->hasFocus());
+        QCOMPARE(s_->DBGrid1->currentIndex().row(), row);
+        const QRect cell = s_->DBGrid1->visualRect(s_->DBGrid1->currentIndex());
+        rowOnDisplay = QRect(s_->DBGrid1->viewport()->mapToGlobal(QPoint(0, cell.top())),
+                             QSize(s_->DBGrid1->viewport()->width(), cell.height()));
+    } else {
+        click(s_->Command3[2]);
+        MasterListScreen* list = active<MasterListScreen>();
+        QVERIFY(list);
+        QVERIFY(row < list->List1->count());
+        clickItem(list->List1, row);
+        QVERIFY(list->List1->hasFocus());
+        const QRect item = list->List1->visualRect(list->List1->model()->index(row, 0));
+        rowOnDisplay = QRect(list->List1->viewport()->mapToGlobal(item.topLeft()), item.size());
+    }
+    pressChord(key, key == Qt::Key_F10 ? Qt::ShiftModifier : Qt::NoModifier);
+    QMenu* menu = openMenu();
+    QVERIFY(menu);
+    QVERIFY2(rowOnDisplay.contains(menu->pos()),
+             qPrintable(QStringLiteral("menu at %1,%2, row at %3,%4 %5x%6")
+                           .arg(menu->pos().x())
+                           .arg(menu->pos().y())
+                           .arg(rowOnDisplay.x())
+                           .arg(rowOnDisplay.y())
+                           .arg(rowOnDisplay.width())
+                           .arg(rowOnDisplay.height())));
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QVERIFY(!openMenu());
+}
+
 void TestUndoScreens::entryStepTakenBackAndMadeAgain_data()
 {
     QTest::addColumn<int>("mode");  // 0 登録, 1 変更, 2 削除
@@ -354,8 +427,10 @@ void TestUndoScreens::entryStepTakenBackAndMadeAgain()
     }
     const QStringList after = ledgerRows();
     QVERIFY2(after != before, qPrintable(ui_->shown.join('/')));
-    s_ = ui::LoadedScreen<EntryScreen>();
-    QVERIFY(s_);
+    QVERIFY(ui::LoadedScreen<EntryScreen>() == s_);
+    // The action itself leaves the totals emptied.
+    QCOMPARE(testing::totals(*s_), kNoTotals);
+    const QStringList fields = entryRowTexts();
 
     // The menu names the step.
     const std::optional<QString> step = data::UndoStepName(ledger::SharedLedgerFile());
@@ -369,12 +444,22 @@ void TestUndoScreens::entryStepTakenBackAndMadeAgain()
     QCOMPARE(menuItems(menu), (QStringList{"元に戻す: " + *step, "やり直し (greyed)"}));
     QTest::keyClick(menu, Qt::Key_Escape);
 
+    // Totals made before the undo, so that the undo has them to empty.
+    click(s_->Command8);
+    const QStringList totalsAfter = testing::totals(*s_);
+    QVERIFY(!totalsAfter.first().isEmpty());
     QVERIFY(stepBy(undoBy, true));
     QCOMPARE(ledgerRows(), before);
-    s_ = entryShowsTheFile();
-    QVERIFY(s_);
-    // Loaded anew on the file as it was at the start: the same totals.
-    QCOMPARE(testing::totals(*s_), totalsBefore);
+    // The same screen relisted, as after the action: the totals emptied,
+    // the fields as they were.
+    QVERIFY2(entryShowsTheFile() == s_, "the entry screen was not relisted in place");
+    QCOMPARE(testing::totals(*s_), kNoTotals);
+    QCOMPARE(entryRowTexts(), fields);
+    // 計算 totals the file as it was at the start (the sums: a register
+    // widened the period to its day, which the undo leaves as a delete
+    // does, so the averages per day may differ).
+    click(s_->Command8);
+    QCOMPARE(testing::totals(*s_).mid(2), totalsBefore.mid(2));
     QVERIFY(QTest::qWaitForWindowActive(s_));
     menu = menuByKey();
     QVERIFY(menu);
@@ -384,11 +469,51 @@ void TestUndoScreens::entryStepTakenBackAndMadeAgain()
 
     QVERIFY(stepBy(redoBy, false));
     QCOMPARE(ledgerRows(), after);
-    s_ = entryShowsTheFile();
-    QVERIFY(s_);
+    QVERIFY2(entryShowsTheFile() == s_, "the entry screen was not relisted in place");
+    QCOMPARE(testing::totals(*s_), kNoTotals);
+    QCOMPARE(entryRowTexts(), fields);
+    click(s_->Command8);
+    QCOMPARE(testing::totals(*s_), totalsAfter);
     QCOMPARE(data::UndoStepName(ledger::SharedLedgerFile()), step);
     QCOMPARE(data::RedoStepName(ledger::SharedLedgerFile()), std::nullopt);
     QVERIFY(ui_->shown.size() <= 1);  // the question before a change or delete
+}
+
+void TestUndoScreens::entryStepUndoneUnderAnotherScreen_data()
+{
+    QTest::addColumn<Way>("undoBy");
+    QTest::addRow("Ctrl+Z") << Way::CtrlZ;
+    QTest::addRow("menu") << Way::Menu;
+}
+
+void TestUndoScreens::entryStepUndoneUnderAnotherScreen()
+{
+    // A register taken back on the master list shown over the entry
+    // screen: the list stays on top, the entry screen below is relisted
+    // with its totals emptied and its fields kept, as after its own action.
+    QFETCH(Way, undoBy);
+    const QStringList before = ledgerRows();
+    registerAnEntry();
+    QVERIFY(ledgerRows() != before);
+    click(s_->Command8);
+    QVERIFY(!testing::totals(*s_).first().isEmpty());
+    const QStringList fields = entryRowTexts();
+    click(s_->Command3[2]);
+    MasterListScreen* list = active<MasterListScreen>();
+    QVERIFY(list);
+
+    QVERIFY(stepBy(undoBy, true));
+    QCOMPARE(ledgerRows(), before);
+    // The list, reloaded without the name the register added, stays on top.
+    list = active<MasterListScreen>();
+    QVERIFY(list);
+    QCOMPARE(QApplication::activeWindow(), list);
+    QStringList shown = listItems(list->List1);
+    shown.sort();
+    QCOMPARE(shown, expenseMaster());
+    QVERIFY2(entryShowsTheFile() == s_, "the entry screen was not relisted in place");
+    QCOMPARE(testing::totals(*s_), kNoTotals);
+    QCOMPARE(entryRowTexts(), fields);
 }
 
 void TestUndoScreens::masterStepTakenBackAndMadeAgain_data()
@@ -654,6 +779,106 @@ void TestUndoScreens::newActionAfterAnUndoGreysTheRedo()
     settle();
     QCOMPARE(ledgerRows(), rows);
     QVERIFY(ui_->shown.isEmpty());
+}
+
+void TestUndoScreens::keysOfAnItemRunItWhileTheMenuIsOpen_data()
+{
+    QTest::addColumn<bool>("byMenuKey");  // else Shift+F10
+    QTest::addRow("Menu key") << true;
+    QTest::addRow("Shift+F10") << false;
+}
+
+void TestUndoScreens::keysOfAnItemRunItWhileTheMenuIsOpen()
+{
+    // The menu shows each item's keys beside it: pressed while it is open
+    // (the menu has the keyboard then), they close it and run the item.
+    QFETCH(bool, byMenuKey);
+    const QStringList before = ledgerRows();
+    registerAnEntry();
+    const QStringList registered = ledgerRows();
+    QVERIFY(registered != before);
+    const auto openByKey = [&] {
+        if (byMenuKey)
+            pressChord(Qt::Key_Menu);
+        else
+            pressChord(Qt::Key_F10, Qt::ShiftModifier);
+        return openMenu();
+    };
+
+    QMenu* menu = openByKey();
+    QVERIFY(menu);
+    QTest::keyClick(menu, Qt::Key_Z, Qt::ControlModifier);
+    settle();
+    QVERIFY(!openMenu());
+    QCOMPARE(ledgerRows(), before);
+
+    s_ = active<EntryScreen>();
+    QVERIFY(s_);
+    menu = openByKey();
+    QVERIFY(menu);
+    QTest::keyClick(menu, Qt::Key_Y, Qt::ControlModifier);
+    settle();
+    QVERIFY(!openMenu());
+    QCOMPARE(ledgerRows(), registered);
+
+    // A greyed item's keys do nothing, and leave the menu open.
+    s_ = active<EntryScreen>();
+    QVERIFY(s_);
+    menu = openByKey();
+    QVERIFY(menu);
+    QCOMPARE(menuItems(menu).at(1), "やり直し (greyed)");
+    QTest::keyClick(menu, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    settle();
+    QCOMPARE(openMenu(), menu);
+    QCOMPARE(ledgerRows(), registered);
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QVERIFY(!openMenu());
+}
+
+void TestUndoScreens::menuShowsAStepNameAsItStands_data()
+{
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<bool>("elided");
+    QTest::addRow("short") << "ｶﾞｿﾘﾝ" << false;
+    QTest::addRow("an ampersand, no mnemonic") << "ｶﾞｿﾘﾝ&ｵｲﾙ" << false;
+    QTest::addRow("wider than the display") << QString(400, QChar(u'ｱ')) << true;
+    QTest::addRow("wider than the display, with an ampersand") << "&" + QString(400, QChar(u'ｲ')) << true;
+}
+
+void TestUndoScreens::menuShowsAStepNameAsItStands()
+{
+    QFETCH(QString, description);
+    QFETCH(bool, elided);
+    testing::fillEntry(*s_, {.income = "", .expense = "ｸﾙﾏ", .price = "5055", .quantity = "1",
+                             .description = description, .payment = "ｹﾞﾝｷﾝ"});
+    click(s_->Command2);
+    settle();
+    const std::optional<QString> step = data::UndoStepName(ledger::SharedLedgerFile());
+    QVERIFY(step);
+    QCOMPARE(*step, "登録 20261220 " + description + " 5055");
+    const QString whole = "元に戻す: " + *step;
+
+    QMenu* menu = menuByKey();
+    QVERIFY(menu);
+    QVERIFY(menu->isVisible());
+    const QRect display = menu->screen()->availableGeometry();
+    QVERIFY2(menu->width() <= display.width(), qPrintable(QString::number(menu->width())));
+    QVERIFY(display.contains(menu->geometry()));
+    const QString read = menuItemsRead(menu).at(0);
+    if (!elided) {
+        QCOMPARE(read, whole);
+        QCOMPARE(tooltipOverItem(menu, 0), QString());
+    } else {
+        // The start (the command, the date) and the end (the amount) stay.
+        QVERIFY2(read.startsWith("元に戻す: 登録 20261220 ") && read.endsWith(" 5055") && read.contains(u'…') &&
+                     read.size() < whole.size(),
+                 qPrintable(read));
+        // The whole name where the pointer rests and under What's This.
+        QCOMPARE(menu->actions().at(0)->whatsThis(), whole);
+        QCOMPARE(tooltipOverItem(menu, 0), whole);
+    }
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QVERIFY(!openMenu());
 }
 
 QTEST_MAIN(TestUndoScreens)

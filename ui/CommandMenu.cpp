@@ -1,7 +1,11 @@
 #include "CommandMenu.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QScreen>
 #include <QShortcut>
 #include <QWidget>
 
@@ -12,6 +16,23 @@ namespace {
 Qt::KeyboardModifiers chordModifiers(Qt::KeyboardModifiers modifiers)
 {
     return modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+}
+
+// The widest an item's text may be: a step's name can be as long as the
+// names and remark typed into it, and a menu wider than the display would
+// be cut off at its edge. Room is left for the shortcut shown beside it.
+int widestItemText(const QWidget* screen)
+{
+    const QScreen* display = screen->screen();
+    const int width = display ? display->availableGeometry().width() : 1024;
+    return width / 2;
+}
+
+// A text as a menu item shows it as it stands: "&" marks no mnemonic.
+QString literalItemText(const QString& text)
+{
+    QString literal = text;
+    return literal.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
 }  // namespace
@@ -68,16 +89,31 @@ void CommandMenu::fill()
         menu_ = new QMenu(screen_);
         menu_->setObjectName(QStringLiteral("CommandMenu"));
         menu_->setAccessibleName(QString::fromUtf16(kCommandMenuName));
+        menu_->setToolTipsVisible(true);
+        // An open menu has the keyboard to itself, so the screen's
+        // shortcuts do not see the keys shown beside the items.
+        menu_->installEventFilter(this);
     }
     menu_->clear();
     for (const Command& command : commands_) {
         const std::optional<QString> subject = command.subject ? command.subject() : QString();
         const QString text =
             subject && !subject->isEmpty() ? QStringLiteral("%1: %2").arg(command.name, *subject) : command.name;
-        QAction* item = menu_->addAction(text);
+        // A name too long for the display keeps its start and its end (the
+        // command and the amount); the whole of it is the item's tooltip,
+        // status tip and What's This (the toolkit's menu items have no
+        // accessible description of their own).
+        const QString shown =
+            QFontMetrics(menu_->font()).elidedText(text, Qt::ElideMiddle, widestItemText(screen_));
+        QAction* item = menu_->addAction(literalItemText(shown));
+        if (shown != text) {
+            item->setToolTip(text);
+            item->setStatusTip(text);
+            item->setWhatsThis(text);
+        }
         item->setEnabled(subject.has_value());
-        // Shown beside the item; the screen's own shortcuts run it, so the
-        // item's is only for the menu itself while it is open.
+        // Shown beside the item; the screen's own shortcuts run it, and
+        // while the menu is open its key filter (eventFilter) does.
         if (!command.shortcuts.isEmpty()) {
             item->setShortcut(command.shortcuts.first());
             item->setShortcutContext(Qt::WidgetShortcut);
@@ -87,6 +123,26 @@ void CommandMenu::fill()
         // command that loads its screen anew leaves no menu behind.
         connect(item, &QAction::triggered, this, [run = command.run] { run(); });
     }
+}
+
+bool CommandMenu::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != menu_ || event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const QKeySequence pressed(QKeyCombination(chordModifiers(key->modifiers()), Qt::Key(key->key())));
+    const QList<QAction*> items = menu_->actions();
+    for (std::size_t i = 0; i < commands_.size() && i < static_cast<std::size_t>(items.size()); ++i) {
+        if (!commands_[i].shortcuts.contains(pressed))
+            continue;
+        // A greyed item's keys do nothing; the menu stays as it is.
+        if (items[static_cast<qsizetype>(i)]->isEnabled()) {
+            menu_->hide();
+            commands_[i].run();
+        }
+        return true;
+    }
+    return false;
 }
 
 void CommandMenu::popup(const QPoint& globalPos)
@@ -101,9 +157,18 @@ void CommandMenu::popupAtFocus()
     if (!focused || !focused->isVisible())
         focused = screen_;
     // Below the control's top-left corner, inside it, as a keyboard's menu
-    // opens over what it is about.
-    const QRect box = focused->rect();
-    popup(focused->mapToGlobal(QPoint(box.left() + box.width() / 4, box.top() + box.height() / 2)));
+    // opens over what it is about: in a grid or a list, its current row
+    // when that is in sight.
+    QWidget* over = focused;
+    QRect box = focused->rect();
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(focused)) {
+        const QRect current = view->visualRect(view->currentIndex());
+        if (current.isValid() && view->viewport()->rect().intersects(current)) {
+            over = view->viewport();
+            box = current.intersected(view->viewport()->rect());
+        }
+    }
+    popup(over->mapToGlobal(QPoint(box.left() + box.width() / 4, box.top() + box.height() / 2)));
 }
 
 }  // namespace ui

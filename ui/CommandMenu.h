@@ -3,10 +3,11 @@
 // redo, and whatever is added later), gathered in one context menu per
 // screen. The panel itself stays as it is: the menu opens by a right click
 // on the panel, the grid or a list (a text box keeps the toolkit's own menu
-// of its text), by the Menu key and by Shift+F10 (at the focused control),
-// and every command also runs by its shortcuts while its screen is the
-// active one. A screen shown over others has its own menu and shortcuts;
-// the screens below it take no keys while it is open.
+// of its text), by the Menu key and by Shift+F10 (at the focused control,
+// in a grid or a list at its current row), and every command also runs by
+// its shortcuts while its screen is the active one. A screen shown over
+// others has its own menu and shortcuts; the screens below it take no keys
+// while it is open.
 //
 // A text box being typed in keeps its own text undo: the keys of undo and
 // redo are the box's while it has text edits of its own to take back or
@@ -39,7 +40,10 @@ struct Command {
     // a text shown after the name ("元に戻す: 登録 20261220 ｶﾞｿﾘﾝ 5055"),
     // an empty text for a command that names nothing, and nothing at all
     // when it cannot run now (the item is shown greyed, its name alone).
-    // Left unset, the command is always available and names nothing.
+    // Left unset, the command is always available and names nothing. The
+    // text is shown as it stands ("&" marks no mnemonic); one too wide for
+    // half the display is shortened in the middle, the whole of it in the
+    // item's tooltip.
     std::function<std::optional<QString>()> subject;
     // What it does. A shortcut pressed when the command cannot run runs it
     // all the same: it has to do nothing then.
@@ -64,6 +68,9 @@ public:
 
     // The menu as last opened (nullptr before the first time).
     QMenu* menu() const { return menu_.data(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fill();

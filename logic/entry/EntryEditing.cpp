@@ -67,12 +67,22 @@ std::optional<EntryValues> tidiedEntryToDelete(data::EntryWrites& db, const Entr
     return tidied;
 }
 
+// The words the entry row's steps begin with, one per mode. A master's
+// step begins with the master's name, the colour scheme's with "配色".
+constexpr const char16_t* kStepWords[] = {u"登録", u"変更", u"削除"};
+
 // The name the history gives the action on the entry of `texts`: its word,
 // then the date, description and amount as the entry row shows them.
-QString stepName(const char16_t* word, const std::array<QString, 8>& texts)
+QString stepName(EntryMode mode, const std::array<QString, 8>& texts)
 {
-    return QString::fromUtf16(word) + QLatin1Char(' ') + texts[0] + QLatin1Char(' ') + texts[6] + QLatin1Char(' ') +
-           texts[5];
+    return QString::fromUtf16(kStepWords[mode]) + QLatin1Char(' ') + texts[0] + QLatin1Char(' ') + texts[6] +
+           QLatin1Char(' ') + texts[5];
+}
+
+void emptyTotals(EntryForm& f)
+{
+    for (ui::Caption* label : f.totals)
+        label->setText(QString());
 }
 
 }  // namespace
@@ -111,10 +121,23 @@ void WidenPeriod(EntryForm& f, const QString& date)
     }
 }
 
+bool IsEntryRowStep(const QString& name)
+{
+    for (const char16_t* word : kStepWords)
+        if (name.startsWith(QString::fromUtf16(word) + QLatin1Char(' ')))
+            return true;
+    return false;
+}
+
+void ListAfterEntryRowStep(EntryForm& f)
+{
+    emptyTotals(f);
+    ListWithFilterBoxes(f);
+}
+
 void ApplyEntryAction(EntryForm& f)
 {
-    for (ui::Caption* label : f.totals)
-        label->setText(QString());
+    emptyTotals(f);
     // A date to be stored must be a real day: an unchecked one would sort,
     // total and chart wrongly. The refusal comes before every other check,
     // and the focus goes back to the date as typed, to be mended there.
@@ -152,7 +175,7 @@ void ApplyEntryAction(EntryForm& f)
                 // The period is widened only once the entry is in the file,
                 // so a write that fails (a full disk, a file in use) leaves
                 // the period as it was.
-                db.insert(entry, stepName(u"登録", texts));
+                db.insert(entry, stepName(Register, texts));
                 WidenPeriod(f, entry.date);
             }
             break;
@@ -163,7 +186,7 @@ void ApplyEntryAction(EntryForm& f)
             } else if (!db.exists(selected)) {
                 ui::interaction().message(QStringLiteral("変更するするﾃﾞｰﾀがﾘｽﾄにありません"));
             } else if (ui::interaction().question(QStringLiteral("変更してよろしいですか?"))) {
-                db.replace(selected, entry, stepName(u"変更", texts));
+                db.replace(selected, entry, stepName(Change, texts));
                 WidenPeriod(f, entry.date);
             }
             break;
@@ -173,7 +196,7 @@ void ApplyEntryAction(EntryForm& f)
             if (!exists) {
                 ui::interaction().message(QStringLiteral("削除するするﾃﾞｰﾀがﾘｽﾄにありません"));
             } else if (ui::interaction().question(QStringLiteral("削除してよろしいですか?"))) {
-                db.remove(entry, stepName(u"削除", texts));
+                db.remove(entry, stepName(Delete, texts));
             }
             break;
         }

@@ -35,6 +35,17 @@ void WidenPeriod(EntryForm& form, const QString& date);
 // by the mode that is on; lists again and moves the focus after every outcome.
 void ApplyEntryAction(EntryForm& form);
 
+// Whether the history's step of this name is one of the entry row's own
+// actions (a register, change or delete of an entry), as ApplyEntryAction
+// names them; a master's or the colour scheme's step is not.
+bool IsEntryRowStep(const QString& stepName);
+
+// What the screen shows once one of the entry row's steps is taken back or
+// made again, as after the action itself: the totals emptied, the listing
+// made again with the period and the filter boxes as they stand, the fields
+// and the focus left as they are.
+void ListAfterEntryRowStep(EntryForm& form);
+
 // A row chosen in the grid, given by its eight display texts: copied into the
 // fields and SelectedEntry. In mode "登録" the typed date stays.
 void LoadSelectedRow(EntryForm& form, const QStringList& rowTexts);

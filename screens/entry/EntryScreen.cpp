@@ -33,11 +33,20 @@ bool entryRowWriting = false;
 // The screen shows the ledger's entries in the stored colours: a write of
 // another screen that changes either loads it anew (unloaded and shown
 // again, so every field starts afresh), the scheme read back between the
-// two.
+// two. An undo or redo leaves the screen as the step's own action did: the
+// entry row's register, change or delete relists with the totals emptied
+// and the fields kept; a master's change of a name or a colour store loads
+// it anew, as those actions do.
 void followWrite(const data::Changed& changed)
 {
     if (entryRowWriting || !(changed.entries || changed.colourScheme))
         return;
+    EntryScreen* shown = ui::LoadedScreen<EntryScreen>();
+    const std::optional<QString> step = StepBeingReplayed();
+    if (shown && step && IsEntryRowStep(*step) && !changed.colourScheme) {
+        ListAfterEntryRowStep(shown->form());
+        return;
+    }
     ui::UnloadScreen<EntryScreen>();
     if (changed.colourScheme)
         LoadColourScheme();

@@ -12,6 +12,7 @@
 #include "ui/ListBox.h"
 
 #include <QAbstractItemModel>
+#include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -242,6 +243,26 @@ inline QStringList menuItems(const QMenu* menu)
     for (const QAction* a : menu->actions())
         out << (a->isEnabled() ? a->text() : a->text() + QStringLiteral(" (greyed)"));
     return out;
+}
+
+// Each item of a menu as a screen reader reads it: its accessible name.
+inline QStringList menuItemsRead(QMenu* menu)
+{
+    QStringList out;
+    QAccessibleInterface* items = QAccessible::queryAccessibleInterface(menu);
+    for (int i = 0; items && i < items->childCount(); ++i)
+        out << items->child(i)->text(QAccessible::Name);
+    return out;
+}
+
+// What a menu's tooltip says over its item, asked as the window system asks
+// when the pointer rests there; empty when no tooltip is up.
+inline QString tooltipOverItem(QMenu* menu, int item)
+{
+    const QPoint at = menu->actionGeometry(menu->actions().at(item)).center();
+    QHelpEvent help(QEvent::ToolTip, at, menu->mapToGlobal(at));
+    QApplication::sendEvent(menu, &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
 
 // Chooses the item of the open menu whose text starts with `prefix` as a
