@@ -151,6 +151,70 @@ std::optional<QString> changedRow(store::Connection& db, const LedgerFile& file,
     return rowTitle(file, table, columns, image);
 }
 
+// The unique indexes of `table` whose keys are all columns, each as the
+// conditions that find a row of the table with the same key as the
+// replay's row `d` becomes: compared in the index's own collation, so that
+// two names the index holds for one are found as one. A NULL equals
+// nothing, as in the index. A partial index is taken as if it held every
+// row, which can refuse a replay the engine would have let through, never
+// the other way round.
+QStringList uniqueKeyMatches(store::Connection& db, const QString& table, const QStringList& columns)
+{
+    QStringList indexes;
+    for (store::Query q = db.select(QStringLiteral("SELECT name FROM pragma_index_list(?) WHERE \"unique\" ;"), {table});
+         !q.atEnd(); q.next())
+        indexes << q.value(0).toString();
+    QStringList matches;
+    for (const QString& index : indexes) {
+        QStringList terms;
+        bool onColumns = true;
+        for (store::Query k = db.select(
+                 QStringLiteral("SELECT name,coll FROM pragma_index_xinfo(?) WHERE key ORDER BY seqno ;"), {index});
+             !k.atEnd(); k.next()) {
+            const auto i = columns.indexOf(k.value(0).toString());
+            if (k.value(0).isNull() || i < 0) {
+                onColumns = false;
+                break;
+            }
+            terms << QStringLiteral("x.") + store::quotedName(columns[i]) + QStringLiteral("=d.的") +
+                         QString::number(i + 1) + QStringLiteral(" COLLATE ") + store::quotedName(k.value(1).toString());
+        }
+        if (onColumns && !terms.isEmpty())
+            matches << terms.join(QStringLiteral(" AND "));
+    }
+    return matches;
+}
+
+// The first row of `table` outside the replay whose key in a unique index
+// a row the replay writes would take too (another copy of the program or
+// another tool registered the name again since): the replay would break
+// the index, and is refused before anything is written. The rows of the
+// replay itself leave or take their keys together, as in the file the
+// step found or left.
+std::optional<QString> rowWithSameKey(store::Connection& db, const LedgerFile& file, const QString& table,
+                                      const QStringList& columns)
+{
+    const QStringList matches = uniqueKeyMatches(db, table, columns);
+    QStringList values;
+    for (const QString& column : columns)
+        values << QStringLiteral("x.") + store::quotedName(column);
+    for (const QString& match : matches) {
+        store::Query q = db.select(QStringLiteral("SELECT ") + values.join(QLatin1Char(',')) + QStringLiteral(" FROM temp.") +
+                                       kReplay + QStringLiteral(" d JOIN main.") + store::quotedName(table) +
+                                       QStringLiteral(" x ON ") + match +
+                                       QStringLiteral(" WHERE d.表=? AND d.的有 AND x.rowid NOT IN (SELECT 行 FROM temp.") +
+                                       kReplay + QStringLiteral(" WHERE 表=?) LIMIT 1 ;"),
+                                   {table, table});
+        if (q.atEnd())
+            continue;
+        QVariantList image;
+        for (int i = 0; i < columns.size(); ++i)
+            image << q.value(i);
+        return rowTitle(file, table, columns, image);
+    }
+    return std::nullopt;
+}
+
 // Makes the rows of `table` what the replay says they become.
 void applyRows(store::Connection& db, const QString& table, const QStringList& columns)
 {
@@ -202,6 +266,11 @@ int rowCount(store::Connection& db, const QString& table)
         .toInt();
 }
 
+QString refusal(Direction direction)
+{
+    return direction == Direction::Back ? QStringLiteral("元に戻せません: ") : QStringLiteral("やり直せません: ");
+}
+
 StepOutcome replay(const LedgerFile& file, Direction direction)
 {
     // The screens follow once the file is closed again, as after the
@@ -224,12 +293,12 @@ StepOutcome replay(const LedgerFile& file, Direction direction)
         QList<QStringList> columns;
         for (const QString& table : tables) {
             columns << store::tableColumns(db, table);
-            if (const auto row = changedRow(db, file, table, columns.back())) {
-                const QString what = direction == Direction::Back ? QStringLiteral("元に戻せません: ")
-                                                                  : QStringLiteral("やり直せません: ");
-                return {StepOutcome::Refused, what + *row + QStringLiteral(" の行がその後変更されています")};
-            }
+            if (const auto row = changedRow(db, file, table, columns.back()))
+                return {StepOutcome::Refused, refusal(direction) + *row + QStringLiteral(" の行がその後変更されています")};
         }
+        for (qsizetype i = 0; i < tables.size(); ++i)
+            if (const auto row = rowWithSameKey(db, file, tables[i], columns[i]))
+                return {StepOutcome::Refused, refusal(direction) + *row + QStringLiteral(" の行がその後登録されています")};
         for (qsizetype i = 0; i < tables.size(); ++i) {
             if (tables[i] == file.ledger() && rowCount(db, tables[i]) > kEntriesByTrigger) {
                 // Many entries (a change of name moves thousands) would each
