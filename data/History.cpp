@@ -10,6 +10,9 @@
 
 #include <QStringList>
 
+#include <span>
+#include <vector>
+
 namespace data {
 namespace {
 
@@ -74,16 +77,20 @@ void fillReplay(store::Connection& db, const LedgerFile& file, qlonglong step, D
             QStringLiteral(" ( 表 TEXT,行 INTEGER,期有 INTEGER,") + images(u"期", n) + QStringLiteral(",的有 INTEGER,") +
             images(u"的", n) + QStringLiteral(",PRIMARY KEY (表,行) ) ;"));
     db.exec(QStringLiteral("DELETE FROM temp.") + kReplay + QStringLiteral(" ;"));
+    // The step's rows in the order of the replay (the newest first for an
+    // undo): the first one of a table and rowid gives what the row must
+    // be now, each later one what it becomes, so the last one is left.
+    // One pass in the rows' order, without grouping them first.
     const bool back = direction == Direction::Back;
-    const QString expected = back ? QStringLiteral("z.後有,") + prefixed(QStringLiteral("z."), u"後", n)
-                                  : QStringLiteral("a.前有,") + prefixed(QStringLiteral("a."), u"前", n);
-    const QString target = back ? QStringLiteral("a.前有,") + prefixed(QStringLiteral("a."), u"前", n)
-                                : QStringLiteral("z.後有,") + prefixed(QStringLiteral("z."), u"後", n);
-    const QString rows = store::historyRowsTable(file.ledger());
-    db.exec(QStringLiteral("INSERT INTO temp.") + kReplay + QStringLiteral(" SELECT g.表,g.行,") + expected +
-                QLatin1Char(',') + target + QStringLiteral(" FROM (SELECT 表,行,min(連番) AS f,max(連番) AS l FROM ") +
-                rows + QStringLiteral(" WHERE 番号=? GROUP BY 表,行) g JOIN ") + rows +
-                QStringLiteral(" a ON a.連番=g.f JOIN ") + rows + QStringLiteral(" z ON z.連番=g.l ;"),
+    const QString expected = back ? QStringLiteral("後有,") + images(u"後", n) : QStringLiteral("前有,") + images(u"前", n);
+    const QString target = back ? QStringLiteral("前有,") + images(u"前", n) : QStringLiteral("後有,") + images(u"後", n);
+    QStringList becomes{QStringLiteral("的有=excluded.的有")};
+    for (int i = 1; i <= n; ++i)
+        becomes << QStringLiteral("的%1=excluded.的%1").arg(i);
+    db.exec(QStringLiteral("INSERT INTO temp.") + kReplay + QStringLiteral(" SELECT 表,行,") + expected + QLatin1Char(',') +
+                target + QStringLiteral(" FROM ") + store::historyRowsTable(file.ledger()) +
+                QStringLiteral(" WHERE 番号=? ORDER BY 連番") + (back ? QStringLiteral(" DESC") : QString()) +
+                QStringLiteral(" ON CONFLICT (表,行) DO UPDATE SET ") + becomes.join(QLatin1Char(',')) + QStringLiteral(" ;"),
             {step});
 }
 
@@ -94,14 +101,6 @@ QStringList replayedTables(store::Connection& db)
          !q.atEnd(); q.next())
         tables << q.value(0).toString();
     return tables;
-}
-
-// Whether two values are the same as the engine holds them: of the same
-// type, texts byte by byte.
-QString sameValue(const QString& x, const QString& y)
-{
-    return QStringLiteral("typeof(") + x + QStringLiteral(")=typeof(") + y + QStringLiteral(") AND ") + x +
-           QStringLiteral(" IS ") + y + QStringLiteral(" COLLATE BINARY");
 }
 
 // What names a row in a message: an entry by its date, description and
@@ -121,34 +120,74 @@ QString rowTitle(const LedgerFile& file, const QString& table, const QStringList
     return table + QLatin1Char(' ') + (image.isEmpty() ? QString() : image[0].toString());
 }
 
-// The first row of `table` that is no longer as the step's replay expects
-// it: present where it must be absent, absent or different where it must
-// be as the step left it. The values are compared as the engine holds
-// them: of the same type, texts byte by byte.
-std::optional<QString> changedRow(store::Connection& db, const LedgerFile& file, const QString& table,
-                                  const QStringList& columns)
+// Whether two values are the same as the engine holds them: of the same
+// type, texts and blobs byte by byte.
+bool same(const store::RowValue& x, const store::RowValue& y)
 {
-    QStringList same;
-    for (int i = 0; i < columns.size(); ++i) {
-        const QString x = QStringLiteral("x.") + store::quotedName(columns[i]);
-        const QString d = QStringLiteral("d.期") + QString::number(i + 1);
-        same << sameValue(x, d);
+    using Type = store::RowValue::Type;
+    const Type type = x.type();
+    if (type != y.type())
+        return false;
+    switch (type) {
+    case Type::Null: return true;
+    case Type::Integer: return x.variant().toLongLong() == y.variant().toLongLong();
+    case Type::Real: return x.real() == y.real();
+    case Type::Text: return x.bytes() == y.bytes();
+    case Type::Blob: return x.variant().toByteArray() == y.variant().toByteArray();
     }
+    return false;
+}
+
+// What one pass over a table's rows of the replay finds.
+struct TableCheck {
+    // The first row that is no longer as the replay expects it: present
+    // where it must be absent, absent or different where it must be as
+    // the step left it.
+    std::optional<QString> changedRow;
+    // The columns some row that stays takes another value in.
+    std::vector<bool> changedColumns;
+};
+
+// The replay's rows of `table` beside the table's rows of the same rowid,
+// compared in one pass.
+TableCheck checkRows(store::Connection& db, const LedgerFile& file, const QString& table, const QStringList& columns)
+{
     const int n = static_cast<int>(columns.size());
-    store::Query q = db.select(
-        QStringLiteral("SELECT d.期有,") + prefixed(QStringLiteral("d."), u"期", n) + QStringLiteral(",d.的有,") +
-            prefixed(QStringLiteral("d."), u"的", n) + QStringLiteral(" FROM temp.") + kReplay +
-            QStringLiteral(" d LEFT JOIN main.") + store::quotedName(table) +
-            QStringLiteral(" x ON x.rowid=d.行 WHERE d.表=? AND NOT (CASE WHEN d.期有 THEN x.rowid IS NOT NULL AND ") +
-            same.join(QStringLiteral(" AND ")) + QStringLiteral(" ELSE x.rowid IS NULL END) LIMIT 1 ;"),
-        {table});
-    if (q.atEnd())
-        return std::nullopt;
-    QVariantList image;
-    const int from = q.value(0).toBool() ? 1 : n + 2;
-    for (int i = 0; i < n; ++i)
-        image << q.value(from + i);
-    return rowTitle(file, table, columns, image);
+    TableCheck check;
+    check.changedColumns.assign(static_cast<size_t>(n), false);
+    QStringList present;
+    for (const QString& column : columns)
+        present << QStringLiteral("x.") + store::quotedName(column);
+    // Per row: 期有, 期1..n, 的有, 的1..n, whether the row is there, its values.
+    const int expected = 1, target = n + 2, there = 2 * n + 2, now = 2 * n + 3;
+    db.forEachRow(QStringLiteral("d.期有,") + prefixed(QStringLiteral("d."), u"期", n) + QStringLiteral(",d.的有,") +
+                      prefixed(QStringLiteral("d."), u"的", n) + QStringLiteral(",x.rowid IS NOT NULL,") +
+                      present.join(QLatin1Char(',')),
+                  QStringLiteral("FROM temp.") + kReplay + QStringLiteral(" d LEFT JOIN main.") + store::quotedName(table) +
+                      QStringLiteral(" x ON x.rowid=d.行 WHERE d.表=?"),
+                  {table}, [&](std::span<const store::RowValue> v) {
+                      const bool mustBeThere = v[0].real() != 0;
+                      const bool becomes = v[static_cast<size_t>(target - 1)].real() != 0;
+                      bool asLeft = v[static_cast<size_t>(there)].real() != 0;
+                      if (asLeft == mustBeThere && mustBeThere)
+                          for (int i = 0; i < n && asLeft; ++i)
+                              asLeft = same(v[static_cast<size_t>(expected + i)], v[static_cast<size_t>(now + i)]);
+                      else
+                          asLeft = asLeft == mustBeThere;
+                      if (!asLeft && !check.changedRow) {
+                          QVariantList image;
+                          const int from = mustBeThere ? expected : target;
+                          for (int i = 0; i < n; ++i)
+                              image << v[static_cast<size_t>(from + i)].variant();
+                          check.changedRow = rowTitle(file, table, columns, image);
+                      }
+                      if (mustBeThere && becomes)
+                          for (int i = 0; i < n; ++i)
+                              if (!check.changedColumns[static_cast<size_t>(i)] &&
+                                  !same(v[static_cast<size_t>(expected + i)], v[static_cast<size_t>(target + i)]))
+                                  check.changedColumns[static_cast<size_t>(i)] = true;
+                  });
+    return check;
 }
 
 // The unique indexes of `table` whose keys are all columns, each as the
@@ -215,31 +254,22 @@ std::optional<QString> rowWithSameKey(store::Connection& db, const LedgerFile& f
     return std::nullopt;
 }
 
-// Makes the rows of `table` what the replay says they become.
-void applyRows(store::Connection& db, const QString& table, const QStringList& columns)
+// Makes the rows of `table` what the replay says they become. Only the
+// columns some row takes another value in are set: an index whose columns
+// are not set is left alone, so a step that changed one column of many
+// entries is taken back through that column's indexes alone.
+void applyRows(store::Connection& db, const QString& table, const QStringList& columns,
+               const std::vector<bool>& changedColumns)
 {
     const QString target = QStringLiteral("main.") + store::quotedName(table);
     const int n = static_cast<int>(columns.size());
     QStringList quoted;
-    QStringList differs;
+    QStringList assignments;
     for (int i = 0; i < n; ++i) {
         quoted << store::quotedName(columns[i]);
-        differs << QStringLiteral("max(NOT (") + sameValue(QStringLiteral("期") + QString::number(i + 1),
-                                                           QStringLiteral("的") + QString::number(i + 1)) +
-                       QStringLiteral("))");
+        if (changedColumns[static_cast<size_t>(i)])
+            assignments << quoted.back() + QStringLiteral("=d.的") + QString::number(i + 1);
     }
-    // Only the columns some row takes another value in are set: an index
-    // whose columns are not set is left alone, so a step that changed one
-    // column of many entries is taken back through that column's indexes
-    // alone.
-    QStringList assignments;
-    store::Query changed = db.select(QStringLiteral("SELECT ") + differs.join(QLatin1Char(',')) +
-                                         QStringLiteral(" FROM temp.") + kReplay +
-                                         QStringLiteral(" WHERE 表=? AND 期有 AND 的有 ;"),
-                                     {table});
-    for (int i = 0; i < n; ++i)
-        if (changed.value(i).toInt() == 1)
-            assignments << quoted[i] + QStringLiteral("=d.的") + QString::number(i + 1);
     db.exec(QStringLiteral("DELETE FROM ") + target + QStringLiteral(" WHERE rowid IN (SELECT 行 FROM temp.") + kReplay +
                 QStringLiteral(" WHERE 表=? AND 期有 AND NOT 的有) ;"),
             {table});
@@ -252,6 +282,17 @@ void applyRows(store::Connection& db, const QString& table, const QStringList& c
                 QStringLiteral(") SELECT 行,") + images(u"的", n) + QStringLiteral(" FROM temp.") + kReplay +
                 QStringLiteral(" WHERE 表=? AND NOT 期有 AND 的有 ORDER BY 行 ;"),
             {table});
+}
+
+// The entries of the replay as they are (side 期) or become (的), with the
+// ledger's column names, for the kept sums.
+QString replayedEntries(const QStringList& columns, const char16_t* side)
+{
+    QStringList named;
+    for (int i = 0; i < columns.size(); ++i)
+        named << QString::fromUtf16(side) + QString::number(i + 1) + QStringLiteral(" AS ") + store::quotedName(columns[i]);
+    return QStringLiteral("FROM (SELECT ") + named.join(QLatin1Char(',')) + QStringLiteral(" FROM temp.") + kReplay +
+           QStringLiteral(" WHERE 表=? AND ") + QString::fromUtf16(side) + QStringLiteral("有)");
 }
 
 // Up to this many entries of a step, the kept sums' triggers follow each
@@ -291,24 +332,28 @@ StepOutcome replay(const LedgerFile& file, Direction direction)
         fillReplay(db, file, step->number, direction);
         const QStringList tables = replayedTables(db);
         QList<QStringList> columns;
+        std::vector<TableCheck> checks;
         for (const QString& table : tables) {
             columns << store::tableColumns(db, table);
-            if (const auto row = changedRow(db, file, table, columns.back()))
-                return {StepOutcome::Refused, refusal(direction) + *row + QStringLiteral(" の行がその後変更されています")};
+            checks.push_back(checkRows(db, file, table, columns.back()));
+            if (checks.back().changedRow)
+                return {StepOutcome::Refused,
+                        refusal(direction) + *checks.back().changedRow + QStringLiteral(" の行がその後変更されています")};
         }
         for (qsizetype i = 0; i < tables.size(); ++i)
             if (const auto row = rowWithSameKey(db, file, tables[i], columns[i]))
                 return {StepOutcome::Refused, refusal(direction) + *row + QStringLiteral(" の行がその後登録されています")};
         for (qsizetype i = 0; i < tables.size(); ++i) {
+            const auto apply = [&] { applyRows(db, tables[i], columns[i], checks[static_cast<size_t>(i)].changedColumns); };
             if (tables[i] == file.ledger() && rowCount(db, tables[i]) > kEntriesByTrigger) {
                 // Many entries (a change of name moves thousands) would each
                 // make the kept sums' triggers run; they move in one step,
-                // which costs a pass over the sums instead.
-                store::rewriteLedgerRows(db, file.ledger(),
-                                         QStringLiteral("SELECT 行 FROM temp.") + kReplay + QStringLiteral(" WHERE 表=?"),
-                                         {file.ledger()}, [&] { applyRows(db, tables[i], columns[i]); });
+                // added up from the replay's images, which are the entries
+                // as they are (checked above) and as they become.
+                store::rewriteLedgerRows(db, file.ledger(), replayedEntries(columns[i], u"期"),
+                                         replayedEntries(columns[i], u"的"), {file.ledger()}, apply);
             } else {
-                applyRows(db, tables[i], columns[i]);
+                apply();
             }
             changed.add(ChangedByTable(file, tables[i]));
         }

@@ -440,25 +440,23 @@ void renameInLedger(Connection& c, const QString& ledgerTable, const QString& co
     c.exec(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE 区分=?"), {kHeldBackGroup});
 }
 
-void rewriteLedgerRows(Connection& c, const QString& ledgerTable, const QString& rowids, const QVariantList& values,
-                       const std::function<void()>& write)
+void rewriteLedgerRows(Connection& c, const QString& ledgerTable, const QString& before, const QString& after,
+                       const QVariantList& values, const std::function<void()>& write)
 {
     if (!ledgerSummaryInPlace(c, ledgerTable)) {
         write();
         return;
     }
     const QString table = summaryTable(ledgerTable);
-    const QString rows = QStringLiteral("FROM ") + ledgerTable + QStringLiteral(" WHERE rowid IN (") + rowids +
-                         QStringLiteral(")");
     c.exec(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (区分,段,期間,名前,件数,個数,金額) VALUES (?,0,'','',0,0.0,0.0)"),
            {kHeldBackGroup});
     // What the rows take away and what they add, netted in one pass each:
     // only the summary rows whose sums change are written (a change of
     // name moves the rows of the two names, the wholes stay as they are).
     EntrySums change;
-    change.pass(c, rows, values, -1);
+    change.pass(c, before, values, -1);
+    change.pass(c, after, values, +1);
     write();
-    change.pass(c, rows, values, +1);
     change.rollUp();
     Statement add(c, QStringLiteral("INSERT INTO ") + table +
                          QStringLiteral(" (区分,段,期間,名前,件数,個数,金額) VALUES (?,?,?,CAST(? AS TEXT),?,?,?) "
