@@ -146,6 +146,13 @@ struct TableCheck {
     std::optional<QString> changedRow;
     // The columns some row that stays takes another value in.
     std::vector<bool> changedColumns;
+    // The rows the replay removes, changes and adds: a statement with no
+    // row to write is not run at all, since preparing one on the ledger
+    // compiles the kept sums' triggers into it.
+    int removed = 0;
+    int kept = 0;
+    int added = 0;
+    int rows() const { return removed + kept + added; }
 };
 
 // The replay's rows of `table` beside the table's rows of the same rowid,
@@ -181,6 +188,12 @@ TableCheck checkRows(store::Connection& db, const LedgerFile& file, const QStrin
                               image << v[static_cast<size_t>(from + i)].variant();
                           check.changedRow = rowTitle(file, table, columns, image);
                       }
+                      if (mustBeThere && becomes)
+                          ++check.kept;
+                      else if (mustBeThere)
+                          ++check.removed;
+                      else if (becomes)
+                          ++check.added;
                       if (mustBeThere && becomes)
                           for (int i = 0; i < n; ++i)
                               if (!check.changedColumns[static_cast<size_t>(i)] &&
@@ -258,8 +271,7 @@ std::optional<QString> rowWithSameKey(store::Connection& db, const LedgerFile& f
 // columns some row takes another value in are set: an index whose columns
 // are not set is left alone, so a step that changed one column of many
 // entries is taken back through that column's indexes alone.
-void applyRows(store::Connection& db, const QString& table, const QStringList& columns,
-               const std::vector<bool>& changedColumns)
+void applyRows(store::Connection& db, const QString& table, const QStringList& columns, const TableCheck& check)
 {
     const QString target = QStringLiteral("main.") + store::quotedName(table);
     const int n = static_cast<int>(columns.size());
@@ -267,21 +279,23 @@ void applyRows(store::Connection& db, const QString& table, const QStringList& c
     QStringList assignments;
     for (int i = 0; i < n; ++i) {
         quoted << store::quotedName(columns[i]);
-        if (changedColumns[static_cast<size_t>(i)])
+        if (check.changedColumns[static_cast<size_t>(i)])
             assignments << quoted.back() + QStringLiteral("=d.的") + QString::number(i + 1);
     }
-    db.exec(QStringLiteral("DELETE FROM ") + target + QStringLiteral(" WHERE rowid IN (SELECT 行 FROM temp.") + kReplay +
-                QStringLiteral(" WHERE 表=? AND 期有 AND NOT 的有) ;"),
-            {table});
-    if (!assignments.isEmpty())
+    if (check.removed > 0)
+        db.exec(QStringLiteral("DELETE FROM ") + target + QStringLiteral(" WHERE rowid IN (SELECT 行 FROM temp.") +
+                    kReplay + QStringLiteral(" WHERE 表=? AND 期有 AND NOT 的有) ;"),
+                {table});
+    if (check.kept > 0 && !assignments.isEmpty())
         db.exec(QStringLiteral("UPDATE ") + target + QStringLiteral(" AS x SET ") + assignments.join(QLatin1Char(',')) +
                     QStringLiteral(" FROM temp.") + kReplay +
                     QStringLiteral(" d WHERE d.表=? AND d.行=x.rowid AND d.期有 AND d.的有 ;"),
                 {table});
-    db.exec(QStringLiteral("INSERT INTO ") + target + QStringLiteral(" (rowid,") + quoted.join(QLatin1Char(',')) +
-                QStringLiteral(") SELECT 行,") + images(u"的", n) + QStringLiteral(" FROM temp.") + kReplay +
-                QStringLiteral(" WHERE 表=? AND NOT 期有 AND 的有 ORDER BY 行 ;"),
-            {table});
+    if (check.added > 0)
+        db.exec(QStringLiteral("INSERT INTO ") + target + QStringLiteral(" (rowid,") + quoted.join(QLatin1Char(',')) +
+                    QStringLiteral(") SELECT 行,") + images(u"的", n) + QStringLiteral(" FROM temp.") + kReplay +
+                    QStringLiteral(" WHERE 表=? AND NOT 期有 AND 的有 ORDER BY 行 ;"),
+                {table});
 }
 
 // The entries of the replay as they are (side 期) or become (的), with the
@@ -299,13 +313,6 @@ QString replayedEntries(const QStringList& columns, const char16_t* side)
 // entry the replay writes (a fraction of a millisecond each); beyond it the
 // sums are moved in one step.
 constexpr int kEntriesByTrigger = 200;
-
-int rowCount(store::Connection& db, const QString& table)
-{
-    return db.select(QStringLiteral("SELECT count(*) FROM temp.") + kReplay + QStringLiteral(" WHERE 表=? ;"), {table})
-        .value(0)
-        .toInt();
-}
 
 QString refusal(Direction direction)
 {
@@ -344,8 +351,9 @@ StepOutcome replay(const LedgerFile& file, Direction direction)
             if (const auto row = rowWithSameKey(db, file, tables[i], columns[i]))
                 return {StepOutcome::Refused, refusal(direction) + *row + QStringLiteral(" の行がその後登録されています")};
         for (qsizetype i = 0; i < tables.size(); ++i) {
-            const auto apply = [&] { applyRows(db, tables[i], columns[i], checks[static_cast<size_t>(i)].changedColumns); };
-            if (tables[i] == file.ledger() && rowCount(db, tables[i]) > kEntriesByTrigger) {
+            const TableCheck& check = checks[static_cast<size_t>(i)];
+            const auto apply = [&] { applyRows(db, tables[i], columns[i], check); };
+            if (tables[i] == file.ledger() && check.rows() > kEntriesByTrigger) {
                 // Many entries (a change of name moves thousands) would each
                 // make the kept sums' triggers run; they move in one step,
                 // added up from the replay's images, which are the entries
@@ -360,7 +368,7 @@ StepOutcome replay(const LedgerFile& file, Direction direction)
         db.exec(QStringLiteral("UPDATE ") + store::historyTable(file.ledger()) +
                     QStringLiteral(" SET 取消=? WHERE 番号=? ;"),
                 {direction == Direction::Back ? 1 : 0, step->number});
-        db.exec(QStringLiteral("DELETE FROM temp.") + kReplay + QStringLiteral(" ;"));
+        // The replay's rows go with the connection.
         transaction.commit();
     }
     Announce(changed);
