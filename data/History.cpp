@@ -47,9 +47,12 @@ struct StepRow {
     QString name;
 };
 
-std::optional<StepRow> nextStep(store::Connection& db, const LedgerFile& file, Direction direction)
+// The next step to replay; `tablesSeen` when the history's tables were
+// found on this connection before (they are then looked up no more).
+std::optional<StepRow> nextStep(store::Connection& db, const LedgerFile& file, Direction direction,
+                                bool tablesSeen = false)
 {
-    if (!store::historyInFile(db, file.ledger()))
+    if (!tablesSeen && !store::historyInFile(db, file.ledger()))
         return std::nullopt;
     // The newest step done, or the oldest one undone.
     const QString sql = QStringLiteral("SELECT 番号,名前 FROM ") + store::historyTable(file.ledger()) +
@@ -332,8 +335,10 @@ StepOutcome replay(const LedgerFile& file, Direction direction)
             return {};
         store::Transaction transaction(db);
         // Looked up again under the lock: another copy of the program may
-        // have taken the step meanwhile.
-        const auto step = nextStep(db, file, direction);
+        // have taken the step meanwhile. (Had another program taken the
+        // tables away in between, the look-up fails, and nothing is
+        // written.)
+        const auto step = nextStep(db, file, direction, true);
         if (!step)
             return {};
         fillReplay(db, file, step->number, direction);
