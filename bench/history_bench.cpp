@@ -13,6 +13,9 @@
 //                   entry first)
 //   Undo/Register/WithoutListing, Redo/Register/WithoutListing
 //                   the undo (redo) of a register alone
+//   Baseline/PlainDelete
+//                   what an undo of a register must do at the least: a
+//                   transaction deleting the entry, with the same listing
 //   Capture/WithHistory, Capture/WithoutHistory
 //                   an entry's register as the data layer writes it, and
 //                   the same statements under a guard that records no step:
@@ -169,6 +172,38 @@ void Replay(benchmark::State& state, Kind kind, bool undo, bool relist = true)
         check(data::UndoStep(file));
 }
 
+// What an undo of a register must do at the least: one write transaction
+// that deletes the entry, on a connection of its own, and the screen
+// following; the entry put back untimed. The replay's own cost is the
+// difference to Undo/Register.
+void PlainWrite(benchmark::State& state)
+{
+    useLedger(kEntries);
+    const data::LedgerFile file = ledger::SharedLedgerFile();
+    const data::Entry e = newEntry(0);
+    const QString insert = QStringLiteral("INSERT INTO ") + file.ledger() +
+                           QStringLiteral(" ( 日付,収入,支出,単価,個数,金額,適用,支払 ) VALUES ( ?,?,?,?,?,?,?,? );");
+    const QVariantList values{e.date, e.income, e.expense, e.unitPrice, e.quantity, e.amount, e.description, e.payment};
+    const auto write = [&](const QString& sql, const QVariantList& bound) {
+        store::Connection db(file.fileName);
+        store::Transaction t(db);
+        db.exec(sql, bound);
+        t.commit();
+    };
+    write(insert, values);
+    const QString remove = QStringLiteral("DELETE FROM ") + file.ledger() + QStringLiteral(" WHERE rowid=(SELECT max(rowid) FROM ") +
+                           file.ledger() + QStringLiteral(") ;");
+    EntryScreen screen;
+    for (auto _ : state) {
+        write(remove, {});
+        screen.follow();
+        state.PauseTiming();
+        write(insert, values);
+        state.ResumeTiming();
+    }
+    write(remove, {});
+}
+
 // An entry's register with the history kept, or the same statements under
 // a guard that records nothing; the entry deleted again untimed.
 void Capture(benchmark::State& state, bool withHistory)
@@ -225,6 +260,7 @@ void registerBenchmarks()
         benchmark::RegisterBenchmark(undo ? "Undo/Register/WithoutListing/1000000" : "Redo/Register/WithoutListing/1000000",
                                      [undo](benchmark::State& s) { Replay(s, Kind::Register, undo, false); })
             ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Baseline/PlainDelete/1000000", PlainWrite)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Capture/WithHistory/1000000", [](benchmark::State& s) { Capture(s, true); })
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Capture/WithoutHistory/1000000", [](benchmark::State& s) { Capture(s, false); })

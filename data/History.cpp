@@ -10,6 +10,9 @@
 
 #include <QStringList>
 
+#include <span>
+#include <vector>
+
 namespace data {
 namespace {
 
@@ -44,9 +47,12 @@ struct StepRow {
     QString name;
 };
 
-std::optional<StepRow> nextStep(store::Connection& db, const LedgerFile& file, Direction direction)
+// The next step to replay; `tablesSeen` when the history's tables were
+// found on this connection before (they are then looked up no more).
+std::optional<StepRow> nextStep(store::Connection& db, const LedgerFile& file, Direction direction,
+                                bool tablesSeen = false)
 {
-    if (!store::historyInFile(db, file.ledger()))
+    if (!tablesSeen && !store::historyInFile(db, file.ledger()))
         return std::nullopt;
     // The newest step done, or the oldest one undone.
     const QString sql = QStringLiteral("SELECT 番号,名前 FROM ") + store::historyTable(file.ledger()) +
@@ -74,16 +80,20 @@ void fillReplay(store::Connection& db, const LedgerFile& file, qlonglong step, D
             QStringLiteral(" ( 表 TEXT,行 INTEGER,期有 INTEGER,") + images(u"期", n) + QStringLiteral(",的有 INTEGER,") +
             images(u"的", n) + QStringLiteral(",PRIMARY KEY (表,行) ) ;"));
     db.exec(QStringLiteral("DELETE FROM temp.") + kReplay + QStringLiteral(" ;"));
+    // The step's rows in the order of the replay (the newest first for an
+    // undo): the first one of a table and rowid gives what the row must
+    // be now, each later one what it becomes, so the last one is left.
+    // One pass in the rows' order, without grouping them first.
     const bool back = direction == Direction::Back;
-    const QString expected = back ? QStringLiteral("z.後有,") + prefixed(QStringLiteral("z."), u"後", n)
-                                  : QStringLiteral("a.前有,") + prefixed(QStringLiteral("a."), u"前", n);
-    const QString target = back ? QStringLiteral("a.前有,") + prefixed(QStringLiteral("a."), u"前", n)
-                                : QStringLiteral("z.後有,") + prefixed(QStringLiteral("z."), u"後", n);
-    const QString rows = store::historyRowsTable(file.ledger());
-    db.exec(QStringLiteral("INSERT INTO temp.") + kReplay + QStringLiteral(" SELECT g.表,g.行,") + expected +
-                QLatin1Char(',') + target + QStringLiteral(" FROM (SELECT 表,行,min(連番) AS f,max(連番) AS l FROM ") +
-                rows + QStringLiteral(" WHERE 番号=? GROUP BY 表,行) g JOIN ") + rows +
-                QStringLiteral(" a ON a.連番=g.f JOIN ") + rows + QStringLiteral(" z ON z.連番=g.l ;"),
+    const QString expected = back ? QStringLiteral("後有,") + images(u"後", n) : QStringLiteral("前有,") + images(u"前", n);
+    const QString target = back ? QStringLiteral("前有,") + images(u"前", n) : QStringLiteral("後有,") + images(u"後", n);
+    QStringList becomes{QStringLiteral("的有=excluded.的有")};
+    for (int i = 1; i <= n; ++i)
+        becomes << QStringLiteral("的%1=excluded.的%1").arg(i);
+    db.exec(QStringLiteral("INSERT INTO temp.") + kReplay + QStringLiteral(" SELECT 表,行,") + expected + QLatin1Char(',') +
+                target + QStringLiteral(" FROM ") + store::historyRowsTable(file.ledger()) +
+                QStringLiteral(" WHERE 番号=? ORDER BY 連番") + (back ? QStringLiteral(" DESC") : QString()) +
+                QStringLiteral(" ON CONFLICT (表,行) DO UPDATE SET ") + becomes.join(QLatin1Char(',')) + QStringLiteral(" ;"),
             {step});
 }
 
@@ -94,14 +104,6 @@ QStringList replayedTables(store::Connection& db)
          !q.atEnd(); q.next())
         tables << q.value(0).toString();
     return tables;
-}
-
-// Whether two values are the same as the engine holds them: of the same
-// type, texts byte by byte.
-QString sameValue(const QString& x, const QString& y)
-{
-    return QStringLiteral("typeof(") + x + QStringLiteral(")=typeof(") + y + QStringLiteral(") AND ") + x +
-           QStringLiteral(" IS ") + y + QStringLiteral(" COLLATE BINARY");
 }
 
 // What names a row in a message: an entry by its date, description and
@@ -121,73 +123,193 @@ QString rowTitle(const LedgerFile& file, const QString& table, const QStringList
     return table + QLatin1Char(' ') + (image.isEmpty() ? QString() : image[0].toString());
 }
 
-// The first row of `table` that is no longer as the step's replay expects
-// it: present where it must be absent, absent or different where it must
-// be as the step left it. The values are compared as the engine holds
-// them: of the same type, texts byte by byte.
-std::optional<QString> changedRow(store::Connection& db, const LedgerFile& file, const QString& table,
-                                  const QStringList& columns)
+// Whether two values are the same as the engine holds them: of the same
+// type, texts and blobs byte by byte.
+bool same(const store::RowValue& x, const store::RowValue& y)
 {
-    QStringList same;
-    for (int i = 0; i < columns.size(); ++i) {
-        const QString x = QStringLiteral("x.") + store::quotedName(columns[i]);
-        const QString d = QStringLiteral("d.期") + QString::number(i + 1);
-        same << sameValue(x, d);
+    using Type = store::RowValue::Type;
+    const Type type = x.type();
+    if (type != y.type())
+        return false;
+    switch (type) {
+    case Type::Null: return true;
+    case Type::Integer: return x.variant().toLongLong() == y.variant().toLongLong();
+    case Type::Real: return x.real() == y.real();
+    case Type::Text: return x.bytes() == y.bytes();
+    case Type::Blob: return x.variant().toByteArray() == y.variant().toByteArray();
     }
-    const int n = static_cast<int>(columns.size());
-    store::Query q = db.select(
-        QStringLiteral("SELECT d.期有,") + prefixed(QStringLiteral("d."), u"期", n) + QStringLiteral(",d.的有,") +
-            prefixed(QStringLiteral("d."), u"的", n) + QStringLiteral(" FROM temp.") + kReplay +
-            QStringLiteral(" d LEFT JOIN main.") + store::quotedName(table) +
-            QStringLiteral(" x ON x.rowid=d.行 WHERE d.表=? AND NOT (CASE WHEN d.期有 THEN x.rowid IS NOT NULL AND ") +
-            same.join(QStringLiteral(" AND ")) + QStringLiteral(" ELSE x.rowid IS NULL END) LIMIT 1 ;"),
-        {table});
-    if (q.atEnd())
-        return std::nullopt;
-    QVariantList image;
-    const int from = q.value(0).toBool() ? 1 : n + 2;
-    for (int i = 0; i < n; ++i)
-        image << q.value(from + i);
-    return rowTitle(file, table, columns, image);
+    return false;
 }
 
-// Makes the rows of `table` what the replay says they become.
-void applyRows(store::Connection& db, const QString& table, const QStringList& columns)
+// What one pass over a table's rows of the replay finds.
+struct TableCheck {
+    // The first row that is no longer as the replay expects it: present
+    // where it must be absent, absent or different where it must be as
+    // the step left it.
+    std::optional<QString> changedRow;
+    // The columns some row that stays takes another value in.
+    std::vector<bool> changedColumns;
+    // The rows the replay removes, changes and adds: a statement with no
+    // row to write is not run at all, since preparing one on the ledger
+    // compiles the kept sums' triggers into it.
+    int removed = 0;
+    int kept = 0;
+    int added = 0;
+    int rows() const { return removed + kept + added; }
+};
+
+// The replay's rows of `table` beside the table's rows of the same rowid,
+// compared in one pass.
+TableCheck checkRows(store::Connection& db, const LedgerFile& file, const QString& table, const QStringList& columns)
+{
+    const int n = static_cast<int>(columns.size());
+    TableCheck check;
+    check.changedColumns.assign(static_cast<size_t>(n), false);
+    QStringList present;
+    for (const QString& column : columns)
+        present << QStringLiteral("x.") + store::quotedName(column);
+    // Per row: 期有, 期1..n, 的有, 的1..n, whether the row is there, its values.
+    const int expected = 1, target = n + 2, there = 2 * n + 2, now = 2 * n + 3;
+    db.forEachRow(QStringLiteral("d.期有,") + prefixed(QStringLiteral("d."), u"期", n) + QStringLiteral(",d.的有,") +
+                      prefixed(QStringLiteral("d."), u"的", n) + QStringLiteral(",x.rowid IS NOT NULL,") +
+                      present.join(QLatin1Char(',')),
+                  QStringLiteral("FROM temp.") + kReplay + QStringLiteral(" d LEFT JOIN main.") + store::quotedName(table) +
+                      QStringLiteral(" x ON x.rowid=d.行 WHERE d.表=?"),
+                  {table}, [&](std::span<const store::RowValue> v) {
+                      const bool mustBeThere = v[0].real() != 0;
+                      const bool becomes = v[static_cast<size_t>(target - 1)].real() != 0;
+                      bool asLeft = v[static_cast<size_t>(there)].real() != 0;
+                      if (asLeft == mustBeThere && mustBeThere)
+                          for (int i = 0; i < n && asLeft; ++i)
+                              asLeft = same(v[static_cast<size_t>(expected + i)], v[static_cast<size_t>(now + i)]);
+                      else
+                          asLeft = asLeft == mustBeThere;
+                      if (!asLeft && !check.changedRow) {
+                          QVariantList image;
+                          const int from = mustBeThere ? expected : target;
+                          for (int i = 0; i < n; ++i)
+                              image << v[static_cast<size_t>(from + i)].variant();
+                          check.changedRow = rowTitle(file, table, columns, image);
+                      }
+                      if (mustBeThere && becomes)
+                          ++check.kept;
+                      else if (mustBeThere)
+                          ++check.removed;
+                      else if (becomes)
+                          ++check.added;
+                      if (mustBeThere && becomes)
+                          for (int i = 0; i < n; ++i)
+                              if (!check.changedColumns[static_cast<size_t>(i)] &&
+                                  !same(v[static_cast<size_t>(expected + i)], v[static_cast<size_t>(target + i)]))
+                                  check.changedColumns[static_cast<size_t>(i)] = true;
+                  });
+    return check;
+}
+
+// The unique indexes of `table` whose keys are all columns, each as the
+// conditions that find a row of the table with the same key as the
+// replay's row `d` becomes: compared in the index's own collation, so that
+// two names the index holds for one are found as one. A NULL equals
+// nothing, as in the index. A partial index is taken as if it held every
+// row, which can refuse a replay the engine would have let through, never
+// the other way round.
+QStringList uniqueKeyMatches(store::Connection& db, const QString& table, const QStringList& columns)
+{
+    QStringList indexes;
+    for (store::Query q = db.select(QStringLiteral("SELECT name FROM pragma_index_list(?) WHERE \"unique\" ;"), {table});
+         !q.atEnd(); q.next())
+        indexes << q.value(0).toString();
+    QStringList matches;
+    for (const QString& index : indexes) {
+        QStringList terms;
+        bool onColumns = true;
+        for (store::Query k = db.select(
+                 QStringLiteral("SELECT name,coll FROM pragma_index_xinfo(?) WHERE key ORDER BY seqno ;"), {index});
+             !k.atEnd(); k.next()) {
+            const auto i = columns.indexOf(k.value(0).toString());
+            if (k.value(0).isNull() || i < 0) {
+                onColumns = false;
+                break;
+            }
+            terms << QStringLiteral("x.") + store::quotedName(columns[i]) + QStringLiteral("=d.的") +
+                         QString::number(i + 1) + QStringLiteral(" COLLATE ") + store::quotedName(k.value(1).toString());
+        }
+        if (onColumns && !terms.isEmpty())
+            matches << terms.join(QStringLiteral(" AND "));
+    }
+    return matches;
+}
+
+// The first row of `table` outside the replay whose key in a unique index
+// a row the replay writes would take too (another copy of the program or
+// another tool registered the name again since): the replay would break
+// the index, and is refused before anything is written. The rows of the
+// replay itself leave or take their keys together, as in the file the
+// step found or left.
+std::optional<QString> rowWithSameKey(store::Connection& db, const LedgerFile& file, const QString& table,
+                                      const QStringList& columns)
+{
+    const QStringList matches = uniqueKeyMatches(db, table, columns);
+    QStringList values;
+    for (const QString& column : columns)
+        values << QStringLiteral("x.") + store::quotedName(column);
+    for (const QString& match : matches) {
+        store::Query q = db.select(QStringLiteral("SELECT ") + values.join(QLatin1Char(',')) + QStringLiteral(" FROM temp.") +
+                                       kReplay + QStringLiteral(" d JOIN main.") + store::quotedName(table) +
+                                       QStringLiteral(" x ON ") + match +
+                                       QStringLiteral(" WHERE d.表=? AND d.的有 AND x.rowid NOT IN (SELECT 行 FROM temp.") +
+                                       kReplay + QStringLiteral(" WHERE 表=?) LIMIT 1 ;"),
+                                   {table, table});
+        if (q.atEnd())
+            continue;
+        QVariantList image;
+        for (int i = 0; i < columns.size(); ++i)
+            image << q.value(i);
+        return rowTitle(file, table, columns, image);
+    }
+    return std::nullopt;
+}
+
+// Makes the rows of `table` what the replay says they become. Only the
+// columns some row takes another value in are set: an index whose columns
+// are not set is left alone, so a step that changed one column of many
+// entries is taken back through that column's indexes alone.
+void applyRows(store::Connection& db, const QString& table, const QStringList& columns, const TableCheck& check)
 {
     const QString target = QStringLiteral("main.") + store::quotedName(table);
     const int n = static_cast<int>(columns.size());
     QStringList quoted;
-    QStringList differs;
+    QStringList assignments;
     for (int i = 0; i < n; ++i) {
         quoted << store::quotedName(columns[i]);
-        differs << QStringLiteral("max(NOT (") + sameValue(QStringLiteral("期") + QString::number(i + 1),
-                                                           QStringLiteral("的") + QString::number(i + 1)) +
-                       QStringLiteral("))");
+        if (check.changedColumns[static_cast<size_t>(i)])
+            assignments << quoted.back() + QStringLiteral("=d.的") + QString::number(i + 1);
     }
-    // Only the columns some row takes another value in are set: an index
-    // whose columns are not set is left alone, so a step that changed one
-    // column of many entries is taken back through that column's indexes
-    // alone.
-    QStringList assignments;
-    store::Query changed = db.select(QStringLiteral("SELECT ") + differs.join(QLatin1Char(',')) +
-                                         QStringLiteral(" FROM temp.") + kReplay +
-                                         QStringLiteral(" WHERE 表=? AND 期有 AND 的有 ;"),
-                                     {table});
-    for (int i = 0; i < n; ++i)
-        if (changed.value(i).toInt() == 1)
-            assignments << quoted[i] + QStringLiteral("=d.的") + QString::number(i + 1);
-    db.exec(QStringLiteral("DELETE FROM ") + target + QStringLiteral(" WHERE rowid IN (SELECT 行 FROM temp.") + kReplay +
-                QStringLiteral(" WHERE 表=? AND 期有 AND NOT 的有) ;"),
-            {table});
-    if (!assignments.isEmpty())
+    if (check.removed > 0)
+        db.exec(QStringLiteral("DELETE FROM ") + target + QStringLiteral(" WHERE rowid IN (SELECT 行 FROM temp.") +
+                    kReplay + QStringLiteral(" WHERE 表=? AND 期有 AND NOT 的有) ;"),
+                {table});
+    if (check.kept > 0 && !assignments.isEmpty())
         db.exec(QStringLiteral("UPDATE ") + target + QStringLiteral(" AS x SET ") + assignments.join(QLatin1Char(',')) +
                     QStringLiteral(" FROM temp.") + kReplay +
                     QStringLiteral(" d WHERE d.表=? AND d.行=x.rowid AND d.期有 AND d.的有 ;"),
                 {table});
-    db.exec(QStringLiteral("INSERT INTO ") + target + QStringLiteral(" (rowid,") + quoted.join(QLatin1Char(',')) +
-                QStringLiteral(") SELECT 行,") + images(u"的", n) + QStringLiteral(" FROM temp.") + kReplay +
-                QStringLiteral(" WHERE 表=? AND NOT 期有 AND 的有 ORDER BY 行 ;"),
-            {table});
+    if (check.added > 0)
+        db.exec(QStringLiteral("INSERT INTO ") + target + QStringLiteral(" (rowid,") + quoted.join(QLatin1Char(',')) +
+                    QStringLiteral(") SELECT 行,") + images(u"的", n) + QStringLiteral(" FROM temp.") + kReplay +
+                    QStringLiteral(" WHERE 表=? AND NOT 期有 AND 的有 ORDER BY 行 ;"),
+                {table});
+}
+
+// The entries of the replay as they are (side 期) or become (的), with the
+// ledger's column names, for the kept sums.
+QString replayedEntries(const QStringList& columns, const char16_t* side)
+{
+    QStringList named;
+    for (int i = 0; i < columns.size(); ++i)
+        named << QString::fromUtf16(side) + QString::number(i + 1) + QStringLiteral(" AS ") + store::quotedName(columns[i]);
+    return QStringLiteral("FROM (SELECT ") + named.join(QLatin1Char(',')) + QStringLiteral(" FROM temp.") + kReplay +
+           QStringLiteral(" WHERE 表=? AND ") + QString::fromUtf16(side) + QStringLiteral("有)");
 }
 
 // Up to this many entries of a step, the kept sums' triggers follow each
@@ -195,11 +317,9 @@ void applyRows(store::Connection& db, const QString& table, const QStringList& c
 // sums are moved in one step.
 constexpr int kEntriesByTrigger = 200;
 
-int rowCount(store::Connection& db, const QString& table)
+QString refusal(Direction direction)
 {
-    return db.select(QStringLiteral("SELECT count(*) FROM temp.") + kReplay + QStringLiteral(" WHERE 表=? ;"), {table})
-        .value(0)
-        .toInt();
+    return direction == Direction::Back ? QStringLiteral("元に戻せません: ") : QStringLiteral("やり直せません: ");
 }
 
 StepOutcome replay(const LedgerFile& file, Direction direction)
@@ -215,38 +335,45 @@ StepOutcome replay(const LedgerFile& file, Direction direction)
             return {};
         store::Transaction transaction(db);
         // Looked up again under the lock: another copy of the program may
-        // have taken the step meanwhile.
-        const auto step = nextStep(db, file, direction);
+        // have taken the step meanwhile. (Had another program taken the
+        // tables away in between, the look-up fails, and nothing is
+        // written.)
+        const auto step = nextStep(db, file, direction, true);
         if (!step)
             return {};
         fillReplay(db, file, step->number, direction);
         const QStringList tables = replayedTables(db);
         QList<QStringList> columns;
+        std::vector<TableCheck> checks;
         for (const QString& table : tables) {
             columns << store::tableColumns(db, table);
-            if (const auto row = changedRow(db, file, table, columns.back())) {
-                const QString what = direction == Direction::Back ? QStringLiteral("元に戻せません: ")
-                                                                  : QStringLiteral("やり直せません: ");
-                return {StepOutcome::Refused, what + *row + QStringLiteral(" の行がその後変更されています")};
-            }
+            checks.push_back(checkRows(db, file, table, columns.back()));
+            if (checks.back().changedRow)
+                return {StepOutcome::Refused,
+                        refusal(direction) + *checks.back().changedRow + QStringLiteral(" の行がその後変更されています")};
         }
+        for (qsizetype i = 0; i < tables.size(); ++i)
+            if (const auto row = rowWithSameKey(db, file, tables[i], columns[i]))
+                return {StepOutcome::Refused, refusal(direction) + *row + QStringLiteral(" の行がその後登録されています")};
         for (qsizetype i = 0; i < tables.size(); ++i) {
-            if (tables[i] == file.ledger() && rowCount(db, tables[i]) > kEntriesByTrigger) {
+            const TableCheck& check = checks[static_cast<size_t>(i)];
+            const auto apply = [&] { applyRows(db, tables[i], columns[i], check); };
+            if (tables[i] == file.ledger() && check.rows() > kEntriesByTrigger) {
                 // Many entries (a change of name moves thousands) would each
                 // make the kept sums' triggers run; they move in one step,
-                // which costs a pass over the sums instead.
-                store::rewriteLedgerRows(db, file.ledger(),
-                                         QStringLiteral("SELECT 行 FROM temp.") + kReplay + QStringLiteral(" WHERE 表=?"),
-                                         {file.ledger()}, [&] { applyRows(db, tables[i], columns[i]); });
+                // added up from the replay's images, which are the entries
+                // as they are (checked above) and as they become.
+                store::rewriteLedgerRows(db, file.ledger(), replayedEntries(columns[i], u"期"),
+                                         replayedEntries(columns[i], u"的"), {file.ledger()}, apply);
             } else {
-                applyRows(db, tables[i], columns[i]);
+                apply();
             }
             changed.add(ChangedByTable(file, tables[i]));
         }
         db.exec(QStringLiteral("UPDATE ") + store::historyTable(file.ledger()) +
                     QStringLiteral(" SET 取消=? WHERE 番号=? ;"),
                 {direction == Direction::Back ? 1 : 0, step->number});
-        db.exec(QStringLiteral("DELETE FROM temp.") + kReplay + QStringLiteral(" ;"));
+        // The replay's rows go with the connection.
         transaction.commit();
     }
     Announce(changed);

@@ -126,32 +126,6 @@ QString entryStatements(const QString& table, const EntryTerms& e, int sign)
     return sql;
 }
 
-// The statement that adds every entry `rows` selects (a FROM clause over
-// the entries as `r`) to the sums (sign +1) or takes it away (-1): the
-// upsert of entryStatements, over a set of entries instead of one.
-QString entrySetStatement(const QString& table, const QString& rows, int sign)
-{
-    const EntryTerms e{QStringLiteral("r.")};
-    const QString s = sign > 0 ? QString() : QStringLiteral("-");
-    const QString q = e.col(u"個数"), a = e.col(u"金額");
-    const QString r = e.regular(), ex = e.expense(), in = e.income();
-    return QStringLiteral("INSERT INTO ") + table + QStringLiteral("(区分,段,期間,名前,件数,個数,金額) SELECT v.value/10,v.value%10,"
-           "CASE WHEN v.value=90 THEN '' ELSE substr(") + e.col(u"日付") + QStringLiteral(",1,v.value%10) END,"
-           "CASE v.value/10 WHEN 1 THEN ") + e.col(u"適用") + QStringLiteral(" WHEN 2 THEN ") + e.col(u"支出") +
-           QStringLiteral(" WHEN 3 THEN ") + e.col(u"支払") + QStringLiteral(" WHEN 5 THEN ") + e.col(u"収入") +
-           QStringLiteral(" ELSE '' END,") + s + QStringLiteral("CASE WHEN v.value=90 THEN 1-") + r +
-           QStringLiteral(" ELSE 1 END,") + s + QStringLiteral("CASE WHEN v.value=90 THEN CASE WHEN ") + r +
-           QStringLiteral(" AND ") + ex + QStringLiteral(" THEN abs(") + q +
-           QStringLiteral(") ELSE 0.0 END WHEN v.value<40 THEN ") + q + QStringLiteral("+0.0 ELSE 0.0 END,") + s +
-           QStringLiteral("CASE WHEN v.value=90 THEN CASE WHEN ") + r + QStringLiteral(" THEN abs(") + a +
-           QStringLiteral(") ELSE 0.0 END ELSE ") + a + QStringLiteral("+0.0 END FROM ") + rows +
-           QStringLiteral(",json_each('[4,6,8,14,24,34,44,46,48,54,90]') AS v WHERE (") + ex + QStringLiteral(" OR ") + in +
-           QStringLiteral(") AND CASE WHEN v.value=90 THEN 1 WHEN NOT ") + r + QStringLiteral(" THEN 0 WHEN v.value<40 THEN ") +
-           ex + QStringLiteral(" ELSE ") + in +
-           QStringLiteral(" END ON CONFLICT(区分,段,期間,名前) DO UPDATE SET 件数=件数+excluded.件数,"
-                          "個数=個数+excluded.個数,金額=金額+excluded.金額");
-}
-
 struct SummarySchema {
     QString table;
     QString create;
@@ -187,6 +161,14 @@ struct Sums {
     long long count = 0;
     double quantity = 0;
     double amount = 0;
+
+    void add(long long c, double q, double a)
+    {
+        count += c;
+        quantity += q;
+        amount += a;
+    }
+    bool none() const { return count == 0 && quantity == 0 && amount == 0; }
 };
 
 // Key of a summary row: group, level, period and the name's bytes. The
@@ -201,93 +183,122 @@ void makeKey(std::string& key, int group, int level, std::string_view date, std:
     key.append(name);
 }
 
+// The summary rows a set of entries makes, added up in one pass over them
+// as the triggers would add them entry by entry: entries added (sign +1)
+// or taken away (-1). The sums are exact whatever the order (see the
+// header), so a pass over many entries gives what the triggers give.
+class EntrySums {
+public:
+    EntrySums() { sums_.reserve(1 << 16); }
+
+    // Adds (or takes away) every entry of `source` (a FROM and a WHERE
+    // clause over the ledger, with its bound `values`).
+    void pass(Connection& c, const QString& source, const QVariantList& values, int sign)
+    {
+        const EntryTerms e{QString()};
+        c.forEachRow(e.regular() + QLatin1Char(',') + e.expense() + QLatin1Char(',') + e.income() +
+                         QStringLiteral(",日付,収入,支出,適用,支払,個数,金額"),
+                     source, values, [&](std::span<const RowValue> v) { add(v, sign); });
+    }
+
+    // The wholes' days make their months, their months their years.
+    void rollUp()
+    {
+        for (int level : {DayLevel, MonthLevel}) {
+            std::unordered_map<std::string, Sums> coarser;
+            for (const auto& [finer, s] : sums_) {
+                if (finer[1] != static_cast<char>(level))
+                    continue;
+                const int group = finer[0];
+                if (group != 0 && group != 4)
+                    continue;
+                const int up = level == DayLevel ? MonthLevel : YearLevel;
+                const std::string_view rest(finer.data() + 2, finer.size() - 2);
+                makeKey(key_, group, up, rest.substr(0, static_cast<size_t>(level)),
+                        rest.substr(static_cast<size_t>(level)));
+                coarser[key_].add(s.count, s.quantity, s.amount);
+            }
+            for (auto& [coarse, s] : coarser)
+                sums_[coarse].add(s.count, s.quantity, s.amount);
+        }
+    }
+
+    // Hands every summary row with something in it to `write`, in key
+    // order (the table's own, so that each row goes in at the end or near
+    // the one before), then the counts row.
+    void forEachRow(const std::function<void(const QVariantList&)>& write) const
+    {
+        std::vector<const std::pair<const std::string, Sums>*> ordered;
+        ordered.reserve(sums_.size());
+        for (const auto& entry : sums_)
+            if (!entry.second.none())
+                ordered.push_back(&entry);
+        std::sort(ordered.begin(), ordered.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
+        // The name goes in as the bytes the ledger holds, whatever they
+        // are (bytes that are no UTF-8 included), as the triggers copy it.
+        for (const auto* entry : ordered) {
+            const auto& [row, s] = *entry;
+            const int group = row[0];
+            const int level = row[1];
+            const QString period = QString::fromLatin1(row.data() + 2, level);
+            const QByteArray name(row.data() + 2 + level, static_cast<qsizetype>(row.size()) - 2 - level);
+            write({group, level, period, name, s.count, s.quantity, s.amount});
+        }
+        write({kCountsGroup, kCountsLevel, QStringLiteral(""), QStringLiteral(""), counts_.count, counts_.quantity,
+               counts_.amount});
+    }
+
+    const Sums& counts() const { return counts_; }
+
+private:
+    enum { Regular, Expense, Income, Date, IncomeName, ExpenseName, DescriptionName, PaymentName, Quantity, Amount };
+
+    void add(std::span<const RowValue> v, int sign)
+    {
+        const bool expense = v[Expense].real() != 0;
+        const bool income = v[Income].real() != 0;
+        if (!expense && !income)
+            return;  // in no figure
+        if (v[Regular].real() == 0) {
+            counts_.count += sign;
+            return;
+        }
+        const std::string_view day = v[Date].bytes();
+        const double amount = sign * (v[Amount].real() + 0.0);
+        const auto put = [&](int group, int level, std::string_view name, double quantity) {
+            makeKey(key_, group, level, day, name);
+            sums_[key_].add(sign, quantity, amount);
+        };
+        counts_.amount += sign * std::fabs(amount);
+        if (expense) {
+            const double quantity = sign * (v[Quantity].real() + 0.0);
+            counts_.quantity += sign * std::fabs(quantity);
+            put(0, DayLevel, {}, quantity);
+            put(1, YearLevel, v[DescriptionName].bytes(), quantity);
+            put(2, YearLevel, v[ExpenseName].bytes(), quantity);
+            put(3, YearLevel, v[PaymentName].bytes(), quantity);
+        }
+        if (income) {
+            put(4, DayLevel, {}, 0.0);
+            put(5, YearLevel, v[IncomeName].bytes(), 0.0);
+        }
+    }
+
+    // The months and days of the pass; the years follow from the months.
+    std::unordered_map<std::string, Sums> sums_;
+    Sums counts_;
+    std::string key_;
+};
+
 void fill(Connection& c, const QString& ledgerTable, const QString& table)
 {
-    // The months and days of the pass; the years follow from the months.
-    std::unordered_map<std::string, Sums> sums;
-    sums.reserve(1 << 16);
-    Sums counts;
-    const EntryTerms e{QString()};
-    enum { Regular, Expense, Income, Date, IncomeName, ExpenseName, DescriptionName, PaymentName, Quantity, Amount };
-    std::string key;
-    c.forEachRow(e.regular() + QLatin1Char(',') + e.expense() + QLatin1Char(',') + e.income() +
-                     QStringLiteral(",日付,収入,支出,適用,支払,個数,金額"),
-                 QStringLiteral("FROM ") + ledgerTable, {}, [&](std::span<const RowValue> v) {
-                     const bool expense = v[Expense].real() != 0;
-                     const bool income = v[Income].real() != 0;
-                     if (!expense && !income)
-                         return;  // in no figure
-                     if (v[Regular].real() == 0) {
-                         ++counts.count;
-                         return;
-                     }
-                     const std::string_view day = v[Date].bytes();
-                     const double amount = v[Amount].real() + 0.0;
-                     const auto add = [&](int group, int level, std::string_view name, double quantity) {
-                         makeKey(key, group, level, day, name);
-                         Sums& s = sums[key];
-                         ++s.count;
-                         s.quantity += quantity;
-                         s.amount += amount;
-                     };
-                     counts.amount += std::fabs(amount);
-                     if (expense) {
-                         const double quantity = v[Quantity].real() + 0.0;
-                         counts.quantity += std::fabs(quantity);
-                         add(0, DayLevel, {}, quantity);
-                         add(1, YearLevel, v[DescriptionName].bytes(), quantity);
-                         add(2, YearLevel, v[ExpenseName].bytes(), quantity);
-                         add(3, YearLevel, v[PaymentName].bytes(), quantity);
-                     }
-                     if (income) {
-                         add(4, DayLevel, {}, 0.0);
-                         add(5, YearLevel, v[IncomeName].bytes(), 0.0);
-                     }
-                 });
-    // The wholes' days make their months, their months their years.
-    for (int level : {DayLevel, MonthLevel}) {
-        std::unordered_map<std::string, Sums> coarser;
-        for (const auto& [finer, s] : sums) {
-            if (finer[1] != static_cast<char>(level))
-                continue;
-            const int group = finer[0];
-            if (group != 0 && group != 4)
-                continue;
-            const int up = level == DayLevel ? MonthLevel : YearLevel;
-            const std::string_view rest(finer.data() + 2, finer.size() - 2);
-            makeKey(key, group, up, rest.substr(0, static_cast<size_t>(level)), rest.substr(static_cast<size_t>(level)));
-            Sums& t = coarser[key];
-            t.count += s.count;
-            t.quantity += s.quantity;
-            t.amount += s.amount;
-        }
-        for (auto& [coarse, s] : coarser) {
-            Sums& t = sums[coarse];
-            t.count += s.count;
-            t.quantity += s.quantity;
-            t.amount += s.amount;
-        }
-    }
-    // The name goes in as the bytes the ledger holds, whatever they are
-    // (bytes that are no UTF-8 included), as the triggers copy it.
+    EntrySums sums;
+    sums.pass(c, QStringLiteral("FROM ") + ledgerTable, {}, +1);
+    sums.rollUp();
     Statement insert(c, QStringLiteral("INSERT INTO ") + table +
                             QStringLiteral(" (区分,段,期間,名前,件数,個数,金額) VALUES (?,?,?,CAST(? AS TEXT),?,?,?)"));
-    // In key order, which is the table's own: each row goes in at the end.
-    std::vector<const std::pair<const std::string, Sums>*> ordered;
-    ordered.reserve(sums.size());
-    for (const auto& entry : sums)
-        ordered.push_back(&entry);
-    std::sort(ordered.begin(), ordered.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
-    for (const auto* entry : ordered) {
-        const auto& [row, s] = *entry;
-        const int group = row[0];
-        const int level = row[1];
-        const QString period = QString::fromLatin1(row.data() + 2, level);
-        const QByteArray name(row.data() + 2 + level, static_cast<qsizetype>(row.size()) - 2 - level);
-        insert.exec({group, level, period, name, s.count, s.quantity, s.amount});
-    }
-    insert.exec({kCountsGroup, kCountsLevel, QStringLiteral(""), QStringLiteral(""), counts.count, counts.quantity,
-                 counts.amount});
+    sums.forEachRow([&](const QVariantList& row) { insert.exec(row); });
+    const Sums& counts = sums.counts();
     if (counts.quantity >= kMagnitudeLimitValue || counts.amount >= kMagnitudeLimitValue)
         insert.exec({kCountsGroup, kOverLimitLevel, QStringLiteral(""), QStringLiteral(""), 1, 0.0, 0.0});
 }
@@ -431,21 +442,29 @@ void renameInLedger(Connection& c, const QString& ledgerTable, const QString& co
     c.exec(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE 区分=?"), {kHeldBackGroup});
 }
 
-void rewriteLedgerRows(Connection& c, const QString& ledgerTable, const QString& rowids, const QVariantList& values,
-                       const std::function<void()>& write)
+void rewriteLedgerRows(Connection& c, const QString& ledgerTable, const QString& before, const QString& after,
+                       const QVariantList& values, const std::function<void()>& write)
 {
     if (!ledgerSummaryInPlace(c, ledgerTable)) {
         write();
         return;
     }
     const QString table = summaryTable(ledgerTable);
-    const QString rows = QStringLiteral("(SELECT * FROM ") + ledgerTable + QStringLiteral(" WHERE rowid IN (") + rowids +
-                         QStringLiteral(")) AS r");
     c.exec(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (区分,段,期間,名前,件数,個数,金額) VALUES (?,0,'','',0,0.0,0.0)"),
            {kHeldBackGroup});
-    c.exec(entrySetStatement(table, rows, -1), values);
+    // What the rows take away and what they add, netted in one pass each:
+    // only the summary rows whose sums change are written (a change of
+    // name moves the rows of the two names, the wholes stay as they are).
+    EntrySums change;
+    change.pass(c, before, values, -1);
+    change.pass(c, after, values, +1);
     write();
-    c.exec(entrySetStatement(table, rows, +1), values);
+    change.rollUp();
+    Statement add(c, QStringLiteral("INSERT INTO ") + table +
+                         QStringLiteral(" (区分,段,期間,名前,件数,個数,金額) VALUES (?,?,?,CAST(? AS TEXT),?,?,?) "
+                                        "ON CONFLICT(区分,段,期間,名前) DO UPDATE SET 件数=件数+excluded.件数,"
+                                        "個数=個数+excluded.個数,金額=金額+excluded.金額"));
+    change.forEachRow([&](const QVariantList& row) { add.exec(row); });
     // Rows left with no entry go, as the triggers drop them; the mark of
     // magnitudes past the limit is set as the triggers set it.
     c.exec(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE 件数<=0 AND 区分 IN (0,1,2,3,4,5)"));

@@ -72,13 +72,16 @@ bool summaryUsable(Connection& connection, const QString& ledgerTable);
 void renameInLedger(Connection& connection, const QString& ledgerTable, const QString& column, const QString& from,
                     const QString& to);
 
-// Runs `write`, which changes, removes or adds the ledger rows whose rowids
-// `rowids` selects (a SELECT of one column, with its bound `values`), with
-// the kept sums moved along in one step instead of entry by entry: inside
-// the caller's transaction, the triggers held back meanwhile, the entries
-// taken away before the write and added after it, set by set. The sums
-// end as the triggers would have left them.
-void rewriteLedgerRows(Connection& connection, const QString& ledgerTable, const QString& rowids,
+// Runs `write`, which turns the ledger entries `before` selects into those
+// `after` selects (each a FROM clause whose rows have the ledger's column
+// names, with the bound `values`: the entries as they are and as they
+// will be, say from images kept elsewhere), with the kept sums moved along
+// in one step instead of entry by entry: inside the caller's transaction,
+// the triggers held back meanwhile. The sums end as the triggers would
+// have left them. The texts of `before` and `after` may lack the ledger's
+// collation: the sums compare them only for being empty, which the
+// Japanese order tells as the bytes do.
+void rewriteLedgerRows(Connection& connection, const QString& ledgerTable, const QString& before, const QString& after,
                        const QVariantList& values, const std::function<void()>& write);
 
 }  // namespace store

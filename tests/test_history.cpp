@@ -167,6 +167,8 @@ private slots:
     void undoRefusedAfterAnotherConnectionChangedTheRows_data();
     void undoRefusedAfterAnotherConnectionChangedTheRows();
     void redoRefusedAfterAnotherConnectionChangedTheRows();
+    void replayRefusedWhereItsNameWasRegisteredAgain_data();
+    void replayRefusedWhereItsNameWasRegisteredAgain();
     void aFailureInTheMiddleLeavesTheFileAsItWas();
     void aNewStepDropsTheRedo();
     void theOldestStepsAreDroppedPastTheLimit();
@@ -470,6 +472,62 @@ void TestHistory::redoRefusedAfterAnotherConnectionChangedTheRows()
     QCOMPARE(outcome.message, QString("やり直せません: 20261201 ｼｮｸﾋ 200 の行がその後変更されています"));
     QCOMPARE(fileRows(), changed);
     QCOMPARE(data::RedoStepName(file), std::optional<QString>("変更 20261220 ｸﾙﾏ 5055"));
+}
+
+void TestHistory::replayRefusedWhereItsNameWasRegisteredAgain_data()
+{
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<bool>("redo");
+    QTest::addColumn<QString>("foreignWrite");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("undo of a master's delete") << Action([](const data::LedgerFile& f) {
+        data::MasterWrites(f, ledger::Expense).remove("ﾆﾝｼﾞﾝ", "支出 削除 ﾆﾝｼﾞﾝ");
+    }) << false << "INSERT INTO 支出 (rowid,支出名,備考) VALUES (1000,'ﾆﾝｼﾞﾝ','別のもの')"
+       << "元に戻せません: 支出 ﾆﾝｼﾞﾝ の行がその後登録されています";
+    QTest::newRow("redo of a master's rename onto a new name") << Action([](const data::LedgerFile& f) {
+        data::MasterWrites(f, ledger::Expense).rename("ﾀﾞｲｺﾝ", "ｶﾌﾞ", "", "支出 変更 ﾀﾞｲｺﾝ → ｶﾌﾞ");
+    }) << true << "INSERT INTO 支出 (rowid,支出名,備考) VALUES (1000,'ｶﾌﾞ','蕪')"
+       << "やり直せません: 支出 ｶﾌﾞ の行がその後登録されています";
+    QTest::newRow("redo of a master's register") << Action([](const data::LedgerFile& f) {
+        QVERIFY(data::MasterWrites(f, ledger::Payment).registerIfNew("ﾎﾟｲﾝﾄ", "", "支払 登録 ﾎﾟｲﾝﾄ"));
+    }) << true << "INSERT INTO 支払 (rowid,支払名,備考) VALUES (1000,'ﾎﾟｲﾝﾄ','x')"
+       << "やり直せません: 支払 ﾎﾟｲﾝﾄ の行がその後登録されています";
+    QTest::newRow("redo of an entry's register with a new name") << Action([](const data::LedgerFile& f) {
+        data::EntryWrites(f).insert(kNewNames, "登録 20261220 ｸﾙﾏ 5055");
+    }) << true << "INSERT INTO 適用 (rowid,適用名,備考) VALUES (1000,'ｸﾙﾏ','')"
+       << "やり直せません: 適用 ｸﾙﾏ の行がその後登録されています";
+}
+
+void TestHistory::replayRefusedWhereItsNameWasRegisteredAgain()
+{
+    QFETCH(Action, action);
+    QFETCH(bool, redo);
+    QFETCH(QString, foreignWrite);
+    QFETCH(QString, message);
+    const data::LedgerFile file = ledger::SharedLedgerFile();
+    action(file);
+    const auto name = data::UndoStepName(file);
+    QVERIFY(name);
+    if (redo)
+        QCOMPARE(data::UndoStep(file).kind, StepOutcome::Done);
+    f_->exec(foreignWrite);
+    const QStringList changed = fileRows();
+    const int rows = historyRowCount();
+    heard_.clear();
+    // Found before anything is written, not by the engine's failure.
+    const StepOutcome outcome = redo ? data::RedoStep(file) : data::UndoStep(file);
+    QCOMPARE(outcome.kind, StepOutcome::Refused);
+    QCOMPARE(outcome.message, message);
+    QCOMPARE(fileRows(), changed);
+    QCOMPARE(historyRowCount(), rows);
+    QCOMPARE(redo ? data::RedoStepName(file) : data::UndoStepName(file), name);
+    QCOMPARE(redo ? data::UndoStepName(file) : data::RedoStepName(file), std::nullopt);
+    QVERIFY(heard_.empty());
+    COMPARE_SUMS_WITH_LEDGER();
+    // Once the other row is gone again, the step goes through.
+    f_->exec("DELETE FROM " + foreignWrite.section(' ', 2, 2) + " WHERE rowid=1000");
+    QCOMPARE((redo ? data::RedoStep(file) : data::UndoStep(file)).kind, StepOutcome::Done);
 }
 
 void TestHistory::aFailureInTheMiddleLeavesTheFileAsItWas()
