@@ -3,6 +3,7 @@
 // announcements wait for their release; and the entry screen, driven with
 // the master and colour screens offscreen, is loaded anew from what it hears
 // at the moment and in the order the screens have always done it.
+#include "ChangedText.h"
 #include "LedgerFixture.h"
 #include "ScreenTest.h"
 #include "ScriptedInteraction.h"
@@ -37,6 +38,8 @@ using testing::settle;
 
 namespace {
 
+using testing::describe;
+
 const std::vector<Entry> kFixture = {
     {"20261201", "", "ﾀﾞｲｺﾝ", 100, 2, 200, "ｼｮｸﾋ", "ｹﾞﾝｷﾝ"},
     {"20261202", "ｷｭｳﾘｮｳ", "", 300000, 1, 300000, "ｼｭｳﾆｭｳ", ""},
@@ -54,19 +57,6 @@ Changed changed(bool entries, std::initializer_list<ledger::MasterKind> masters,
         c.masters[k] = true;
     c.colourScheme = scheme;
     return c;
-}
-
-QString describe(const Changed& c)
-{
-    QStringList parts;
-    if (c.entries)
-        parts << "entries";
-    for (ledger::MasterKind k : ledger::kMasterKinds)
-        if (c.masters[k])
-            parts << ledger::MasterTable(k);
-    if (c.colourScheme)
-        parts << "scheme";
-    return parts.join(',');
 }
 
 QStringList describe(const std::vector<Changed>& all)

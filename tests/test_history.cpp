@@ -6,6 +6,8 @@
 // connection changed since, a failure in its middle leaves the file as it
 // was, a new step drops the steps that could be made again, and the
 // oldest steps past the limit are dropped.
+#include "ChangedText.h"
+#include "KeptSumsCheck.h"
 #include "LedgerFixture.h"
 #include "Peer.h"
 #include "app/LedgerApp.h"
@@ -29,6 +31,8 @@ using data::Changed;
 using data::StepOutcome;
 using testing::Entry;
 using testing::LedgerFixture;
+
+using testing::describe;
 
 namespace {
 
@@ -77,50 +81,6 @@ QStringList fileRows()
         }
     }
     return out;
-}
-
-QStringList sumRows(store::Connection& db)
-{
-    QStringList out;
-    for (store::Query q = db.select("SELECT * FROM " + store::summaryTable(kLedger) + " ORDER BY 区分,段,期間,名前");
-         !q.atEnd(); q.next()) {
-        QStringList values;
-        for (int i = 0; i < q.columnCount(); ++i)
-            values << exact(q.value(i));
-        out << values.join(QLatin1Char('|'));
-    }
-    return out;
-}
-
-// The kept sums, and the sums a fresh making from the ledger gives (made
-// inside a transaction that is then rolled back).
-std::pair<QStringList, QStringList> keptAndMadeAfresh()
-{
-    store::Connection db(ledger::Shared().DbFileName);
-    const QStringList kept = sumRows(db);
-    store::Transaction t(db);
-    store::buildLedgerSummary(db, kLedger);
-    return {kept, sumRows(db)};
-}
-
-#define COMPARE_SUMS_WITH_LEDGER()                       \
-    do {                                                 \
-        const auto [kept, afresh] = keptAndMadeAfresh(); \
-        QVERIFY(!afresh.isEmpty());                      \
-        QCOMPARE(kept, afresh);                          \
-    } while (false)
-
-QString describe(const Changed& c)
-{
-    QStringList parts;
-    if (c.entries)
-        parts << "entries";
-    for (ledger::MasterKind k : ledger::kMasterKinds)
-        if (c.masters[k])
-            parts << ledger::MasterTable(k);
-    if (c.colourScheme)
-        parts << "scheme";
-    return parts.join(',');
 }
 
 int stepCount()

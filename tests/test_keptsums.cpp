@@ -2,6 +2,7 @@
 // the plain statements over the ledger to the last bit, and the sums stay
 // what a fresh making from the ledger gives, whatever writes the file.
 #include "AnalysisReference.h"
+#include "KeptSumsCheck.h"
 #include "LedgerFixture.h"
 #include "OldLedgerFile.h"
 #include "ScriptedInteraction.h"
@@ -66,40 +67,6 @@ std::vector<Entry> ledgerEntries(int count, unsigned seed)
 }
 
 quint64 bits(double v) { return std::bit_cast<quint64>(v); }
-
-// Every row of the sums in key order, the numbers by their bits.
-QStringList sumRows(store::Connection& db)
-{
-    QStringList out;
-    for (store::Query q = db.select("SELECT 区分,段,期間,名前,件数,個数,金額 FROM ルバノ3_集計 ORDER BY 区分,段,期間,名前");
-         !q.atEnd(); q.next())
-        out << QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
-                   .arg(q.value(0).toInt())
-                   .arg(q.value(1).toInt())
-                   .arg(q.value(2).toString(), q.value(3).toString())
-                   .arg(q.value(4).toLongLong())
-                   .arg(bits(q.value(5).toDouble()), 0, 16)
-                   .arg(bits(q.value(6).toDouble()), 0, 16);
-    return out;
-}
-
-// The sums as they are, and as a fresh making from the ledger gives them
-// (made inside a transaction that is then undone).
-std::pair<QStringList, QStringList> keptAndMadeAfresh()
-{
-    store::Connection db(ledger::Shared().DbFileName);
-    const QStringList kept = sumRows(db);
-    store::Transaction t(db);
-    store::buildLedgerSummary(db, ledger::Shared().LedgerTable);
-    return {kept, sumRows(db)};
-}
-
-#define COMPARE_SUMS_WITH_LEDGER()                         \
-    do {                                                   \
-        const auto [kept, afresh] = keptAndMadeAfresh();   \
-        QVERIFY(!afresh.isEmpty());                        \
-        QCOMPARE(kept, afresh);                            \
-    } while (false)
 
 bool sumsUsable()
 {
