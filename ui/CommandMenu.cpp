@@ -81,7 +81,15 @@ CommandMenu::CommandMenu(QWidget* screen, std::vector<Command> commands)
     }
 }
 
-CommandMenu::~CommandMenu() { delete menu_.data(); }
+CommandMenu::~CommandMenu()
+{
+    // The menu being destroyed sends events of its own: the filter is
+    // taken off first, so it never looks at a menu half gone.
+    if (QMenu* menu = menu_.data()) {
+        menu->removeEventFilter(this);
+        delete menu;
+    }
+}
 
 void CommandMenu::fill()
 {
@@ -127,7 +135,9 @@ void CommandMenu::fill()
 
 bool CommandMenu::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != menu_ || event->type() != QEvent::KeyPress)
+    // The type first: a menu that its screen's destruction takes with it
+    // sends events while it is no longer a menu.
+    if (event->type() != QEvent::KeyPress || watched != menu_.data())
         return QObject::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
     const QKeySequence pressed(QKeyCombination(chordModifiers(key->modifiers()), Qt::Key(key->key())));
