@@ -1,6 +1,7 @@
 #include "EntryEditing.h"
 
 #include "app/LedgerApp.h"
+#include "app/Period.h"
 #include "core/NumberText.h"
 #include "app/SharedLedgerFile.h"
 #include "core/Clock.h"
@@ -17,14 +18,6 @@ const QString kDateBad = QStringLiteral("日付が誤っています");
 // The date field's text as its 8-digit date, or nothing when it names no
 // real day.
 std::optional<QString> typedDate(const EntryForm& f) { return ReadDateText(f.Text1->text(), Today()); }
-
-// Writes the tidied date into the date field when it reads as one.
-void tidyDateField(EntryForm& f)
-{
-    const auto date = typedDate(f);
-    if (date && *date != f.Text1->text())
-        f.Text1->setText(*date);
-}
 
 // The first check of the entry row that fails, as its message.
 std::optional<QString> failedCheck(const EntryForm& f)
@@ -153,7 +146,7 @@ void ApplyEntryAction(EntryForm& f)
     }
     LedgerApp& s = Shared();
     if (storing)
-        tidyDateField(f);
+        TidyDateField(*f.Text1);
     auto texts = EntryTexts(f);
     EntryValues entry = EntryValuesFromTexts(texts);
     {
@@ -251,10 +244,8 @@ bool DateFieldLeft(EntryForm& f, ui::Field& field)
     // a stored date of another form brought from the grid stays intact.
     if (f.mode->current() == Delete || field.text().trimmed().isEmpty())
         return true;
-    const auto date = ReadDateText(field.text(), Today());
-    if (date) {
-        if (*date != field.text())
-            field.setText(*date);
+    if (ReadDateText(field.text(), Today())) {
+        TidyDateField(field);
         return true;
     }
     ui::interaction().message(kDateBad);
