@@ -26,14 +26,6 @@ enum class Direction { Back, Forward };
 // for a redo. A temp table of the connection, filled for one undo or redo.
 const QString kReplay = QStringLiteral("履歴_再生");
 
-QString images(const char16_t* side, int count)
-{
-    QStringList names;
-    for (int i = 1; i <= count; ++i)
-        names << QString::fromUtf16(side) + QString::number(i);
-    return names.join(QLatin1Char(','));
-}
-
 QString prefixed(const QString& prefix, const char16_t* side, int count)
 {
     QStringList names;
@@ -77,16 +69,19 @@ void fillReplay(store::Connection& db, const LedgerFile& file, qlonglong step, D
 {
     const int n = store::kHistoryImageColumns;
     db.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ") + kReplay +
-            QStringLiteral(" ( 表 TEXT,行 INTEGER,期有 INTEGER,") + images(u"期", n) + QStringLiteral(",的有 INTEGER,") +
-            images(u"的", n) + QStringLiteral(",PRIMARY KEY (表,行) ) ;"));
+            QStringLiteral(" ( 表 TEXT,行 INTEGER,期有 INTEGER,") + store::historyImageColumns(u"期", n) +
+            QStringLiteral(",的有 INTEGER,") + store::historyImageColumns(u"的", n) +
+            QStringLiteral(",PRIMARY KEY (表,行) ) ;"));
     db.exec(QStringLiteral("DELETE FROM temp.") + kReplay + QStringLiteral(" ;"));
     // The step's rows in the order of the replay (the newest first for an
     // undo): the first one of a table and rowid gives what the row must
     // be now, each later one what it becomes, so the last one is left.
     // One pass in the rows' order, without grouping them first.
     const bool back = direction == Direction::Back;
-    const QString expected = back ? QStringLiteral("後有,") + images(u"後", n) : QStringLiteral("前有,") + images(u"前", n);
-    const QString target = back ? QStringLiteral("前有,") + images(u"前", n) : QStringLiteral("後有,") + images(u"後", n);
+    const QString after = QStringLiteral("後有,") + store::historyImageColumns(u"後", n);
+    const QString before = QStringLiteral("前有,") + store::historyImageColumns(u"前", n);
+    const QString expected = back ? after : before;
+    const QString target = back ? before : after;
     QStringList becomes{QStringLiteral("的有=excluded.的有")};
     for (int i = 1; i <= n; ++i)
         becomes << QStringLiteral("的%1=excluded.的%1").arg(i);
@@ -296,7 +291,8 @@ void applyRows(store::Connection& db, const QString& table, const QStringList& c
                 {table});
     if (check.added > 0)
         db.exec(QStringLiteral("INSERT INTO ") + target + QStringLiteral(" (rowid,") + quoted.join(QLatin1Char(',')) +
-                    QStringLiteral(") SELECT 行,") + images(u"的", n) + QStringLiteral(" FROM temp.") + kReplay +
+                    QStringLiteral(") SELECT 行,") + store::historyImageColumns(u"的", n) + QStringLiteral(" FROM temp.") +
+                    kReplay +
                     QStringLiteral(" WHERE 表=? AND NOT 期有 AND 的有 ORDER BY 行 ;"),
                 {table});
 }

@@ -27,14 +27,6 @@ QSqlQuery run(Connection& c, const QString& sql, const QVariantList& values = {}
     return query;
 }
 
-QString imageColumns(const char16_t* side, qsizetype count)
-{
-    QStringList names;
-    for (qsizetype i = 1; i <= count; ++i)
-        names << QString::fromUtf16(side) + QString::number(i);
-    return names.join(QLatin1Char(','));
-}
-
 QString rowValues(const QString& row, const QStringList& columns)
 {
     QStringList values;
@@ -50,35 +42,21 @@ void createHistoryTables(Connection& c, const QString& ledgerTable)
                QStringLiteral(" ( 番号 INTEGER PRIMARY KEY,名前 TEXT,取消 INTEGER ) ;"));
     run(c, QStringLiteral("CREATE TABLE IF NOT EXISTS ") + rows +
                QStringLiteral(" ( 連番 INTEGER PRIMARY KEY,番号 INTEGER,表 TEXT,行 INTEGER,前有 INTEGER,後有 INTEGER,") +
-               imageColumns(u"前", kHistoryImageColumns) + QLatin1Char(',') +
-               imageColumns(u"後", kHistoryImageColumns) + QStringLiteral(" ) ;"));
+               historyImageColumns(u"前", kHistoryImageColumns) + QLatin1Char(',') +
+               historyImageColumns(u"後", kHistoryImageColumns) + QStringLiteral(" ) ;"));
     run(c, QStringLiteral("CREATE INDEX IF NOT EXISTS ") + indexName(rows, QStringLiteral("番号")) +
                QStringLiteral(" ON ") + rows + QStringLiteral(" ( 番号 ) ;"));
 }
 
-// The columns of a recorded table, from the engine's own description of a
-// statement reading it (prepared, never run): the table's schema is parsed
-// already, so this costs no statement of its own.
-QStringList recordedColumns(Connection& c, const QString& table)
-{
-    const QByteArray sql = (QStringLiteral("SELECT * FROM main.") + quotedName(table)).toUtf8();
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(c.handle(), sql.constData(), static_cast<int>(sql.size()), &statement, nullptr) !=
-        SQLITE_OK) {
-        const QString why = QString::fromUtf8(sqlite3_errmsg(c.handle()));
-        sqlite3_finalize(statement);
-        raise(QStringLiteral("履歴を記録できません"), why);
-    }
-    QStringList columns;
-    for (int i = 0; i < sqlite3_column_count(statement); ++i)
-        columns << QString::fromUtf8(sqlite3_column_name(statement, i));
-    sqlite3_finalize(statement);
-    if (columns.size() > kHistoryImageColumns)
-        raise(QStringLiteral("履歴を記録できません"), table + QStringLiteral(" の列が多すぎます"));
-    return columns;
-}
-
 }  // namespace
+
+QString historyImageColumns(const char16_t* side, qsizetype count)
+{
+    QStringList names;
+    for (qsizetype i = 1; i <= count; ++i)
+        names << QString::fromUtf16(side) + QString::number(i);
+    return names.join(QLatin1Char(','));
+}
 
 QString historyTable(const QString& ledgerTable) { return ledgerTable + QStringLiteral("_履歴"); }
 
@@ -93,10 +71,21 @@ bool historyInFile(Connection& c, const QString& ledgerTable)
 
 QStringList tableColumns(Connection& c, const QString& table)
 {
-    QSqlQuery q = run(c, QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid ;"), {table});
+    // From the engine's own description of a statement reading the table
+    // (prepared, never run): the schema is parsed already, so this costs
+    // no statement of its own, which every step would pay for each table.
+    const QByteArray sql = (QStringLiteral("SELECT * FROM main.") + quotedName(table)).toUtf8();
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(c.handle(), sql.constData(), static_cast<int>(sql.size()), &statement, nullptr) !=
+        SQLITE_OK) {
+        const QString why = QString::fromUtf8(sqlite3_errmsg(c.handle()));
+        sqlite3_finalize(statement);
+        raise(table + QStringLiteral("の列を読めません"), why);
+    }
     QStringList columns;
-    while (q.next())
-        columns << q.value(0).toString();
+    for (int i = 0; i < sqlite3_column_count(statement); ++i)
+        columns << QString::fromUtf8(sqlite3_column_name(statement, i));
+    sqlite3_finalize(statement);
     return columns;
 }
 
@@ -133,7 +122,10 @@ QStringList HistoryStep::columnsOf(const QString& table)
     for (const auto& [written, columns] : tables_)
         if (written == table)
             return columns;
-    tables_.push_back({table, recordedColumns(connection_, table)});
+    QStringList columns = tableColumns(connection_, table);
+    if (columns.size() > kHistoryImageColumns)
+        raise(QStringLiteral("履歴を記録できません"), table + QStringLiteral(" の列が多すぎます"));
+    tables_.push_back({table, std::move(columns)});
     return tables_.back().second;
 }
 
@@ -146,7 +138,7 @@ void recordRowsBefore(Connection& c, const QString& table, const QString& condit
     QVariantList bound{step->number_, table};
     bound << values;
     run(c, QStringLiteral("INSERT INTO ") + step->rows_ + QStringLiteral(" (番号,表,行,前有,後有,") +
-               imageColumns(u"前", columns.size()) + QStringLiteral(") SELECT ?,?,rowid,1,0,") +
+               historyImageColumns(u"前", columns.size()) + QStringLiteral(") SELECT ?,?,rowid,1,0,") +
                rowValues(QStringLiteral("main.") + quotedName(table), columns) + QStringLiteral(" FROM main.") +
                quotedName(table) +
                (condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition) + QStringLiteral(" ;"),

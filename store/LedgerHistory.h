@@ -40,6 +40,9 @@ constexpr int kHistoryImageColumns = 10;
 constexpr int kHistoryStepsKept = 100;
 
 QString historyTable(const QString& ledgerTable);
+// The names of the first `count` image columns of one side of the rows
+// table ("前1,前2,..." for side 前), as a list for a statement.
+QString historyImageColumns(const char16_t* side, qsizetype count);
 QString historyRowsTable(const QString& ledgerTable);
 
 // Whether the file holds the history's tables.
