@@ -81,6 +81,9 @@ private slots:
     void masterOfTheList();
     void dialogStartsInTheFolderLastUsed();
     void cancelledDialogWritesNothing();
+    void textShiftJisCannotHoldIsNamed();
+    void cancelledProgressLeavesTheFileAsItWas_data();
+    void cancelledProgressLeavesTheFileAsItWas();
 
 private:
     QString path(const QString& name) const { return QDir(f_->dir()).filePath(name); }
@@ -196,6 +199,45 @@ void TestCsvExportScreens::cancelledDialogWritesNothing()
     QCOMPARE(QDir(f_->dir()).entryList(QDir::Files | QDir::Hidden), before);
     QCOMPARE(ui_->shown, QStringList{});
     QCOMPARE(ui_->progressTexts, QStringList{});
+}
+
+void TestCsvExportScreens::textShiftJisCannotHoldIsNamed()
+{
+    f_->exec("INSERT INTO ルバノ3 (日付,収入,支出,単価,個数,金額,適用,支払) VALUES "
+             "('20261130','','김치',500,2,1000,'ｼｮｸﾋ','')");
+    ui_->saveAnswers.push_back({path("全件.csv"), 1});
+    QVERIFY(chooseFromMenu("CSV に書き出す (全件)"));
+    QCOMPARE(ui_->shown, QStringList{QStringLiteral("「20261130 ｼｮｸﾋ 1000」に Shift_JIS で表せない文字があるため、"
+                                                    "書き出しませんでした。\nUTF-8 で書き出してください。")});
+    QVERIFY(!QFile::exists(path("全件.csv")));
+}
+
+void TestCsvExportScreens::cancelledProgressLeavesTheFileAsItWas_data()
+{
+    QTest::addColumn<bool>("fileExisted");
+    QTest::newRow("new file") << false;
+    QTest::newRow("file replaced") << true;
+}
+
+void TestCsvExportScreens::cancelledProgressLeavesTheFileAsItWas()
+{
+    QFETCH(bool, fileExisted);
+    const QString target = path("全件.csv");
+    if (fileExisted) {
+        QFile f(target);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write("before") == 6);
+    }
+    ui_->cancelAfter = 2;
+    ui_->saveAnswers.push_back({target, 0});
+    QVERIFY(chooseFromMenu("CSV に書き出す (全件)"));
+    QCOMPARE(ui_->progressTexts, QStringList{QStringLiteral("CSV に書き出しています…")});
+    QCOMPARE(ui_->advances, 2);
+    QCOMPARE(QFile::exists(target), fileExisted);
+    QCOMPARE(readFile(target), fileExisted ? QByteArray("before") : QByteArray());
+    QCOMPARE(QDir(f_->dir()).entryList({"*.csv*"}, QDir::Files | QDir::Hidden),
+             fileExisted ? QStringList{"全件.csv"} : QStringList{});
+    QCOMPARE(ui_->shown, QStringList{});
+    QCOMPARE(ui_->busyDepth, 0);
 }
 
 QTEST_MAIN(TestCsvExportScreens)
