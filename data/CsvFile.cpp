@@ -5,6 +5,9 @@
 
 #include <QSaveFile>
 
+#include <optional>
+#include <variant>
+
 namespace data {
 namespace {
 
