@@ -5,7 +5,6 @@
 #include "BenchLedger.h"
 
 #include "app/LedgerApp.h"
-#include "app/Period.h"
 #include "app/SharedLedgerFile.h"
 #include "data/CsvFile.h"
 #include "data/CsvTables.h"
@@ -48,9 +47,9 @@ void listing(benchmark::State& state, int sortOrder)
         state,
         [sortOrder] {
             const data::LedgerFile file = ledger::SharedLedgerFile();
-            const data::DateRange range = ledger::SharedLedgerRange();
-            return data::ListedEntriesCsv(
-                file, data::PlanListing(file, range.first, range.last, {}, sortOrder, range));
+            const data::DateRange range{bench::kFirstDay.toString(u"yyyyMMdd"), bench::kLastDay.toString(u"yyyyMMdd")};
+            return data::ListedEntriesCsv(file,
+                                          data::PlanListing(file, range.first, range.last, {}, sortOrder, range));
         },
         data::CsvEncoding::Utf8);
 }
