@@ -12,9 +12,22 @@ public:
 };
 
 Silent silent;
+
+class Unseen : public Progress {
+public:
+    bool advance(long long) override { return true; }
+};
 Interaction* current = &silent;
 
 }  // namespace
+
+std::optional<SaveChoice> Interaction::chooseSaveFile(const QString&, const QString&, const QString&,
+                                                     const QStringList&)
+{
+    return std::nullopt;
+}
+
+std::unique_ptr<Progress> Interaction::startProgress(const QString&) { return std::make_unique<Unseen>(); }
 
 void Interaction::endProgram(int status)
 {

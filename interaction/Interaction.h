@@ -1,13 +1,34 @@
 #pragma once
 // What the program's logic asks of the toolkit besides its screens: message
-// boxes, questions, the busy pointer and the end of the program. The logic
+// boxes, questions, the busy pointer, the save dialog, the progress of a
+// long task and the end of the program. The logic
 // reaches them only through here, so a test can put in its own answers and
 // see which message was shown.
 #include <QString>
+#include <QStringList>
 
+#include <memory>
 #include <optional>
 
 namespace ui {
+
+// The answer of a save dialog: the file chosen and which of the offered
+// file types (by its place in the list) was chosen with it.
+struct SaveChoice {
+    QString path;
+    int fileType = 0;
+};
+
+// The progress of a long task, shown with a cancel button once the task
+// has taken half a second (a quicker one shows nothing); it closes when
+// this goes.
+class Progress {
+public:
+    virtual ~Progress() = default;
+    // Told how much is done (a count of the task's own units); false once
+    // the task has been cancelled.
+    virtual bool advance(long long done) = 0;
+};
 
 class Interaction {
 public:
@@ -18,6 +39,15 @@ public:
     virtual bool question(const QString& text) = 0;
     // The busy pointer over every screen, or back to the default.
     virtual void setBusy(bool busy) = 0;
+    // The save dialog: its title, the folder it starts in, the name it
+    // proposes and the file types it offers ("CSV UTF-8 (*.csv)"), the
+    // first one chosen at first. Nothing when it was cancelled. By default
+    // it is always cancelled.
+    virtual std::optional<SaveChoice> chooseSaveFile(const QString& title, const QString& folder,
+                                                     const QString& proposedName, const QStringList& fileTypes);
+    // The progress of a task described by `text`. By default nothing is
+    // shown and it is never cancelled.
+    virtual std::unique_ptr<Progress> startProgress(const QString& text);
     // Every screen closes and the process ends with `status`. Asked while
     // the event loop runs, the loop ends; asked before it runs (in start-up,
     // in the first screen's load), start-up stops there and the loop is

@@ -39,15 +39,18 @@ std::function<void()> guardedReplay(std::optional<QString> (*subject)(), void (*
 
 std::optional<QString> StepBeingReplayed() { return replayedStep; }
 
-void OfferScreenCommands(ui::Screen& screen)
+void OfferScreenCommands(ui::Screen& screen, std::vector<ui::Command> own)
 {
     // One line per command: its name, its keys, what it names now, what it does.
-    screen.setCommands({
+    std::vector<ui::Command> commands{
         {QStringLiteral("元に戻す"), {ui::undoKeys()}, guardedSubject(StepToUndo),
          guardedReplay(StepToUndo, UndoLastStep)},
         {QStringLiteral("やり直し"), ui::redoKeys(), guardedSubject(StepToRedo),
          guardedReplay(StepToRedo, RedoLastStep)},
-    });
+    };
+    for (ui::Command& c : own)
+        commands.push_back(std::move(c));
+    screen.setCommands(std::move(commands));
 }
 
 }  // namespace ledger

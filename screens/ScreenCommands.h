@@ -1,17 +1,20 @@
 #pragma once
 // The commands every screen offers in its menu and by its keys, beside the
 // buttons of its panel.
+#include "ui/CommandMenu.h"
 #include "ui/Screen.h"
 
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace ledger {
 
 // Gives `screen` the list of commands below, each run under the failure
-// policy.
-void OfferScreenCommands(ui::Screen& screen);
+// policy, followed by the screen's own (`own`), which run under it
+// themselves.
+void OfferScreenCommands(ui::Screen& screen, std::vector<ui::Command> own = {});
 
 // While an undo or redo of these commands runs (and so while the screens
 // hear what it changed), the name of the step it takes back or makes

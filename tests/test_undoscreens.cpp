@@ -46,6 +46,16 @@ const std::vector<Entry> kFixture = {
 };
 
 const QStringList kEmptyMenu = {"元に戻す (greyed)", "やり直し (greyed)"};
+
+// The commands a screen offers after every screen's, by the test's name of it.
+QStringList ownCommands(const QString& screen)
+{
+    if (screen == "entry")
+        return {"CSV に書き出す (一覧)…", "CSV に書き出す (全件)…"};
+    if (screen == "master list")
+        return {"CSV に書き出す…: 支出"};
+    return {};
+}
 const QStringList kNoTotals(6, QString());
 
 void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
@@ -304,7 +314,7 @@ void TestUndoScreens::menuOpensOnEveryScreen()
     QCOMPARE(menu->parentWidget(), on);
     QCOMPARE(menu->accessibleName(), "操作");
     // A fresh file has no step to take back or make again.
-    QCOMPARE(menuItems(menu), kEmptyMenu);
+    QCOMPARE(menuItems(menu), kEmptyMenu + ownCommands(screen));
     if (!expectedAt.isNull()) {
         QCOMPARE(menu->pos(), expectedAt);
     } else {
@@ -441,7 +451,7 @@ void TestUndoScreens::entryStepTakenBackAndMadeAgain()
         QCOMPARE(*step, "登録 20261220 ｶﾞｿﾘﾝ 5055");
     QMenu* menu = menuByKey();
     QVERIFY(menu);
-    QCOMPARE(menuItems(menu), (QStringList{"元に戻す: " + *step, "やり直し (greyed)"}));
+    QCOMPARE(menuItems(menu), (QStringList{"元に戻す: " + *step, "やり直し (greyed)"} + ownCommands("entry")));
     QTest::keyClick(menu, Qt::Key_Escape);
 
     // Totals made before the undo, so that the undo has them to empty.
@@ -770,7 +780,7 @@ void TestUndoScreens::newActionAfterAnUndoGreysTheRedo()
     QVERIFY2(step->contains("ｼｮｸﾋ"), qPrintable(*step));
     QMenu* menu = menuByKey();
     QVERIFY(menu);
-    QCOMPARE(menuItems(menu), (QStringList{"元に戻す: " + *step, "やり直し (greyed)"}));
+    QCOMPARE(menuItems(menu), (QStringList{"元に戻す: " + *step, "やり直し (greyed)"} + ownCommands("entry")));
     // A greyed item cannot be chosen, and the redo keys do nothing.
     QVERIFY(!chooseMenuItem(menu, "やり直し"));
     QTest::keyClick(menu, Qt::Key_Escape);

@@ -1,8 +1,13 @@
 #include "WidgetInteraction.h"
 
 #include "Fonts.h"
+#include "WidgetProgress.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+
+#include <algorithm>
 #include <QMessageBox>
 
 namespace ui {
@@ -40,6 +45,32 @@ void WidgetInteraction::setBusy(bool busy)
     } else if (busyDepth_ > 0 && --busyDepth_ == 0) {
         QGuiApplication::restoreOverrideCursor();
     }
+}
+
+std::optional<SaveChoice> WidgetInteraction::chooseSaveFile(const QString& title, const QString& folder,
+                                                           const QString& proposedName, const QStringList& fileTypes)
+{
+    QFileDialog dialog(QApplication::activeWindow(), title, QDir(folder).filePath(proposedName));
+    // The toolkit's own dialog speaks the toolkit's translation, whatever
+    // the desktop's dialogs would.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(fileTypes);
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    dialog.setWindowModality(Qt::ApplicationModal);
+    QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    QGuiApplication::restoreOverrideCursor();
+    if (!chosen)
+        return std::nullopt;
+    return SaveChoice{dialog.selectedFiles().front(),
+                      std::max(0, static_cast<int>(fileTypes.indexOf(dialog.selectedNameFilter())))};
+}
+
+std::unique_ptr<Progress> WidgetInteraction::startProgress(const QString& text)
+{
+    return std::make_unique<WidgetProgress>(text);
 }
 
 void WidgetInteraction::closeProgram(int status)

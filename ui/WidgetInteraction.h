@@ -1,7 +1,7 @@
 #pragma once
 // Message boxes, the busy pointer and the end of the program on the widget
 // toolkit. A message box has OK, a question OK and Cancel; Enter answers OK
-// and Escape Cancel.
+// and Escape Cancel. The save dialog is the toolkit's own, in Japanese.
 #include "interaction/Interaction.h"
 
 namespace ui {
@@ -11,6 +11,9 @@ public:
     void message(const QString& text) override;
     bool question(const QString& text) override;
     void setBusy(bool busy) override;
+    std::optional<SaveChoice> chooseSaveFile(const QString& title, const QString& folder, const QString& proposedName,
+                                             const QStringList& fileTypes) override;
+    std::unique_ptr<Progress> startProgress(const QString& text) override;
     void closeProgram(int status) override;
 
     // True once the program has been asked to end: screens then let themselves be closed.

@@ -34,6 +34,8 @@ public:
     void refresh(const data::LedgerFile& file, const data::ListingQuery& query);
     // Drops the listing and the connection.
     void close();
+    // The statement of the listing shown (empty before the first).
+    const data::ListingQuery& query() const { return query_; }
     // The upkeep of the log, run when idle; public for the tests and
     // benchmarks that run it without an event loop.
     void keepLogSmall();

@@ -6,6 +6,7 @@
 #include "app/Period.h"
 #include "app/PickTargets.h"
 #include "data/Changes.h"
+#include "screens/ExportCommands.h"
 #include "screens/ScreenCommands.h"
 #include "screens/analysis/AnalysisScreen.h"
 #include "screens/colours/ColourScreen.h"
@@ -96,7 +97,7 @@ EntryScreen::EntryScreen()
         .grid = &Data1,
     };
     connectHandlers();
-    OfferScreenCommands(*this);
+    OfferScreenCommands(*this, LedgerExportCommands(Data1));
 }
 
 EntryScreen::~EntryScreen()

@@ -5,6 +5,7 @@
 #include "logic/masters/MasterTexts.h"
 #include "app/LedgerApp.h"
 #include "data/Changes.h"
+#include "screens/ExportCommands.h"
 #include "ui/ScreenSlot.h"
 
 namespace ledger {
@@ -25,7 +26,7 @@ void followWrite(const data::Changed& changed)
 
 }  // namespace
 
-MasterListScreen::MasterListScreen() : NameListScreen(QStringLiteral("RBN_LIST"), 1)
+MasterListScreen::MasterListScreen() : NameListScreen(QStringLiteral("RBN_LIST"), 1, MasterExportCommands())
 {
     static const data::ChangeListening following = data::ListenToChanges(followWrite);
 }

@@ -10,9 +10,11 @@
 #include "ui/Fonts.h"
 #include "ui/TabOrder.h"
 
+#include <utility>
+
 namespace ledger {
 
-NameListScreen::NameListScreen(const QString& name, int columns)
+NameListScreen::NameListScreen(const QString& name, int columns, std::vector<ui::Command> commands)
     : ui::Screen(name, QStringLiteral("一覧選択"), {Shared().CentreOffsetX, Shared().CentreOffsetY},
                  Stacking::OverOthers)
 {
@@ -35,7 +37,7 @@ NameListScreen::NameListScreen(const QString& name, int columns)
     // move through it at once.
     ui::setTabOrder({Command2, Command1, List1});
     setBackButton(Command1);
-    OfferScreenCommands(*this);
+    OfferScreenCommands(*this, std::move(commands));
     colourFollowing_ = FollowColourScheme(*this, [this] { applyColours(); });
 
     OnEvent(Command2, &QPushButton::clicked, this, [this] { choose(); });

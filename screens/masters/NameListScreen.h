@@ -5,11 +5,14 @@
 // click or Enter in the list.
 #include "core/Categories.h"
 #include "data/Changes.h"
+#include "ui/CommandMenu.h"
 #include "ui/ListBox.h"
 #include "ui/Screen.h"
 #include "ui/WidgetFields.h"
 
 #include <QPushButton>
+
+#include <vector>
 
 namespace ledger {
 
@@ -22,7 +25,8 @@ public:
     ui::ListBoxWidget* List1;
 
 protected:
-    NameListScreen(const QString& name, int columns);
+    // `commands`: the list's own commands in its menu, after every screen's.
+    NameListScreen(const QString& name, int columns, std::vector<ui::Command> commands = {});
 
     void load() override;
     void unload() override;

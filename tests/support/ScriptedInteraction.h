@@ -1,12 +1,17 @@
 #pragma once
 // An interaction for tests: records every message and question in the order
 // shown, answers questions from a script (OK when the script is empty),
-// follows the busy pointer and records the end of the program.
+// follows the busy pointer and records the end of the program. The save
+// dialog answers from its own script (cancelled when it is empty) and
+// records the folder it started in; a task's progress is cancelled once it
+// has been told `cancelAfter` times (never when negative).
 #include "interaction/Interaction.h"
 
+#include <QList>
 #include <QStringList>
 
 #include <deque>
+#include <memory>
 #include <optional>
 
 namespace testing {
@@ -34,6 +39,21 @@ public:
             ++busyCount;
     }
     void closeProgram(int status) override { endStatus = status; }
+    std::optional<ui::SaveChoice> chooseSaveFile(const QString& title, const QString& folder, const QString& proposedName,
+                                                 const QStringList& fileTypes) override
+    {
+        saveDialogs << QStringList{title, folder, proposedName, fileTypes.join(u';')};
+        if (saveAnswers.empty())
+            return std::nullopt;
+        ui::SaveChoice c = saveAnswers.front();
+        saveAnswers.pop_front();
+        return c;
+    }
+    std::unique_ptr<ui::Progress> startProgress(const QString& text) override
+    {
+        progressTexts << text;
+        return std::make_unique<Counted>(*this);
+    }
 
     void answer(bool ok) { answers.push_back(ok); }
 
@@ -43,6 +63,25 @@ public:
     int busyDepth = 0;
     int busyCount = 0;
     std::optional<int> endStatus;
+    std::deque<ui::SaveChoice> saveAnswers;
+    QList<QStringList> saveDialogs;  // title, folder, proposed name, file types joined by ';'
+    QStringList progressTexts;
+    int cancelAfter = -1;
+    int advances = 0;  // the progress's tellings, over every task
+
+private:
+    class Counted : public ui::Progress {
+    public:
+        explicit Counted(ScriptedInteraction& owner) : owner_(owner) {}
+        bool advance(long long) override
+        {
+            ++owner_.advances;
+            return owner_.cancelAfter < 0 || owner_.advances < owner_.cancelAfter;
+        }
+
+    private:
+        ScriptedInteraction& owner_;
+    };
 };
 
 }  // namespace testing
