@@ -1,0 +1,65 @@
+#include "ImportApply.h"
+
+#include "ImportIdentity.h"
+#include "ImportMappings.h"
+#include "WriteGuard.h"
+#include "store/Connection.h"
+#include "store/LedgerHistory.h"
+
+#include <QFileInfo>
+#include <QSet>
+
+namespace data {
+
+QString ImportStepName(const QString& fileName, int count)
+{
+    return QStringLiteral("取込 %1 %2件").arg(QFileInfo(fileName).fileName()).arg(count);
+}
+
+ImportOutcome ApplyImport(const LedgerFile& file, const ImportPlan& plan, const QString& fileName)
+{
+    ImportOutcome out;
+    const int toAdd = plan.count(ImportStatus::ToAdd);
+    store::Connection db(file.fileName);
+    WriteGuard w(db, file, ImportStepName(fileName, toAdd));
+    w.note(EntriesChanged());
+    {
+        LedgerIdentities ledger(db, file);
+        store::Statement insert(db, QStringLiteral("INSERT INTO ") + file.ledger() +
+                                        QStringLiteral(" ( 日付,収入,支出,単価,個数,金額,適用,支払 ) VALUES ( ?,?,?,?,?,?,?,? );"));
+        // Each master is asked once for each name, not once for each row.
+        ledger::ByCategory<QSet<QString>> names;
+        for (const ImportRow& row : plan.rows) {
+            if (row.status != ImportStatus::ToAdd)
+                continue;
+            const Entry& e = row.entry;
+            if (ledger.holds(e)) {
+                ++out.inLedgerSince;
+                continue;
+            }
+            insert.exec({e.date, e.income, e.expense, e.unitPrice, e.quantity, e.amount, e.description, e.payment});
+            store::recordInsertedRow(db, file.ledger());
+            ++out.added;
+            if (!out.earliest || e.date < *out.earliest)
+                out.earliest = e.date;
+            if (!out.latest || e.date > *out.latest)
+                out.latest = e.date;
+            names.description.insert(e.description);
+            names.income.insert(e.income);
+            names.expense.insert(e.expense);
+            names.payment.insert(e.payment);
+        }
+        for (ledger::MasterKind kind : ledger::kMasterKinds)
+            for (const QString& name : names[kind]) {
+                ledger::CategoryNames one;
+                one[kind] = name;
+                w.note(AddMissingMasterNames(db, one));
+            }
+    }
+    if (!plan.header.isEmpty())
+        RememberMapping(db, file, plan.header, plan.mapping);
+    w.commit();
+    return out;
+}
+
+}  // namespace data
