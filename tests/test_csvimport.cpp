@@ -246,11 +246,11 @@ private slots:
         QCOMPARE(entryText(plan.rows[0].entry), entryText({"20241201", "", "ﾊﾟﾝ", 150, 3, 450, "ｼｮｸﾋ", ""}));
         const auto before = fileRows();
         QCOMPARE(data::ApplyImport(ledger::SharedLedgerFile(), plan, "pan.csv").added, 3);
-        QCOMPARE(fileRows().size() - before.size(), 3 + 2);  // three entries, ﾊﾟﾝ and its description's master row
-        // No money lost: the file's 1,050 yen are all in the ledger.
+        QCOMPARE(fileRows().size() - before.size(), 3 + 1);  // three entries, and ﾊﾟﾝ in the expense master
+        // No money lost: the file's 900 yen are all in the ledger.
         store::Connection db(ledger::Shared().DbFileName);
         QCOMPARE(db.select("SELECT SUM(金額) FROM " + ledger::Shared().LedgerTable + " WHERE 支出='ﾊﾟﾝ'").value(0).toDouble(),
-                 1050.0);
+                 900.0);
     }
 
     // A combined entry that the ledger already holds is marked so.
@@ -267,8 +267,8 @@ private slots:
     // the sums exact; one undo takes it all back, one redo makes it again.
     void anImportIsOneStepOfTheHistory()
     {
-        const QString text = kOwnHeader + "20241201,,ﾆﾝｼﾞﾝ,0.1,3,0.30000000000000004,ﾔｻｲ,VISAｶｰﾄﾞ\r\n" +
-                             "20270105,ｻﾞｯｼｭｳ,,0.3333333333333333,7,2.333333333333333,\"a,\"\"b\"\"\r\nc\",\r\n" +
+        const QString text = kOwnHeader + "20241201,,ｷｸｲﾓ,0.1,3,0.30000000000000004,ﾔｻｲﾙｲ,ｷﾞﾌﾄｹﾝ\r\n" +
+                             "20270105,ｻﾞｯｼｭｳﾆｭｳ,,0.3333333333333333,7,2.333333333333333,\"a,\"\"b\"\"\r\nc\",\r\n" +
                              "20261201,,ﾀﾞｲｺﾝ,100,2,200,ｼｮｸﾋ,ｹﾞﾝｷﾝ\r\n" + "bad,,ﾀﾞｲｺﾝ,100,2,200,ｼｮｸﾋ,\r\n";
         const auto before = fileRows();
         const auto plan = data::PlanImport(ledger::SharedLedgerFile(), text.toUtf8());
@@ -278,11 +278,13 @@ private slots:
         QCOMPARE(outcome.earliest, std::optional<QString>("20241201"));
         QCOMPARE(outcome.latest, std::optional<QString>("20270105"));
         const auto after = fileRows();
-        QVERIFY(after.contains(entryText({"20241201", "", "ﾆﾝｼﾞﾝ", 0.1, 3, 0.30000000000000004, "ﾔｻｲ", "VISAｶｰﾄﾞ"})));
+        QVERIFY(after.contains(entryText({"20241201", "", "ｷｸｲﾓ", 0.1, 3, 0.30000000000000004, "ﾔｻｲﾙｲ", "ｷﾞﾌﾄｹﾝ"})));
         QVERIFY(after.contains(
-            entryText({"20270105", "ｻﾞｯｼｭｳ", "", 1.0 / 3, 7, 2.333333333333333, "a,\"b\"\r\nc", ""})));
-        for (const QString& name : {"支出: ﾆﾝｼﾞﾝ|", "適用: ﾔｻｲ|", "支払: VISAｶｰﾄﾞ|", "収入: ｻﾞｯｼｭｳ|"})
+            entryText({"20270105", "ｻﾞｯｼｭｳﾆｭｳ", "", 1.0 / 3, 7, 2.333333333333333, "a,\"b\"\r\nc", ""})));
+        for (const QString& name : {"支出: ｷｸｲﾓ|", "適用: ﾔｻｲﾙｲ|", "支払: ｷﾞﾌﾄｹﾝ|", "収入: ｻﾞｯｼｭｳﾆｭｳ|"}) {
+            QVERIFY2(!before.contains(name), qPrintable(name));
             QVERIFY2(after.contains(name), qPrintable(name));
+        }
         COMPARE_SUMS_WITH_LEDGER();
 
         const auto file = ledger::SharedLedgerFile();
@@ -300,7 +302,7 @@ private slots:
     void aFailureInTheMiddleLeavesTheLedgerUnchanged_data()
     {
         QTest::addColumn<int>("failing");
-        for (int n : {1, 2, 5, 12, 20, 24})
+        for (int n : {1, 2, 5, 12, 20, 24, 40, 55})
             QTest::newRow(qPrintable(QString("statement %1").arg(n))) << n;
     }
     void aFailureInTheMiddleLeavesTheLedgerUnchanged()
@@ -308,11 +310,10 @@ private slots:
         QFETCH(int, failing);
         QString text = "取引日,摘要,出金,入金\r\n";
         for (int i = 1; i <= 9; ++i)
-            text += QString("2024/12/%1,ﾐｾ%1,%1000,\r\n").arg(i);
+            text += "2024/12/" + QString::number(i) + ",ﾐｾ" + QString::number(i) + "," + QString::number(i * 1000) + ",\r\n";
         const auto file = ledger::SharedLedgerFile();
         const auto plan = data::PlanImport(file, text.toUtf8());
         QCOMPARE(plan.count(ImportStatus::ToAdd), 9);
-        const QByteArray bytes = fixture_->fileBytes();
         const auto before = fileRows();
         store::testing::failAtStatement(failing);
         QVERIFY_THROWS_EXCEPTION(store::DbError, data::ApplyImport(file, plan, "x.csv"));
@@ -321,7 +322,6 @@ private slots:
         QCOMPARE(data::UndoStepName(file), std::nullopt);
         QVERIFY(!data::PlanImport(file, text.toUtf8()).mappingRemembered);
         COMPARE_SUMS_WITH_LEDGER();
-        Q_UNUSED(bytes);
     }
 
     // Rows the ledger came to hold after the plan was made are skipped.
