@@ -24,19 +24,29 @@ ImportOutcome ApplyImport(const LedgerFile& file, const ImportPlan& plan, const 
     WriteGuard w(db, file, ImportStepName(fileName, toAdd));
     w.note(EntriesChanged());
     {
-        LedgerIdentities ledger(db, file);
+        // The ledger may have come to hold some rows since the plan was
+        // made: asked again inside the transaction, day by day, before the
+        // rows go in in the file's order.
+        std::vector<bool> toStore(plan.rows.size(), false);
+        {
+            LedgerIdentities ledger(db, file);
+            for (std::size_t i : RowsByDate(plan.rows)) {
+                if (plan.rows[i].status != ImportStatus::ToAdd)
+                    continue;
+                if (ledger.holds(plan.rows[i].entry))
+                    ++out.inLedgerSince;
+                else
+                    toStore[i] = true;
+            }
+        }
         store::Statement insert(db, QStringLiteral("INSERT INTO ") + file.ledger() +
                                         QStringLiteral(" ( 日付,収入,支出,単価,個数,金額,適用,支払 ) VALUES ( ?,?,?,?,?,?,?,? );"));
         // Each master is asked once for each name, not once for each row.
         ledger::ByCategory<QSet<QString>> names;
-        for (const ImportRow& row : plan.rows) {
-            if (row.status != ImportStatus::ToAdd)
+        for (std::size_t i = 0; i < plan.rows.size(); ++i) {
+            if (!toStore[i])
                 continue;
-            const Entry& e = row.entry;
-            if (ledger.holds(e)) {
-                ++out.inLedgerSince;
-                continue;
-            }
+            const Entry& e = plan.rows[i].entry;
             insert.exec({e.date, e.income, e.expense, e.unitPrice, e.quantity, e.amount, e.description, e.payment});
             store::recordInsertedRow(db, file.ledger());
             ++out.added;

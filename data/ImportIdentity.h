@@ -4,7 +4,8 @@
 // compares them, both in the file and within it.
 #include "Entries.h"
 
-#include <QVariantList>
+#include <QSet>
+#include <QString>
 
 #include <memory>
 
@@ -20,8 +21,12 @@ namespace data {
 // ties only equal texts), numbers by value (so 0 and -0 are one).
 QString IdentityKey(const Entry& entry);
 
-// Whether the ledger holds an entry, asked many times over through one
-// prepared query (the identity query of the entry row).
+// Whether the ledger holds an entry, asked for many entries. The entries of
+// one day are read once, through the index on 日付, and compared here: an
+// import asks for many entries of each day, and the engine would compare
+// each candidate row's names in the Japanese order, which ties only equal
+// texts anyway. Ask day by day (entries of one date together) so that each
+// day is read once.
 class LedgerIdentities {
 public:
     LedgerIdentities(store::Connection& db, const LedgerFile& file);
@@ -32,7 +37,10 @@ public:
     bool holds(const Entry& entry);
 
 private:
-    std::unique_ptr<store::Cursor> query_;
+    std::unique_ptr<store::Cursor> day_;
+    QString date_;  // the day whose identities are held
+    bool dayRead_ = false;
+    QSet<QString> identities_;
 };
 
 }  // namespace data

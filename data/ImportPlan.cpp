@@ -10,6 +10,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace data {
 namespace {
 
@@ -145,12 +147,15 @@ bool isBlankRecord(const ledger::CsvRecord& record)
 }
 
 // Marks every row that passed the checks: in the ledger, repeated within
-// the file, or to add.
+// the file, or to add. The rows are taken day by day (each day's in the
+// file's order), so the ledger reads each day once and the first row of an
+// identity is its earliest line.
 void markRows(store::Connection& db, const LedgerFile& file, std::vector<ImportRow>& rows)
 {
     LedgerIdentities ledger(db, file);
     QHash<QString, int> firstLine;
-    for (ImportRow& row : rows) {
+    for (std::size_t i : RowsByDate(rows)) {
+        ImportRow& row = rows[i];
         if (row.status == ImportStatus::Refused || row.status == ImportStatus::Combined)
             continue;
         row.sameAs = 0;
@@ -171,6 +176,16 @@ void markRows(store::Connection& db, const LedgerFile& file, std::vector<ImportR
 }
 
 }  // namespace
+
+std::vector<std::size_t> RowsByDate(const std::vector<ImportRow>& rows)
+{
+    std::vector<std::size_t> order(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return rows[a].entry.date < rows[b].entry.date; });
+    return order;
+}
 
 int ImportPlan::count(ImportStatus status) const
 {

@@ -71,6 +71,10 @@ struct ImportPlan {
 // The plan of importing `bytes` into the ledger of `file` (read, not written).
 ImportPlan PlanImport(const LedgerFile& file, const QByteArray& bytes, const ImportSettings& settings = {});
 
+// The indexes of the rows, day by day (by 日付), each day's in the file's
+// order: the order in which the ledger is best asked about them.
+std::vector<std::size_t> RowsByDate(const std::vector<ImportRow>& rows);
+
 // Makes each repeated row one with the earlier row of its identity: the
 // quantities and the amounts added. The rows that then match the ledger or
 // one another are marked again.
