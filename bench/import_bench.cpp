@@ -79,13 +79,13 @@ void registerBenchmarks()
 {
     benchmark::RegisterBenchmark("Import/Plan/100000", [](benchmark::State& s) { Import(s, Part::Plan); })
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(3);
+        ->Iterations(1);
     benchmark::RegisterBenchmark("Import/Apply/100000", [](benchmark::State& s) { Import(s, Part::Apply); })
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(3);
+        ->Iterations(1);
     benchmark::RegisterBenchmark("Import/Whole/100000", [](benchmark::State& s) { Import(s, Part::Whole); })
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(3);
+        ->Iterations(1);
 }
 
 }  // namespace
