@@ -5,6 +5,7 @@
 #include "WriteGuard.h"
 #include "store/Connection.h"
 #include "store/LedgerHistory.h"
+#include "store/LedgerSummary.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -39,16 +40,22 @@ ImportOutcome ApplyImport(const LedgerFile& file, const ImportPlan& plan, const 
                     toStore[i] = true;
             }
         }
-        store::Statement insert(db, QStringLiteral("INSERT INTO ") + file.ledger() +
-                                        QStringLiteral(" ( 日付,収入,支出,単価,個数,金額,適用,支払 ) VALUES ( ?,?,?,?,?,?,?,? );"));
+        // The rows go first into a table of the connection's own, which
+        // keeps no sums and no indexes; from there they enter the ledger in
+        // one statement, with the kept sums moved once for all of them
+        // instead of by the triggers row by row.
+        const QString columns = QStringLiteral("日付,収入,支出,単価,個数,金額,適用,支払");
+        db.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS 取込_行 ( ") + columns + QStringLiteral(" ) ;"));
+        db.exec(QStringLiteral("DELETE FROM temp.取込_行 ;"));
+        store::Statement stage(db, QStringLiteral("INSERT INTO temp.取込_行 ( ") + columns +
+                                       QStringLiteral(" ) VALUES ( ?,?,?,?,?,?,?,? );"));
         // Each master is asked once for each name, not once for each row.
         ledger::ByCategory<QSet<QString>> names;
         for (std::size_t i = 0; i < plan.rows.size(); ++i) {
             if (!toStore[i])
                 continue;
             const Entry& e = plan.rows[i].entry;
-            insert.exec({e.date, e.income, e.expense, e.unitPrice, e.quantity, e.amount, e.description, e.payment});
-            store::recordInsertedRow(db, file.ledger());
+            stage.exec({e.date, e.income, e.expense, e.unitPrice, e.quantity, e.amount, e.description, e.payment});
             ++out.added;
             if (!out.earliest || e.date < *out.earliest)
                 out.earliest = e.date;
@@ -59,6 +66,16 @@ ImportOutcome ApplyImport(const LedgerFile& file, const ImportPlan& plan, const 
             names.expense.insert(e.expense);
             names.payment.insert(e.payment);
         }
+        const qlonglong lastBefore =
+            db.select(QStringLiteral("SELECT coalesce(max(rowid),0) FROM ") + file.ledger()).value(0).toLongLong();
+        store::rewriteLedgerRows(db, file.ledger(), QStringLiteral("FROM temp.取込_行 WHERE 0"),
+                                 QStringLiteral("FROM temp.取込_行"), {}, [&] {
+                                     db.exec(QStringLiteral("INSERT INTO ") + file.ledger() + QStringLiteral(" ( ") +
+                                             columns + QStringLiteral(" ) SELECT ") + columns +
+                                             QStringLiteral(" FROM temp.取込_行 ORDER BY rowid ;"));
+                                     store::recordInsertedRows(db, file.ledger(), lastBefore);
+                                 });
+        db.exec(QStringLiteral("DELETE FROM temp.取込_行 ;"));
         for (ledger::MasterKind kind : ledger::kMasterKinds)
             for (const QString& name : names[kind]) {
                 ledger::CategoryNames one;
