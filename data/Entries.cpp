@@ -91,6 +91,10 @@ void EntryWrites::remove(const Entry& e, const QString& step)
     w.commit();
 }
 
+const QString& EntryIdentityCondition() { return kIdentity; }
+
+QVariantList EntryIdentityValues(const Entry& e) { return identityValues(e); }
+
 Changed AddMissingMasterNames(store::Connection& db, const ledger::CategoryNames& names)
 {
     Changed added;

@@ -10,6 +10,7 @@
 #include "core/Categories.h"
 
 #include <QString>
+#include <QVariantList>
 
 #include <memory>
 
@@ -56,6 +57,12 @@ private:
     LedgerFile file_;
     std::unique_ptr<store::Connection> db_;
 };
+
+// The condition naming the rows of an entry's identity, with its '?'
+// placeholders, and the values bound to them: the entry row's lookup,
+// shared with whatever else asks for an entry.
+const QString& EntryIdentityCondition();
+QVariantList EntryIdentityValues(const Entry& entry);
 
 // Adds each non-empty name that its master lacks, with an empty remark, on
 // the caller's connection (and inside its transaction, if any); returns the

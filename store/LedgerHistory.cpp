@@ -157,6 +157,18 @@ void recordInsertedRow(Connection& c, const QString& table)
     ++step->recorded_;
 }
 
+void recordInsertedRows(Connection& c, const QString& table, qlonglong lastBefore)
+{
+    HistoryStep* step = c.recordedStep();
+    if (!step)
+        return;
+    step->columnsOf(table);
+    run(c, QStringLiteral("INSERT INTO ") + step->rows_ + QStringLiteral(" (番号,表,行,前有,後有) SELECT ?,?,rowid,0,0 FROM main.") +
+               quotedName(table) + QStringLiteral(" WHERE rowid>? ORDER BY rowid ;"),
+        {step->number_, table, lastBefore});
+    step->recorded_ += sqlite3_changes(c.handle());
+}
+
 void HistoryStep::close()
 {
     Connection& c = connection_;

@@ -71,6 +71,7 @@ public:
 private:
     friend void recordRowsBefore(Connection&, const QString&, const QString&, const QVariantList&);
     friend void recordInsertedRow(Connection&, const QString&);
+    friend void recordInsertedRows(Connection&, const QString&, qlonglong);
     // The columns of `table`, which the step now counts among those it wrote.
     QStringList columnsOf(const QString& table);
 
@@ -96,5 +97,10 @@ void recordRowsBefore(Connection& connection, const QString& table, const QStrin
 // After a statement inserted one row into `table`: records that the row
 // was not there before, when a step is recorded on the connection.
 void recordInsertedRow(Connection& connection, const QString& table);
+
+// After a statement inserted rows into `table`, all of them after every
+// row it held (their rowids above `lastBefore`): records that they were
+// not there before, when a step is recorded on the connection.
+void recordInsertedRows(Connection& connection, const QString& table, qlonglong lastBefore);
 
 }  // namespace store

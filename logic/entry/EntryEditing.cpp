@@ -5,6 +5,7 @@
 #include "core/NumberText.h"
 #include "app/SharedLedgerFile.h"
 #include "core/Clock.h"
+#include "core/EntryChecks.h"
 #include "core/TypedDate.h"
 #include "core/TypedNumber.h"
 #include "interaction/Interaction.h"
@@ -22,26 +23,12 @@ std::optional<QString> typedDate(const EntryForm& f) { return ReadDateText(f.Tex
 // The first check of the entry row that fails, as its message.
 std::optional<QString> failedCheck(const EntryForm& f)
 {
-    const QString income = f.names.income->text().trimmed();
-    const QString expense = f.names.expense->text().trimmed();
-    if (income.isEmpty() && expense.isEmpty())
-        return QStringLiteral("収入か支出のいずれかを必ず入力して下さい");
-    if (!income.isEmpty() && !expense.isEmpty())
-        return QStringLiteral("収入か支出のいずれかを入力して下さい");
-    if (f.Text2->text().trimmed().isEmpty())
-        return QStringLiteral("金額を必ず入力して下さい");
-    if (f.Text3->text().trimmed().isEmpty())
-        return QStringLiteral("個数を必ず入力して下さい");
-    if (f.names.description->text().trimmed().isEmpty())
-        return QStringLiteral("適用を必ず入力して下さい");
-    // Nothing but a finite number is ever stored: a unit price or quantity
-    // that is no number (typed and the button pressed at once), or an amount
-    // that overflowed, is refused here.
-    const QString amount = f.Label1->text().trimmed();
-    if (!TypedNumber(f.Text2->text()) || !TypedNumber(f.Text3->text()) ||
-        (!amount.isEmpty() && !TypedNumber(amount)))
-        return kNumbersOnly;
-    return std::nullopt;
+    return FailedEntryCheck({.income = f.names.income->text(),
+                             .expense = f.names.expense->text(),
+                             .unitPrice = f.Text2->text(),
+                             .quantity = f.Text3->text(),
+                             .amount = f.Label1->text(),
+                             .description = f.names.description->text()});
 }
 
 // A delete names rows by the fields as they stand: a row chosen from the
