@@ -27,6 +27,11 @@ std::optional<SaveChoice> Interaction::chooseSaveFile(const QString&, const QStr
     return std::nullopt;
 }
 
+std::optional<QString> Interaction::chooseOpenFile(const QString&, const QString&, const QStringList&)
+{
+    return std::nullopt;
+}
+
 std::unique_ptr<Progress> Interaction::startProgress(const QString&) { return std::make_unique<Unseen>(); }
 
 void Interaction::endProgram(int status)

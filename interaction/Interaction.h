@@ -45,6 +45,11 @@ public:
     // it is always cancelled.
     virtual std::optional<SaveChoice> chooseSaveFile(const QString& title, const QString& folder,
                                                      const QString& proposedName, const QStringList& fileTypes);
+    // The open dialog: its title, the folder it starts in and the file types
+    // it offers ("CSV (*.csv *.txt)"). The chosen file's path; nothing when
+    // it was cancelled. By default it is always cancelled.
+    virtual std::optional<QString> chooseOpenFile(const QString& title, const QString& folder,
+                                                  const QStringList& fileTypes);
     // The progress of a task described by `text`. By default nothing is
     // shown and it is never cancelled.
     virtual std::unique_ptr<Progress> startProgress(const QString& text);

@@ -68,6 +68,23 @@ std::optional<SaveChoice> WidgetInteraction::chooseSaveFile(const QString& title
                       std::max(0, static_cast<int>(fileTypes.indexOf(dialog.selectedNameFilter())))};
 }
 
+std::optional<QString> WidgetInteraction::chooseOpenFile(const QString& title, const QString& folder,
+                                                        const QStringList& fileTypes)
+{
+    QFileDialog dialog(QApplication::activeWindow(), title, folder);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(fileTypes);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    QGuiApplication::restoreOverrideCursor();
+    if (!chosen)
+        return std::nullopt;
+    return dialog.selectedFiles().front();
+}
+
 std::unique_ptr<Progress> WidgetInteraction::startProgress(const QString& text)
 {
     return std::make_unique<WidgetProgress>(text);

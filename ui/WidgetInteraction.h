@@ -1,7 +1,7 @@
 #pragma once
 // Message boxes, the busy pointer and the end of the program on the widget
 // toolkit. A message box has OK, a question OK and Cancel; Enter answers OK
-// and Escape Cancel. The save dialog is the toolkit's own, in Japanese.
+// and Escape Cancel. The file dialogs are the toolkit's own, in Japanese.
 #include "interaction/Interaction.h"
 
 namespace ui {
@@ -13,6 +13,8 @@ public:
     void setBusy(bool busy) override;
     std::optional<SaveChoice> chooseSaveFile(const QString& title, const QString& folder, const QString& proposedName,
                                              const QStringList& fileTypes) override;
+    std::optional<QString> chooseOpenFile(const QString& title, const QString& folder,
+                                          const QStringList& fileTypes) override;
     std::unique_ptr<Progress> startProgress(const QString& text) override;
     void closeProgram(int status) override;
 

@@ -49,6 +49,16 @@ public:
         saveAnswers.pop_front();
         return c;
     }
+    std::optional<QString> chooseOpenFile(const QString& title, const QString& folder,
+                                          const QStringList& fileTypes) override
+    {
+        openDialogs << QStringList{title, folder, fileTypes.join(u';')};
+        if (openAnswers.empty())
+            return std::nullopt;
+        QString path = openAnswers.front();
+        openAnswers.pop_front();
+        return path;
+    }
     std::unique_ptr<ui::Progress> startProgress(const QString& text) override
     {
         progressTexts << text;
@@ -65,6 +75,8 @@ public:
     std::optional<int> endStatus;
     std::deque<ui::SaveChoice> saveAnswers;
     QList<QStringList> saveDialogs;  // title, folder, proposed name, file types joined by ';'
+    std::deque<QString> openAnswers;
+    QList<QStringList> openDialogs;  // title, folder, file types joined by ';'
     QStringList progressTexts;
     int cancelAfter = -1;
     int advances = 0;  // the progress's tellings, over every task
