@@ -99,6 +99,26 @@ void MasterWrites::rename(const QString& from, const QString& to, const QString&
     w.commit();
 }
 
+MasterWrites::NamesWritten MasterWrites::importNames(const NameRemarks& added, const NameRemarks& overwritten,
+                                                    const QString& step)
+{
+    NamesWritten written;
+    WriteGuard w(*db_, file_, step);
+    w.note(MasterChanged(kind_));
+    for (const auto& [name, remark] : added)
+        if (!isRegistered(name)) {
+            insert(name, remark);
+            ++written.added;
+        }
+    for (const auto& [name, remark] : overwritten)
+        if (isRegistered(name)) {
+            setRemark(name, remark);
+            ++written.overwritten;
+        }
+    w.commit();
+    return written;
+}
+
 void MasterWrites::remove(const QString& name, const QString& step)
 {
     WriteGuard w(*db_, file_, step);

@@ -14,6 +14,8 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace store {
 class Connection;
@@ -56,6 +58,16 @@ public:
     void rename(const QString& from, const QString& to, const QString& remark, const QString& step);
     // Removes the name from the master; the ledger's entries keep it.
     void remove(const QString& name, const QString& step);
+    // A file's names as one step: each name of `added` that is not
+    // registered is registered with its remark, and each registered name of
+    // `overwritten` takes its remark (a name registered meanwhile is left as
+    // it is). Returns how many rows were written.
+    struct NamesWritten {
+        int added = 0;
+        int overwritten = 0;
+    };
+    using NameRemarks = std::vector<std::pair<QString, QString>>;
+    NamesWritten importNames(const NameRemarks& added, const NameRemarks& overwritten, const QString& step);
 
 private:
     void insert(const QString& name, const QString& remark);

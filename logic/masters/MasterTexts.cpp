@@ -1,5 +1,7 @@
 #include "MasterTexts.h"
 
+#include "core/MasterChecks.h"
+
 namespace ledger {
 
 QString MasterListCaption(MasterKind kind) { return MasterTable(kind) + QStringLiteral("一覧選択"); }
@@ -18,7 +20,7 @@ QString MasterEditCaption(MasterKind kind) { return MasterTable(kind) + QStringL
 
 QString MasterNewNameCaption(MasterKind kind) { return QStringLiteral("変更") + MasterNameColumn(kind); }
 
-QString EmptyNameMessage(MasterKind kind) { return MasterNameColumn(kind) + QStringLiteral("を入力してください"); }
+QString EmptyNameMessage(MasterKind kind) { return EmptyMasterNameMessage(kind); }
 
 QString EmptyNewNameMessage(MasterKind kind) { return MasterNewNameCaption(kind) + QStringLiteral("を入力してください"); }
 

@@ -6,6 +6,7 @@
 #include "app/LedgerApp.h"
 #include "data/Changes.h"
 #include "screens/ExportCommands.h"
+#include "screens/MasterImportCommands.h"
 #include "ui/ScreenSlot.h"
 
 namespace ledger {
@@ -24,9 +25,18 @@ void followWrite(const data::Changed& changed)
     ui::ShowScreen<MasterListScreen>();
 }
 
+// The list's own commands: its master written to a file and read from one.
+std::vector<ui::Command> listCommands()
+{
+    std::vector<ui::Command> commands = MasterExportCommands();
+    for (ui::Command& c : MasterImportCommands())
+        commands.push_back(std::move(c));
+    return commands;
+}
+
 }  // namespace
 
-MasterListScreen::MasterListScreen() : NameListScreen(QStringLiteral("RBN_LIST"), 1, MasterExportCommands())
+MasterListScreen::MasterListScreen() : NameListScreen(QStringLiteral("RBN_LIST"), 1, listCommands())
 {
     static const data::ChangeListening following = data::ListenToChanges(followWrite);
 }
