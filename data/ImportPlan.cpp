@@ -24,6 +24,19 @@ QString fieldAt(const QStringList& fields, int column)
     return fields[column].trimmed();
 }
 
+// A text of the entry. This program's own export writes the texts as
+// stored, quoting those with blanks at either end so that they survive:
+// they are taken as they stand. Any other file's are trimmed, as the
+// entry row trims what is typed.
+QString textAt(const QStringList& fields, int column, bool asStored)
+{
+    if (!asStored)
+        return fieldAt(fields, column);
+    if (column == ImportMapping::kNone || column >= fields.size())
+        return {};
+    return fields[column];
+}
+
 // A number field read for the checks: the text the checks see (empty for
 // an empty field, the number's exact form once read, the field itself when
 // it is no number, so that the checks refuse it in their own order) and
@@ -76,11 +89,11 @@ std::optional<QString> readStatementRow(const ImportMapping& m, const QStringLis
 
 // A row of a file kept like the ledger. An amount alone stands for the
 // unit price of quantity 1.
-void readLedgerRow(const ImportMapping& m, const QStringList& fields, Entry& e, NumberField& price,
+void readLedgerRow(const ImportMapping& m, const QStringList& fields, bool asStored, Entry& e, NumberField& price,
                    NumberField& quantity, NumberField& amount)
 {
-    e.income = fieldAt(fields, m.income);
-    e.expense = fieldAt(fields, m.expense);
+    e.income = textAt(fields, m.income, asStored);
+    e.expense = textAt(fields, m.expense, asStored);
     amount = readNumber(fieldAt(fields, m.amount));
     if (m.unitPrice == ImportMapping::kNone && m.quantity == ImportMapping::kNone && m.amount != ImportMapping::kNone) {
         price = amount;
@@ -92,7 +105,7 @@ void readLedgerRow(const ImportMapping& m, const QStringList& fields, Entry& e, 
 }
 
 // The entry a record gives, checked as the entry row checks one.
-ImportRow readRow(const ImportMapping& m, const ledger::CsvRecord& record, qsizetype expectedFields)
+ImportRow readRow(const ImportMapping& m, const ledger::CsvRecord& record, qsizetype expectedFields, bool asStored)
 {
     ImportRow row;
     row.line = record.line;
@@ -108,8 +121,9 @@ ImportRow readRow(const ImportMapping& m, const ledger::CsvRecord& record, qsize
         return row;
     }
     e.date = *date.value;
-    e.description = m.description == ImportMapping::kNone ? m.descriptionText.trimmed() : fieldAt(record.fields, m.description);
-    e.payment = m.payment == ImportMapping::kNone ? m.paymentText.trimmed() : fieldAt(record.fields, m.payment);
+    e.description = m.description == ImportMapping::kNone ? m.descriptionText.trimmed()
+                                                          : textAt(record.fields, m.description, asStored);
+    e.payment = m.payment == ImportMapping::kNone ? m.paymentText.trimmed() : textAt(record.fields, m.payment, asStored);
     NumberField price, quantity, amount;
     if (m.isStatement()) {
         if (auto reason = readStatementRow(m, record.fields, e, price, quantity)) {
@@ -117,7 +131,7 @@ ImportRow readRow(const ImportMapping& m, const ledger::CsvRecord& record, qsize
             return row;
         }
     } else {
-        readLedgerRow(m, record.fields, e, price, quantity, amount);
+        readLedgerRow(m, record.fields, asStored, e, price, quantity, amount);
     }
     e.unitPrice = price.value;
     e.quantity = quantity.value;
@@ -233,10 +247,11 @@ ImportPlan PlanImport(const LedgerFile& file, const QByteArray& bytes, const Imp
     const qsizetype expected = !plan.header.isEmpty()                 ? plan.header.size()
                                : first < records.records.size() ? records.records[first].fields.size()
                                                                      : 0;
+    const bool ownExport = plan.header == ledger::OwnExportHeader() && plan.mapping == ledger::OwnExportMapping();
     plan.rows.reserve(records.records.size() - first);
     for (std::size_t i = first; i < records.records.size(); ++i)
         if (!isBlankRecord(records.records[i]))
-            plan.rows.push_back(readRow(plan.mapping, records.records[i], expected));
+            plan.rows.push_back(readRow(plan.mapping, records.records[i], expected, ownExport));
     markRows(db, file, plan.rows);
     return plan;
 }
