@@ -255,6 +255,34 @@ private slots:
             QCOMPARE(imported.masters[kind], expected.masters[kind]);
         COMPARE_SUMS_WITH_LEDGER();
     }
+
+    // Blanks at either end of a text come back only from a file of this
+    // program's own export (its header, its mapping), whose quotes keep
+    // them; a file of another header given the same mapping is trimmed as
+    // the entry row trims what is typed.
+    void textsAsStoredOnlyFromTheOwnExport_data()
+    {
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<QStringList>("texts");
+        const QString row = "20241201,\"\",\" ﾀﾞｲｺﾝ \",100,2,200,\"　ｼｮｸﾋ　\",\"ｹﾞﾝｷﾝ \"\r\n";
+        QTest::newRow("own export") << "日付,収入,支出,単価,個数,金額,適用,支払\r\n" + row
+                                    << QStringList{"", " ﾀﾞｲｺﾝ ", "　ｼｮｸﾋ　", "ｹﾞﾝｷﾝ "};
+        QTest::newRow("another header") << "date,in,out,price,qty,amount,desc,pay\r\n" + row
+                                        << QStringList{"", "ﾀﾞｲｺﾝ", "ｼｮｸﾋ", "ｹﾞﾝｷﾝ"};
+    }
+    void textsAsStoredOnlyFromTheOwnExport()
+    {
+        QFETCH(QString, header);
+        QFETCH(QStringList, texts);
+        LedgerFixture file;
+        file.createEmptyLedger();
+        const auto plan = data::PlanImport(ledger::SharedLedgerFile(), header.toUtf8(),
+                                           {.mapping = ledger::OwnExportMapping()});
+        QCOMPARE(plan.rows.size(), std::size_t(1));
+        QCOMPARE(plan.rows.front().status, data::ImportStatus::ToAdd);
+        const data::Entry& e = plan.rows.front().entry;
+        QCOMPARE((QStringList{e.income, e.expense, e.description, e.payment}), texts);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCsvRoundTrip)
