@@ -13,6 +13,8 @@
 #include "data/History.h"
 #include "data/MasterImport.h"
 #include "logic/masters/MasterLists.h"
+#include "store/DbError.h"
+#include "store/TestHooks.h"
 #include "ui/Fonts.h"
 
 #include <QDir>
@@ -97,6 +99,7 @@ private slots:
     }
     void cleanup()
     {
+        store::testing::failAtStatement(0);
         if (QMenu* menu = testing::openMenu())
             menu->close();
         testing::unloadEveryScreen();
@@ -253,6 +256,28 @@ private slots:
         const auto done = data::ApplyMasterImport(ledger::SharedLedgerFile(), planOf(ledger::Expense, text));
         QCOMPARE(done.added + done.replaced, 0);
         QCOMPARE(heard, 0);
+        QCOMPARE(masterRows(*fixture_, ledger::Expense), before);
+        QCOMPARE(data::UndoStepName(ledger::SharedLedgerFile()), stepBefore);
+    }
+
+    // A failure at any statement of the import (the eight it runs for three
+    // names and a remark) leaves the master as it was, with no history step.
+    void aFailureInTheMiddleLeavesTheMasterUnchanged_data()
+    {
+        QTest::addColumn<int>("failing");
+        for (int n : {1, 2, 3, 4, 5, 6, 7, 8})
+            QTest::newRow(qPrintable(QString("statement %1").arg(n))) << n;
+    }
+    void aFailureInTheMiddleLeavesTheMasterUnchanged()
+    {
+        QFETCH(int, failing);
+        const auto plan = planOf(ledger::Expense, "支出名,備考\r\nｶﾞｿﾘﾝ,車\r\nﾆﾝｼﾞﾝ,にんじん\r\nﾄﾏﾄ,野菜\r\nﾊﾟﾝ,\r\n");
+        QCOMPARE(plan.count(MasterImportStatus::ToAdd), 3);
+        const QStringList before = masterRows(*fixture_, ledger::Expense);
+        const std::optional<QString> stepBefore = data::UndoStepName(ledger::SharedLedgerFile());
+        store::testing::failAtStatement(failing);
+        QVERIFY_THROWS_EXCEPTION(store::DbError, data::ApplyMasterImport(ledger::SharedLedgerFile(), plan, true));
+        store::testing::failAtStatement(0);
         QCOMPARE(masterRows(*fixture_, ledger::Expense), before);
         QCOMPARE(data::UndoStepName(ledger::SharedLedgerFile()), stepBefore);
     }
