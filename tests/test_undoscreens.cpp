@@ -53,7 +53,7 @@ QStringList ownCommands(const QString& screen)
     if (screen == "entry")
         return {"CSV に書き出す (一覧)…", "CSV に書き出す (全件)…"};
     if (screen == "master list")
-        return {"CSV に書き出す…: 支出"};
+        return {"CSV に書き出す…: 支出", "CSV から取り込む…: 支出"};
     return {};
 }
 const QStringList kNoTotals(6, QString());
