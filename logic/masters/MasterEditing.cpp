@@ -3,6 +3,7 @@
 #include "MasterTexts.h"
 #include "app/LedgerApp.h"
 #include "app/SharedLedgerFile.h"
+#include "core/MasterChecks.h"
 #include "data/Masters.h"
 #include "interaction/Interaction.h"
 
@@ -33,8 +34,8 @@ void LoadMasterRemark(const MasterForm& f, MasterKind kind)
 MasterOutcome RegisterMasterName(const MasterForm& f, MasterKind kind)
 {
     const QString name = f.Text1->text().trimmed();
-    if (name.isEmpty()) {
-        ui::interaction().message(EmptyNameMessage(kind));
+    if (const auto failed = FailedMasterNameCheck(kind, name)) {
+        ui::interaction().message(*failed);
         return MasterOutcome::Stay;
     }
     data::MasterWrites master(SharedLedgerFile(), kind);
