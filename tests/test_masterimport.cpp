@@ -353,17 +353,41 @@ private slots:
         QCOMPARE(testing::listItems(list->List1), listBefore);
     }
 
-    // Cancel at the summary writes nothing.
-    void cancelledSummaryWritesNothing()
+    // What writes nothing from the menu: Cancel at the summary, a file
+    // whose only difference is a remark kept, a file with nothing new.
+    void answersThatWriteNothing_data()
     {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<bool>>("answers");
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<QString>("last");
+        QTest::newRow("cancelled at the summary") << "支出名,備考\r\nｶﾞｿﾘﾝ,車\r\n" << QList<bool>{false} << 1
+                                                  << "in.csv を支出に取り込みます。\n追加する名前: 1 件\n備考の異なる名前: 0 件\n"
+                                                     "登録済みで同じ備考の名前: 0 件\n\nよろしいですか?";
+        QTest::newRow("another remark kept") << "支出名,備考\r\nﾀﾞｲｺﾝ,だいこん\r\n" << QList<bool>{true, false} << 2
+                                             << "何も取り込みませんでした。";
+        QTest::newRow("nothing new") << "支出名,備考\r\nﾀﾞｲｺﾝ,大根\r\n" << QList<bool>{} << 0
+                                     << "in.csv を支出に取り込みます。\n追加する名前: 0 件\n備考の異なる名前: 0 件\n"
+                                        "登録済みで同じ備考の名前: 1 件\n\n取り込む名前はありません。";
+        QTest::newRow("another master's file") << "適用名,備考\r\nｼｮｸﾋ,食費\r\n" << QList<bool>{} << 0
+                                               << "in.csv を取り込めません。\n"
+                                                  "1行目が「支出名,備考」でないため、支出に取り込めません";
+    }
+    void answersThatWriteNothing()
+    {
+        QFETCH(QString, text);
+        QFETCH(QList<bool>, answers);
+        QFETCH(int, questions);
+        QFETCH(QString, last);
         fixture_.reset();
         fixture_.emplace();
         ScriptedInteraction ui;
         ledger::EntryScreen* s = testing::startOnLedger(*fixture_, {});
         QVERIFY(s);
         const QStringList before = masterRows(*fixture_, ledger::Expense);
+        const std::optional<QString> stepBefore = data::UndoStepName(ledger::SharedLedgerFile());
         const QString path = QDir(fixture_->dir()).filePath("in.csv");
-        writeFile(path, QString("支出名,備考\r\nｶﾞｿﾘﾝ,車\r\n").toUtf8());
+        writeFile(path, text.toUtf8());
         QTest::mouseClick(s->Command3[ledger::Expense], Qt::LeftButton);
         auto* list = ui::LoadedScreen<ledger::MasterListScreen>();
         QVERIFY(list && QTest::qWaitForWindowActive(list));
@@ -371,11 +395,13 @@ private slots:
         QMenu* menu = testing::openMenu();
         QVERIFY(menu);
         ui.openAnswers.push_back(path);
-        ui.answer(false);
+        for (bool ok : answers)
+            ui.answer(ok);
         QVERIFY(testing::chooseMenuItem(menu, "CSV から取り込む…"));
-        QCOMPARE(ui.questions.size(), 1);
-        QCOMPARE(ui.shown.size(), 1);
+        QCOMPARE(ui.questions.size(), questions);
+        QCOMPARE(ui.shown.value(ui.shown.size() - 1), last);
         QCOMPARE(masterRows(*fixture_, ledger::Expense), before);
+        QCOMPARE(data::UndoStepName(ledger::SharedLedgerFile()), stepBefore);
     }
 
 private:

@@ -93,8 +93,10 @@ void ImportMasterCsv(MasterKind kind)
             QStringLiteral("備考の異なる %1 件の備考をファイルの備考で上書してよろしいですか?\n"
                            "（キャンセルすると今の備考のままにします）")
                 .arg(other));
-    if (toAdd == 0 && !replace)
+    if (toAdd == 0 && !replace) {
+        ui::interaction().message(QStringLiteral("何も取り込みませんでした。"));
         return;
+    }
     const data::MasterImportOutcome done = data::ApplyMasterImport(SharedLedgerFile(), plan, replace);
     ui::interaction().message(QStringLiteral("%1に %2 件を追加し、%3 件の備考を上書しました。")
                                   .arg(MasterTable(kind))
