@@ -345,8 +345,8 @@ void TestCsvImportFlow::applyStoresWidensAndSays()
     QVERIFY(import);
     const QStringList before = ledgerRows(*f_);
     QVERIFY(ledger::ApplyCsvImport(screen.form, *import));
-    QCOMPARE(ledgerRows(*f_), before + QStringList{"20261125||ﾆﾝｼﾞﾝ|50|3|150|ｼｮｸﾋ|ｹﾞﾝｷﾝ",
-                                                   "20261231||ｶﾞｿﾘﾝ|150.5|10|1505|ｸﾙﾏ|VISAｶｰﾄﾞ"});
+    QCOMPARE(ledgerRows(*f_), before + QStringList({"20261125||ﾆﾝｼﾞﾝ|50|3|150|ｼｮｸﾋ|ｹﾞﾝｷﾝ",
+                                                    "20261231||ｶﾞｿﾘﾝ|150.5|10|1505|ｸﾙﾏ|VISAｶｰﾄﾞ"}));
     QCOMPARE(screen.start.text(), QStringLiteral("20261125"));
     QCOMPARE(screen.end.text(), QStringLiteral("20261231"));
     QCOMPARE(ledger::Shared().LedgerMinDate, QStringLiteral("20261125"));

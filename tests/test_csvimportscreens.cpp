@@ -152,6 +152,9 @@ QString TestCsvImportScreens::write(const QString& name, const QByteArray& bytes
 ImportPreviewScreen* TestCsvImportScreens::preview(const QString& name, const QByteArray& bytes)
 {
     ui_->openAnswers.push_back(write(name, bytes));
+    testing::settle();
+    if (!QTest::qWaitForWindowActive(s_))
+        return nullptr;
     testing::pressChord(Qt::Key_F10, Qt::ShiftModifier);
     QMenu* menu = testing::openMenu();
     if (!menu || !testing::chooseMenuItem(menu, "CSV から取り込む"))
@@ -227,7 +230,7 @@ void TestCsvImportScreens::encodingChangePlansAgain()
     QVERIFY(p->Option1[1]->isChecked());
     click(p->Option1[0]);  // UTF-8: the Shift_JIS bytes do not read so
     QVERIFY(p->Option1[0]->isChecked());
-    QVERIFY(p->Label5->text().startsWith("UTF-8"));
+    QVERIFY2(p->Label5->text().startsWith("ファイルをUTF-8として読めません"), qPrintable(p->Label5->text()));
     QVERIFY(!p->Command1->isEnabled());
     click(p->Option1[1]);
     QCOMPARE(p->Label5->text(), QStringLiteral("追加 2件　不可 1件　登録済 1件　重複 1件"));
@@ -306,8 +309,8 @@ void TestCsvImportScreens::importStoresWidensListsAndUndoes()
     }
     testing::settle();
     QVERIFY(!ui::LoadedScreen<ImportPreviewScreen>());
-    QCOMPARE(ledgerRows(*f_), before + QStringList{"20261125||ﾆﾝｼﾞﾝ|50|3|150|ｼｮｸﾋ|ｹﾞﾝｷﾝ",
-                                                   "20261231||ｶﾞｿﾘﾝ|150.5|10|1505|ｸﾙﾏ|VISAｶｰﾄﾞ"});
+    QCOMPARE(ledgerRows(*f_), before + QStringList({"20261125||ﾆﾝｼﾞﾝ|50|3|150|ｼｮｸﾋ|ｹﾞﾝｷﾝ",
+                                                    "20261231||ｶﾞｿﾘﾝ|150.5|10|1505|ｸﾙﾏ|VISAｶｰﾄﾞ"}));
     QCOMPARE(ui_->shown, QStringList{"2件を取り込みました。\n取り込まなかった行: 取り込めない行 1件、登録済の行 1件、"
                                      "重複する行 1件"});
     QCOMPARE(s_->Text9->text(), QStringLiteral("20261125"));
@@ -369,7 +372,7 @@ void TestCsvImportScreens::mappingChosenByKeysIsRememberedForTheHeader()
     for (int i = 0; i < 2; ++i)
         testing::pressKey(Qt::Key_Up);
     QCOMPARE(p->Combo1[11]->currentText(), QStringLiteral("（なし）"));
-    QCOMPARE(tableRows(*p), QStringList{"2 不可 収入か支出のいずれかを必ず入力して下さい（2026/12/05,ｺﾝﾋﾞﾆ,1,200,）"});
+    QCOMPARE(tableRows(*p), QStringList{"2 不可 収入か支出のいずれかを必ず入力して下さい（2026/12/05,ｺﾝﾋﾞﾆ,\"1,200\",）"});
     testing::typeOver(p->Text1[0], "ｶｲﾓﾉ");  // 支出名
     QTest::keyClick(p->Text1[0], Qt::Key_Tab);
     testing::typeOver(p->Text1[3], "ｷﾞﾝｺｳ");  // 支払

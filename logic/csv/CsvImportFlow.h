@@ -34,10 +34,10 @@ struct FixedText {
     QString ImportMapping::*text;
 };
 inline constexpr FixedText kFixedTexts[] = {
-    {u"支出名", &ImportMapping::expenseName},
-    {u"収入名", &ImportMapping::incomeName},
-    {u"適用", &ImportMapping::descriptionText},
-    {u"支払", &ImportMapping::paymentText},
+    {u"固定の支出名", &ImportMapping::expenseName},
+    {u"固定の収入名", &ImportMapping::incomeName},
+    {u"固定の適用", &ImportMapping::descriptionText},
+    {u"固定の支払", &ImportMapping::paymentText},
 };
 
 // How many rows of the plan have each fate.

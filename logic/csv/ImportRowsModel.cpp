@@ -1,5 +1,6 @@
 #include "ImportRowsModel.h"
 
+#include "core/CsvFields.h"
 #include "core/NumberText.h"
 
 namespace ledger {
@@ -14,10 +15,14 @@ QString noteOf(const data::ImportRow& row, QChar separator)
     switch (row.status) {
     case data::ImportStatus::ToAdd:
         return {};
-    case data::ImportStatus::Refused:
+    case data::ImportStatus::Refused: {
         // The file's own text follows, since a refused row's values may not
-        // have been read at all.
-        return row.reason + QStringLiteral("（") + row.fields.join(separator) + QStringLiteral("）");
+        // have been read at all; its fields quoted as the file has them.
+        QStringList fields;
+        for (const QString& f : row.fields)
+            fields << CsvField(f);
+        return row.reason + QStringLiteral("（") + fields.join(separator) + QStringLiteral("）");
+    }
     case data::ImportStatus::InLedger:
         return QStringLiteral("同一ﾚｺｰﾄﾞが登録済です");
     case data::ImportStatus::Repeated:
@@ -86,6 +91,9 @@ QVariant ImportRowsModel::data(const QModelIndex& index, int role) const
     if (!index.isValid())
         return {};
     if (role == Qt::DisplayRole)
+        return text(index.row(), index.column());
+    // A long note is read whole over its cell.
+    if (role == Qt::ToolTipRole && index.column() == Note)
         return text(index.row(), index.column());
     // A screen reader reads each cell with its column's name.
     if (role == Qt::AccessibleTextRole)

@@ -27,7 +27,7 @@ constexpr double kCellWidth = 1600;  // one mapped value: its label over its col
 const QString kNoColumn = QStringLiteral("（なし）");
 
 // The widths of the table's columns in twips.
-constexpr int kColumnWidths[ImportRowsModel::kColumns] = {480, 600, 900, 900, 900, 840, 540, 840, 900, 900, 3000};
+constexpr int kColumnWidths[ImportRowsModel::kColumns] = {480, 720, 900, 900, 900, 840, 540, 840, 900, 900, 3000};
 
 }  // namespace
 
@@ -128,6 +128,7 @@ void ImportPreviewScreen::buildMapping()
 {
     QWidget* p = Picture1;
     Label4 = ui::makeLabel(p, QStringLiteral("Label4"), QString());
+    Label4->setToolTip(QStringLiteral("固定の名前は、その列がない行や空の行に使われます"));
     place(Label4, 0, 945, 9615, 255);
     const QFont font = ui::minchoFont(9);
     for (std::size_t i = 0; i < std::size(kMappedColumns); ++i) {
@@ -143,7 +144,7 @@ void ImportPreviewScreen::buildMapping()
         place(Combo1[i], left, top + 225, kCellWidth - 60, 330);
     }
     for (std::size_t i = 0; i < std::size(kFixedTexts); ++i) {
-        const QString caption = QString::fromUtf16(kFixedTexts[i].caption) + QStringLiteral("（列が空のとき）");
+        const QString caption = QString::fromUtf16(kFixedTexts[i].caption);
         const double left = kCellWidth * static_cast<double>(i);
         Label7[i] = ui::makeLabel(p, QStringLiteral("Label7_%1").arg(i), caption);
         place(Label7[i], left, 2415, kCellWidth - 60, 225);
@@ -155,6 +156,8 @@ void ImportPreviewScreen::buildMapping()
     place(Command3, 7995, 2640, 1620, 375);
 }
 
+// The choice boxes of the mapping are drawn as buttons, and keep the
+// toolkit's colours as the command buttons do.
 void ImportPreviewScreen::applyColours()
 {
     std::vector<QWidget*> labels{Label1, Label2, Label3, Label4};
@@ -164,7 +167,6 @@ void ImportPreviewScreen::applyColours()
         {{this, Picture1, Picture2, Picture3}, ScreenBackground, std::nullopt},
         {labels, ScreenBackground, GuidanceText},
         {{Label5, Grid1}, ListBackground, ListText},
-        {WidgetsOf(Combo1), InputBackground, InputText},
         {WidgetsOf(Text1), InputBackground, InputText},
         {WidgetsOf(Option1), OptionBackground, OptionText},
         {WidgetsOf(Option2), OptionBackground, OptionText},
