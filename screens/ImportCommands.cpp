@@ -8,13 +8,13 @@
 
 namespace ledger {
 
-std::vector<ui::Command> LedgerImportCommands()
+std::vector<ui::Command> LedgerImportCommands(ImportStoring store)
 {
     return {
-        {QStringLiteral("CSV から取り込む…"), {}, {}, [] {
-             RunHandler([] {
+        {QStringLiteral("CSV から取り込む…"), {}, {}, [store = std::move(store)] {
+             RunHandler([&] {
                  if (std::optional<CsvImport> import = OpenCsvImport())
-                     ShowImportPreview(std::move(*import));
+                     ShowImportPreview(std::move(*import), store);
              });
          }},
     };

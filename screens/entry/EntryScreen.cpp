@@ -100,7 +100,7 @@ EntryScreen::EntryScreen()
     };
     connectHandlers();
     std::vector<ui::Command> own = LedgerExportCommands(Data1);
-    for (ui::Command& c : LedgerImportCommands())
+    for (ui::Command& c : LedgerImportCommands([this](const CsvImport& import) { return importRows(import); }))
         own.push_back(std::move(c));
     OfferScreenCommands(*this, std::move(own));
 }

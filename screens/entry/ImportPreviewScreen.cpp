@@ -1,6 +1,5 @@
 #include "ImportPreviewScreen.h"
 
-#include "EntryScreen.h"
 #include "app/Failure.h"
 #include "app/LedgerApp.h"
 #include "screens/ColourFollowing.h"
@@ -19,8 +18,10 @@
 namespace ledger {
 namespace {
 
-// The import the next load shows, handed over by ShowImportPreview.
+// The import the next load shows and how its rows are stored, handed over
+// by ShowImportPreview.
 std::optional<CsvImport> pending;
+std::function<bool(const CsvImport&)> pendingStore;
 
 constexpr double kCellWidth = 1600;  // one mapped value: its label over its column choice
 
@@ -265,10 +266,9 @@ void ImportPreviewScreen::showPlan()
 
 void ImportPreviewScreen::apply()
 {
-    EntryScreen* entry = ui::LoadedScreen<EntryScreen>();
-    if (!import_ || !entry || !import_->canApply())
+    if (!import_ || !store_ || !import_->canApply())
         return;
-    if (entry->importRows(*import_))
+    if (store_(*import_))
         ui::UnloadScreen<ImportPreviewScreen>();
 }
 
@@ -279,6 +279,8 @@ void ImportPreviewScreen::load()
     applyColours();
     import_ = std::move(pending);
     pending.reset();
+    store_ = std::move(pendingStore);
+    pendingStore = nullptr;
     if (!import_)
         return;
     showPlan();
@@ -291,11 +293,13 @@ void ImportPreviewScreen::unload()
 {
     rows_.show(nullptr);
     import_.reset();
+    store_ = nullptr;
 }
 
-void ShowImportPreview(CsvImport import)
+void ShowImportPreview(CsvImport import, std::function<bool(const CsvImport&)> store)
 {
     pending = std::move(import);
+    pendingStore = std::move(store);
     ui::ShowScreen<ImportPreviewScreen>();
 }
 

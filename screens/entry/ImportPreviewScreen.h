@@ -20,6 +20,7 @@
 #include <QTableView>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace ledger {
@@ -64,6 +65,7 @@ private:
     void apply();
     void back();
 
+    std::function<bool(const CsvImport&)> store_;
     QButtonGroup* encodingGroup_;
     QButtonGroup* separatorGroup_;
     QFrame* Picture2;
@@ -73,7 +75,8 @@ private:
     ::data::ChangeListening colourFollowing_;
 };
 
-// Shows the preview of `import` over the entry screen.
-void ShowImportPreview(CsvImport import);
+// Shows the preview of `import` over the screen that offers it; "取込"
+// stores the rows by `store` (true once written) and closes the preview.
+void ShowImportPreview(CsvImport import, std::function<bool(const CsvImport&)> store);
 
 }  // namespace ledger
