@@ -111,7 +111,13 @@ struct PlainEntryForm {
 class TestCsvImportFlow : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        // The folder last used is the user's setting: kept apart from the
+        // other tests that run at the same time.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir_.path());
+    }
     void init();
     void cleanup();
 
@@ -124,6 +130,7 @@ private slots:
     void encodingChosenPlansAgain();
     void separatorChosenPlansAgain();
     void mappingChosenByHand();
+    void lineAloneMayBeARow();
     void repeatedRowsStayCombined();
     void applyStoresWidensAndSays();
     void cancelledApplyWritesNothing();
@@ -133,6 +140,7 @@ private:
     QString write(const QString& name, const QByteArray& bytes);
     std::optional<CsvImport> open(const QString& name, const QByteArray& bytes);
 
+    QTemporaryDir settingsDir_;
     std::unique_ptr<LedgerFixture> f_;
     std::unique_ptr<ScriptedInteraction> ui_;
 };
@@ -214,8 +222,6 @@ void TestCsvImportFlow::fileThatCannotBePreviewedIsSaid_data()
     QTest::newRow("neither UTF-8 nor Shift_JIS")
         << QByteArray("abc,\x81\x20,1") << "x.csv は取り込めません。\nファイルの文字コードがUTF-8でもShift_JISでもありません";
     QTest::newRow("no rows") << QByteArray("\r\n\r\n") << "x.csv には取り込む行がありません。";
-    QTest::newRow("header alone") << kOwnFile.left(kOwnFile.indexOf('\n') + 1).toUtf8()
-                                  << "x.csv には取り込む行がありません。";
 }
 
 void TestCsvImportFlow::fileThatCannotBePreviewedIsSaid()
@@ -315,6 +321,23 @@ void TestCsvImportFlow::mappingChosenByHand()
     import->setFirstLineIsHeader(true);
     QCOMPARE(fates(*import), (QStringList{"2 追加", "3 追加"}));
     QCOMPARE(import->plan().rows[0].entry.expense, QStringLiteral("ｶｲﾓﾉ"));
+}
+
+void TestCsvImportFlow::lineAloneMayBeARow()
+{
+    std::optional<CsvImport> import = open("1行.csv", "20261205,,ﾊﾟﾝ,150,1,150,ｼｮｸﾋ,ｹﾞﾝｷﾝ\r\n");
+    QVERIFY(import);
+    QCOMPARE(ui_->shown, QStringList{});
+    QCOMPARE(import->plan().rows.size(), 0u);
+    QVERIFY(!import->canApply());
+    import->setFirstLineIsHeader(false);
+    import->setColumn(0, 0);  // 日付
+    import->setColumn(2, 2);  // 支出
+    import->setColumn(3, 3);  // 単価
+    import->setColumn(4, 4);  // 個数
+    import->setColumn(6, 6);  // 適用
+    QCOMPARE(fates(*import), QStringList{"1 追加"});
+    QVERIFY(import->canApply());
 }
 
 void TestCsvImportFlow::repeatedRowsStayCombined()

@@ -91,6 +91,9 @@ private slots:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
+        // The folder last used is the user's setting: kept apart from the
+        // other tests that run at the same time.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir_.path());
         ui::installFontSubstitutes();
     }
     void init();
@@ -116,6 +119,7 @@ private:
     // Chooses "CSV から取り込む…" by Shift+F10 with the file scripted.
     ImportPreviewScreen* preview(const QString& name, const QByteArray& bytes);
 
+    QTemporaryDir settingsDir_;
     std::unique_ptr<LedgerFixture> f_;
     std::unique_ptr<ScriptedInteraction> ui_;
     EntryScreen* s_ = nullptr;

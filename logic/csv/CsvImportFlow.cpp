@@ -198,7 +198,9 @@ std::optional<CsvImport> OpenCsvImport()
         ui::interaction().message(QStringLiteral("%1 は取り込めません。\n%2").arg(name, *plan.refusal));
         return std::nullopt;
     }
-    if (plan.rows.empty() && !plan.refusal) {
+    // A file of one line is shown all the same: that line may be a row
+    // rather than a header, which the preview lets the user say.
+    if (plan.rows.empty() && plan.header.isEmpty() && !plan.refusal) {
         ui::interaction().message(QStringLiteral("%1 には取り込む行がありません。").arg(name));
         return std::nullopt;
     }
