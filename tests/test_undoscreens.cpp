@@ -51,7 +51,7 @@ const QStringList kEmptyMenu = {"元に戻す (greyed)", "やり直し (greyed)"
 QStringList ownCommands(const QString& screen)
 {
     if (screen == "entry")
-        return {"CSV に書き出す (一覧)…", "CSV に書き出す (全件)…"};
+        return {"CSV に書き出す (一覧)…", "CSV に書き出す (全件)…", "CSV から取り込む…"};
     if (screen == "master list")
         return {"CSV に書き出す…: 支出", "CSV から取り込む…: 支出"};
     return {};

@@ -7,6 +7,7 @@
 #include "app/PickTargets.h"
 #include "data/Changes.h"
 #include "screens/ExportCommands.h"
+#include "screens/ImportCommands.h"
 #include "screens/ScreenCommands.h"
 #include "screens/analysis/AnalysisScreen.h"
 #include "screens/colours/ColourScreen.h"
@@ -27,7 +28,7 @@ namespace {
 
 const char16_t* const kModeCaptions[] = {u"登録", u"変更", u"削除"};
 
-// Set while the entry row's own action writes: the action widens the
+// Set while the entry row's own action or an import writes: each widens the
 // period and lists the entries again itself, keeping the fields.
 bool entryRowWriting = false;
 
@@ -37,14 +38,15 @@ bool entryRowWriting = false;
 // two. An undo or redo leaves the screen as the step's own action did: the
 // entry row's register, change or delete relists with the totals emptied
 // and the fields kept; a master's change of a name or a colour store loads
-// it anew, as those actions do.
+// it anew, as those actions do. An import's step is followed as the entry
+// row's are.
 void followWrite(const data::Changed& changed)
 {
     if (entryRowWriting || !(changed.entries || changed.colourScheme))
         return;
     EntryScreen* shown = ui::LoadedScreen<EntryScreen>();
     const std::optional<QString> step = StepBeingReplayed();
-    if (shown && step && IsEntryRowStep(*step) && !changed.colourScheme) {
+    if (shown && step && (IsEntryRowStep(*step) || IsImportStep(*step)) && !changed.colourScheme) {
         ListAfterEntryRowStep(shown->form());
         return;
     }
@@ -97,7 +99,10 @@ EntryScreen::EntryScreen()
         .grid = &Data1,
     };
     connectHandlers();
-    OfferScreenCommands(*this, LedgerExportCommands(Data1));
+    std::vector<ui::Command> own = LedgerExportCommands(Data1);
+    for (ui::Command& c : LedgerImportCommands([this](const CsvImport& import) { return importRows(import); }))
+        own.push_back(std::move(c));
+    OfferScreenCommands(*this, std::move(own));
 }
 
 EntryScreen::~EntryScreen()
@@ -112,6 +117,12 @@ void EntryScreen::unload()
     UnregisterPickTargets(PickIntoEntryFilter);
     // The grid's view lets go of the model's rows before its connection closes.
     Data1.close();
+}
+
+bool EntryScreen::importRows(const CsvImport& import)
+{
+    const QScopedValueRollback writing(entryRowWriting, true);
+    return ApplyCsvImport(form_, import);
 }
 
 void EntryScreen::buildEntryRow()

@@ -2,6 +2,7 @@
 // RBN_ENTR, the main screen: the entry row, the period and filter row, the
 // sort orders, the grid listing the ledger, the six totals and the buttons
 // that lead to the other screens.
+#include "logic/csv/CsvImportFlow.h"
 #include "logic/entry/EntryCommands.h"
 #include "logic/entry/LedgerListing.h"
 #include "ui/RecordGrid.h"
@@ -51,6 +52,11 @@ public:
     ui::Label *Label10, *Label9, *Label8, *Label11, *Label6, *Label7;
 
     EntryForm& form() { return form_; }
+
+    // Stores the rows of an import the preview shows, then widens the
+    // period and lists again as after a register, the fields kept; false
+    // when nothing was written (cancelled).
+    bool importRows(const CsvImport& import);
 
 protected:
     void load() override;

@@ -5,6 +5,7 @@
 #include "screens/analysis/AnalysisScreen.h"
 #include "screens/colours/ColourScreen.h"
 #include "screens/entry/EntryScreen.h"
+#include "screens/entry/ImportPreviewScreen.h"
 #include "screens/masters/MasterEditScreen.h"
 #include "screens/masters/MasterListScreen.h"
 #include "screens/masters/PickListScreen.h"
@@ -37,6 +38,7 @@ inline void settle()
 // the next case starts from none.
 inline void unloadEveryScreen()
 {
+    ui::UnloadScreen<ledger::ImportPreviewScreen>();
     ui::UnloadScreen<ledger::PickListScreen>();
     ui::UnloadScreen<ledger::MasterEditScreen>();
     ui::UnloadScreen<ledger::MasterListScreen>();

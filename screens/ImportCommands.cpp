@@ -1,0 +1,23 @@
+#include "ImportCommands.h"
+
+#include "app/Failure.h"
+#include "logic/csv/CsvImportFlow.h"
+#include "screens/entry/ImportPreviewScreen.h"
+
+#include <utility>
+
+namespace ledger {
+
+std::vector<ui::Command> LedgerImportCommands(ImportStoring store)
+{
+    return {
+        {QStringLiteral("CSV から取り込む…"), {}, {}, [store = std::move(store)] {
+             RunHandler([&] {
+                 if (std::optional<CsvImport> import = OpenCsvImport())
+                     ShowImportPreview(std::move(*import), store);
+             });
+         }},
+    };
+}
+
+}  // namespace ledger
