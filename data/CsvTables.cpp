@@ -4,6 +4,7 @@
 #include "ListingRows.h"
 #include "core/CsvFields.h"
 #include "store/Connection.h"
+#include "store/MappedReads.h"
 
 #include <QByteArray>
 
@@ -85,6 +86,7 @@ void stepRows(store::Connection& db, const QString& sql, const QVariantList& val
 void stepRowsOfFile(const QString& fileName, const QString& sql, const CursorVisit& visit)
 {
     store::Connection db(fileName);
+    store::readMapped(db);
     const store::ReadTransaction snapshot(db);
     stepRows(db, sql, {}, visit);
 }
@@ -110,6 +112,7 @@ QStringList readingPlan(store::Connection& db, const ListingQuery& query)
 void stepListing(const LedgerFile& file, const ListingQuery& listing, const CursorVisit& visit)
 {
     store::Connection db(file.fileName);
+    store::readMapped(db);
     const store::ReadTransaction snapshot(db);
     const ListingQuery withColumns = ListingColumnsQuery(file, listing);
     if (!withColumns.sql.isEmpty() && readingPlan(db, withColumns) == readingPlan(db, listing)) {

@@ -154,15 +154,20 @@ void TestCsvExportLines::listingInItsOwnOrder_data()
     QTest::addColumn<QString>("expenseFilter");
     QTest::addColumn<QString>("descriptionFilter");
     QTest::addColumn<QString>("incomeFilter");
+    QTest::addColumn<bool>("otherStatement");
     const char* orders[] = {"日付順", "適用順", "支出順", "支払順"};
     for (int order = 0; order < 4; ++order) {
         const auto name = [&](const char* what) { return QByteArray(orders[order]) + ", " + what; };
-        QTest::newRow(name("whole year")) << order << "20260101" << "20261231" << "" << "" << "";
-        QTest::newRow(name("a fortnight")) << order << "20260301" << "20260314" << "" << "" << "";
-        QTest::newRow(name("a common expense")) << order << "20260101" << "20261231" << "ﾀﾞｲｺﾝ" << "" << "";
-        QTest::newRow(name("a common description")) << order << "20260101" << "20261231" << "" << "ｼｮｸﾋ" << "";
-        QTest::newRow(name("a rare income")) << order << "20260101" << "20261231" << "" << "" << "ｷｭｳﾘｮｳ";
-        QTest::newRow(name("a fortnight, an expense")) << order << "20260301" << "20260314" << "電気" << "" << "";
+        QTest::newRow(name("whole year")) << order << "20260101" << "20261231" << "" << "" << "" << false;
+        QTest::newRow(name("a fortnight")) << order << "20260301" << "20260314" << "" << "" << "" << false;
+        QTest::newRow(name("a common expense")) << order << "20260101" << "20261231" << "ﾀﾞｲｺﾝ" << "" << "" << false;
+        QTest::newRow(name("a common description")) << order << "20260101" << "20261231" << "" << "ｼｮｸﾋ" << "" << false;
+        QTest::newRow(name("a rare income")) << order << "20260101" << "20261231" << "" << "" << "ｷｭｳﾘｮｳ" << false;
+        QTest::newRow(name("a fortnight, an expense")) << order << "20260301" << "20260314" << "電気" << "" << "" << false;
+        // A statement of another form than the listing's own makes: its rows
+        // are read by rowid, in its order all the same.
+        QTest::newRow(name("a statement of another form"))
+            << order << "20260101" << "20261231" << "ﾀﾞｲｺﾝ" << "" << "" << true;
     }
 }
 
@@ -176,6 +181,7 @@ void TestCsvExportLines::listingInItsOwnOrder()
     QFETCH(QString, expenseFilter);
     QFETCH(QString, descriptionFilter);
     QFETCH(QString, incomeFilter);
+    QFETCH(bool, otherStatement);
     f_.reset();
     f_ = std::make_unique<LedgerFixture>();
     f_->createEmptyLedger();
@@ -194,8 +200,10 @@ void TestCsvExportLines::listingInItsOwnOrder()
     filters.expense = expenseFilter;
     filters.description = descriptionFilter;
     filters.income = incomeFilter;
-    const data::ListingQuery listing =
+    data::ListingQuery listing =
         data::PlanListing(file, start, end, filters, sortOrder, data::DateRange{range[0], range[1]});
+    if (otherStatement)
+        listing.sql.replace(QStringLiteral("SELECT rowid"), QStringLiteral("SELECT ROWID"));
 
     QString expected = kHeader;
     int listed = 0;
