@@ -4,7 +4,7 @@
 // conversion for thousands of lines instead of one for each. A chunk holds
 // whole lines only, so a line the encoding cannot hold is found again
 // among the lines of its chunk, and nothing of that chunk is written.
-#include "CsvFile.h"
+#include "CsvEncoding.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
