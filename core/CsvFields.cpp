@@ -1,8 +1,6 @@
 #include "CsvFields.h"
 
-#include "NumberText.h"
-
-#include <cmath>
+#include "CsvFieldBytes.h"
 
 namespace ledger {
 namespace {
@@ -19,26 +17,6 @@ bool needsQuotes(const QString& text)
         if (c == u',' || c == u'"' || c == u'\r' || c == u'\n')
             return true;
     return false;
-}
-
-// "d.dddE+xx" or "-d.dddE-xx" written out in full.
-QString withoutExponent(const QString& text)
-{
-    const qsizetype e = text.indexOf(u'E');
-    const bool negative = text.startsWith(u'-');
-    QString digits = text.mid(negative ? 1 : 0, e - (negative ? 1 : 0));
-    digits.remove(u'.');
-    // The point stands after the first digit, moved by the exponent.
-    const int point = 1 + text.mid(e + 1).toInt();
-    QString out = negative ? QStringLiteral("-") : QString();
-    if (point <= 0) {
-        out += u'.' + QString(-point, u'0') + digits;
-    } else if (point >= digits.size()) {
-        out += digits + QString(point - digits.size(), u'0');
-    } else {
-        out += digits.left(point) + u'.' + digits.mid(point);
-    }
-    return out;
 }
 
 }  // namespace
@@ -66,12 +44,9 @@ QString CsvLine(const QStringList& fields)
 
 QString CsvNumber(double value)
 {
-    if (value == 0)
-        return std::signbit(value) ? QStringLiteral("-0") : QStringLiteral("0");
-    const QString exact = ExactDecimal(value);
-    if (!std::isfinite(value) || !exact.contains(u'E'))
-        return exact;
-    return withoutExponent(exact);
+    QByteArray text;
+    AppendCsvNumber(text, value);
+    return QString::fromLatin1(text);
 }
 
 }  // namespace ledger

@@ -1,27 +1,25 @@
 #include "CsvFile.h"
 
-#include "core/CodePage932.h"
+#include "CsvChunks.h"
 #include "core/CsvFields.h"
+#include "core/CsvRecords.h"
 
 #include <QSaveFile>
-
-#include <optional>
-#include <variant>
 
 namespace data {
 namespace {
 
-// Bytes gathered before they go to the file.
-constexpr qsizetype kChunkBytes = 1 << 20;
-
-std::optional<QByteArray> encoded(const QString& line, CsvEncoding encoding)
+// How a message names a line the encoding cannot hold: the header by its
+// names, a row as the table names it from the line's fields read back.
+QString refusedLineName(const CsvTable& table, const CsvChunks::Refused& refused)
 {
-    if (encoding == CsvEncoding::Utf8)
-        return line.toUtf8();
-    auto bytes = ledger::EncodeCodePage932(line);
-    if (auto* ok = std::get_if<QByteArray>(&bytes))
-        return std::move(*ok);
-    return std::nullopt;
+    if (refused.index == 0)
+        return table.header.join(u',');
+    const QString text = QString::fromUtf8(refused.line);
+    const ledger::CsvRecords read = ledger::ReadCsvRecords(text, u',');
+    if (read.error || read.records.size() != 1)
+        return text.trimmed();
+    return table.rowName(read.records.front().fields);
 }
 
 }  // namespace
@@ -36,49 +34,44 @@ CsvWritten WriteCsvFile(const CsvTable& table, const QString& path, CsvEncoding 
         result.detail = out.errorString();
         return result;
     }
-    QByteArray chunk;
-    chunk.reserve(kChunkBytes + 4096);
-    if (encoding == CsvEncoding::Utf8)
-        chunk += "\xEF\xBB\xBF";
-    bool writeFailed = false;
-    const auto flush = [&] {
-        if (!chunk.isEmpty() && out.write(chunk) != chunk.size())
-            writeFailed = true;
-        chunk.clear();
-    };
-    const auto add = [&](const QStringList& fields, bool isRow) {
-        const std::optional<QByteArray> bytes = encoded(ledger::CsvLine(fields), encoding);
-        if (!bytes) {
-            result.outcome = CsvWritten::NotEncodable;
-            result.detail = isRow ? table.rowName(fields) : fields.join(u',');
+    bool writeFailed = encoding == CsvEncoding::Utf8 && out.write("\xEF\xBB\xBF") != 3;
+    CsvChunks chunks(out, encoding);
+    bool cancelled = false;
+    const auto addRow = [&](QByteArrayView line) {
+        if (!chunks.add(line))
+            return false;
+        ++result.rows;
+        if (!keepGoing(result.rows)) {
+            cancelled = true;
             return false;
         }
-        chunk += *bytes;
-        if (chunk.size() >= kChunkBytes)
-            flush();
-        return !writeFailed;
+        return true;
     };
-    if (add(table.header, false)) {
-        table.forEachRow([&](const QStringList& fields) {
-            if (!add(fields, true))
-                return false;
-            ++result.rows;
-            if (!keepGoing(result.rows)) {
-                result.outcome = CsvWritten::Cancelled;
-                return false;
-            }
-            return true;
-        });
+    if (!writeFailed && chunks.add(ledger::CsvLine(table.header).toUtf8())) {
+        if (table.forEachLine)
+            table.forEachLine(addRow);
+        else
+            table.forEachRow([&](const QStringList& fields) { return addRow(ledger::CsvLine(fields).toUtf8()); });
     }
-    if (result.outcome == CsvWritten::Written)
-        flush();
-    if (result.outcome == CsvWritten::Written && !writeFailed && out.commit())
-        return result;
-    if (result.outcome == CsvWritten::Written) {
+    // A row the encoding cannot hold is told even when a later row was
+    // cancelled: the rows are looked at in order.
+    if (cancelled)
+        chunks.checkEncoding();
+    else if (!writeFailed)
+        chunks.flush();
+    writeFailed = writeFailed || chunks.writeFailed();
+    if (const auto& refused = chunks.refused()) {
+        result.outcome = CsvWritten::NotEncodable;
+        result.detail = refusedLineName(table, *refused);
+        result.rows = std::max(0LL, refused->index - 1);
+    } else if (cancelled) {
+        result.outcome = CsvWritten::Cancelled;
+    } else if (writeFailed || !out.commit()) {
         result.outcome = CsvWritten::Failed;
         result.detail = out.errorString();
     }
-    out.cancelWriting();
+    if (result.outcome != CsvWritten::Written)
+        out.cancelWriting();
     return result;
 }
 

@@ -3,6 +3,7 @@
 // target, renamed into place only once every row is in it, so that a
 // failure or a cancel leaves an existing file as it was and no part of a
 // new one.
+#include "CsvEncoding.h"
 #include "CsvTables.h"
 
 #include <QString>
@@ -10,11 +11,6 @@
 #include <functional>
 
 namespace data {
-
-enum class CsvEncoding {
-    Utf8,         // UTF-8 with a byte-order mark
-    CodePage932,  // Shift_JIS as Windows writes it
-};
 
 struct CsvWritten {
     enum Outcome {

@@ -1,15 +1,22 @@
 #include "CsvTables.h"
 
+#include "CsvRowLines.h"
 #include "ListingRows.h"
 #include "core/CsvFields.h"
 #include "store/Connection.h"
+#include "store/MappedReads.h"
+
+#include <QByteArray>
 
 namespace data {
 namespace {
 
 using RowVisit = std::function<bool(const QStringList&)>;
+using LineVisit = std::function<bool(QByteArrayView)>;
+using CursorVisit = std::function<bool(const store::Cursor&)>;
 
 bool isNumberColumn(int column) { return column >= 3 && column <= 5; }
+bool noNumberColumn(int) { return false; }
 
 // A stored value as its field: numbers in the form that reads back
 // exactly, a null as the empty field.
@@ -25,13 +32,29 @@ QString fieldText(const store::RowValue& value, bool numberColumn)
     }
 }
 
-QStringList entryFields(const store::Cursor& row)
+QStringList rowFields(const store::Cursor& row, int columns, NumberColumns isNumber)
 {
     QStringList fields;
-    fields.reserve(kGridColumnCount);
-    for (int c = 0; c < kGridColumnCount; ++c)
-        fields << fieldText(row.value(c), isNumberColumn(c));
+    fields.reserve(columns);
+    for (int c = 0; c < columns; ++c)
+        fields << fieldText(row.value(c), isNumber(c));
     return fields;
+}
+
+// The two ways a table hands its rows on, from the same cursor: as fields
+// or as lines. The line is made in one buffer used again for every row.
+CursorVisit asFields(const RowVisit& row, int columns, NumberColumns isNumber)
+{
+    return [&row, columns, isNumber](const store::Cursor& c) { return row(rowFields(c, columns, isNumber)); };
+}
+
+CursorVisit asLines(const LineVisit& line, int columns, NumberColumns isNumber)
+{
+    return [&line, columns, isNumber, buffer = QByteArray()](const store::Cursor& c) mutable {
+        buffer.resize(0);
+        AppendCsvRow(buffer, c, columns, isNumber);
+        return line(buffer);
+    };
 }
 
 QStringList gridHeader()
@@ -42,64 +65,96 @@ QStringList gridHeader()
     return header;
 }
 
-QString gridColumnList() { return gridHeader().join(u','); }
-
 QString entryName(const QStringList& fields)
 {
     return QStringLiteral("%1 %2 %3").arg(fields.value(0), fields.value(6), fields.value(5));
 }
 
-// Steps `sql`'s rows, in a snapshot of the file, each row's fields to `row`.
-void forEachSelectedRow(const QString& fileName, const QString& sql, const RowVisit& row,
-                        const std::function<QStringList(const store::Cursor&)>& fieldsOf)
+// Steps the rows of `sql` (bound `values`) on `db`, each to `visit` until
+// it returns false.
+void stepRows(store::Connection& db, const QString& sql, const QVariantList& values, const CursorVisit& visit)
 {
-    store::Connection db(fileName);
-    const store::ReadTransaction snapshot(db);
     store::Cursor rows(db, sql);
-    rows.start();
+    rows.start(values);
     while (rows.next())
-        if (!row(fieldsOf(rows)))
+        if (!visit(rows))
             break;
     rows.stop();
+}
+
+// The same, in a snapshot of the file on a connection of its own.
+void stepRowsOfFile(const QString& fileName, const QString& sql, const CursorVisit& visit)
+{
+    store::Connection db(fileName);
+    store::readMapped(db);
+    const store::ReadTransaction snapshot(db);
+    stepRows(db, sql, {}, visit);
+}
+
+// How the engine reads a statement, step by step; whether an index holds
+// every column asked for does not change the rows' order.
+QStringList readingPlan(store::Connection& db, const ListingQuery& query)
+{
+    QStringList steps;
+    stepRows(db, QStringLiteral("EXPLAIN QUERY PLAN ") + query.sql, query.values, [&](const store::Cursor& c) {
+        steps << c.value(3).text().replace(QStringLiteral("COVERING INDEX"), QStringLiteral("INDEX"));
+        return true;
+    });
+    return steps;
+}
+
+// The rows of a listing in its order, with their columns. The listing's
+// statement yields rowids; when the engine reads the same statement with
+// the grid's columns in the same way (the same indexes in the same
+// direction, the same sorts), it gives the same rows in the same order, ties
+// included, and the columns come with each row. Otherwise each row is read
+// by its rowid after the listing's own statement.
+void stepListing(const LedgerFile& file, const ListingQuery& listing, const CursorVisit& visit)
+{
+    store::Connection db(file.fileName);
+    store::readMapped(db);
+    const store::ReadTransaction snapshot(db);
+    const ListingQuery withColumns = ListingColumnsQuery(file, listing);
+    if (!withColumns.sql.isEmpty() && readingPlan(db, withColumns) == readingPlan(db, listing)) {
+        stepRows(db, withColumns.sql, withColumns.values, visit);
+        return;
+    }
+    store::Cursor entry(db, ListingRowSql(file));
+    stepRows(db, listing.sql, listing.values, [&](const store::Cursor& rowid) {
+        entry.start({rowid.value(0).variant()});
+        const bool goOn = !entry.next() || visit(entry);
+        entry.stop();
+        return goOn;
+    });
 }
 
 }  // namespace
 
 CsvTable ListedEntriesCsv(const LedgerFile& file, const ListingQuery& listing)
 {
-    const QString fileName = file.fileName;
-    const QString rowSql = ListingRowSql(file);
     return {gridHeader(),
-            [fileName, rowSql, listing](const RowVisit& row) {
-                store::Connection db(fileName);
-                const store::ReadTransaction snapshot(db);
-                store::Cursor rowids(db, listing.sql);
-                store::Cursor entry(db, rowSql);
-                rowids.start(listing.values);
-                while (rowids.next()) {
-                    entry.start({rowids.value(0).variant()});
-                    if (!entry.next())
-                        continue;
-                    const QStringList fields = entryFields(entry);
-                    entry.stop();
-                    if (!row(fields))
-                        break;
-                }
-                rowids.stop();
+            [file, listing](const RowVisit& row) {
+                stepListing(file, listing, asFields(row, kGridColumnCount, isNumberColumn));
             },
-            entryName};
+            entryName,
+            [file, listing](const LineVisit& line) {
+                stepListing(file, listing, asLines(line, kGridColumnCount, isNumberColumn));
+            }};
 }
 
 CsvTable EveryEntryCsv(const LedgerFile& file)
 {
     const QString fileName = file.fileName;
-    const QString sql = QStringLiteral("SELECT ") + gridColumnList() + QStringLiteral(" FROM ") + file.ledger() +
-                        QLatin1Char(' ') + OrderClause(ByDate);
+    const QString sql = QStringLiteral("SELECT ") + gridHeader().join(u',') + QStringLiteral(" FROM ") +
+                        file.ledger() + QLatin1Char(' ') + OrderClause(ByDate);
     return {gridHeader(),
             [fileName, sql](const RowVisit& row) {
-                forEachSelectedRow(fileName, sql, row, entryFields);
+                stepRowsOfFile(fileName, sql, asFields(row, kGridColumnCount, isNumberColumn));
             },
-            entryName};
+            entryName,
+            [fileName, sql](const LineVisit& line) {
+                stepRowsOfFile(fileName, sql, asLines(line, kGridColumnCount, isNumberColumn));
+            }};
 }
 
 CsvTable MasterCsv(const LedgerFile& file, ledger::MasterKind kind)
@@ -109,12 +164,11 @@ CsvTable MasterCsv(const LedgerFile& file, ledger::MasterKind kind)
     const QString sql = QStringLiteral("SELECT ") + nameColumn + QStringLiteral(",備考 FROM ") +
                         ledger::MasterTable(kind) + QStringLiteral(" ORDER BY ") + nameColumn + QStringLiteral(" ;");
     return {{nameColumn, QStringLiteral("備考")},
-            [fileName, sql](const RowVisit& row) {
-                forEachSelectedRow(fileName, sql, row, [](const store::Cursor& r) {
-                    return QStringList{fieldText(r.value(0), false), fieldText(r.value(1), false)};
-                });
-            },
-            [](const QStringList& fields) { return fields.value(0); }};
+            [fileName, sql](const RowVisit& row) { stepRowsOfFile(fileName, sql, asFields(row, 2, noNumberColumn)); },
+            [](const QStringList& fields) { return fields.value(0); },
+            [fileName, sql](const LineVisit& line) {
+                stepRowsOfFile(fileName, sql, asLines(line, 2, noNumberColumn));
+            }};
 }
 
 }  // namespace data

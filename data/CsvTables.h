@@ -7,6 +7,7 @@
 #include "Listing.h"
 #include "core/Categories.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +22,10 @@ struct CsvTable {
     // How a message names a row: an entry by its date, description and
     // amount, a name of a master by itself.
     std::function<QString(const QStringList& fields)> rowName;
+    // The same rows as their lines in UTF-8, CR LF included, each line to
+    // `line` in order until it returns false: what the file is written
+    // from when set, without the fields made as texts.
+    std::function<void(const std::function<bool(QByteArrayView line)>& line)> forEachLine;
 };
 
 // The rows of a listing (its statement yields the rowids in order), with

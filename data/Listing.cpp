@@ -36,6 +36,20 @@ const SortOrderText& sortOrderText(int sortOrder)
 
 QString orderColumnOf(int sortOrder) { return QString::fromUtf16(sortOrderText(sortOrder).leading); }
 
+QString gridColumnList()
+{
+    QStringList columns;
+    for (const GridColumn& c : kGridColumns)
+        columns << QString::fromUtf16(c.name);
+    return columns.join(QLatin1Char(','));
+}
+
+// What every listing statement begins with, selecting `columns`.
+QString listingHead(const LedgerFile& file, const QString& columns)
+{
+    return QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + file.ledger();
+}
+
 bool anyFilterSet(const CategoryNames& filters)
 {
     return std::any_of(std::begin(ledger::kMasterKinds), std::end(ledger::kMasterKinds),
@@ -76,7 +90,7 @@ ListingQuery BuildListingQuery(const LedgerFile& file, const QString& start, con
                                const CategoryNames& filters, int sortOrder, const DateRange& ledgerRange,
                                const std::optional<ListingCounts>& counts)
 {
-    const QString head = QStringLiteral("SELECT rowid FROM ") + file.ledger();
+    const QString head = listingHead(file, QStringLiteral("rowid"));
     const bool inOrder = ListingMayReadInOrder(start, end, filters, sortOrder, ledgerRange) && counts &&
                          filtersNameManyEntries(filters, *counts);
     ListingQuery q =
@@ -117,11 +131,15 @@ ListingQuery PlanListing(const LedgerFile& file, const QString& start, const QSt
 
 QString ListingRowSql(const LedgerFile& file)
 {
-    QStringList columns;
-    for (const GridColumn& c : kGridColumns)
-        columns << QString::fromUtf16(c.name);
-    return QStringLiteral("SELECT ") + columns.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + file.ledger() +
-           QStringLiteral(" WHERE rowid=? ;");
+    return listingHead(file, gridColumnList()) + QStringLiteral(" WHERE rowid=? ;");
+}
+
+ListingQuery ListingColumnsQuery(const LedgerFile& file, const ListingQuery& listing)
+{
+    const QString rowids = listingHead(file, QStringLiteral("rowid"));
+    if (!listing.sql.startsWith(rowids))
+        return {};
+    return {listingHead(file, gridColumnList()) + listing.sql.mid(rowids.size()), listing.values};
 }
 
 }  // namespace data

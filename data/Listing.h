@@ -70,4 +70,9 @@ ListingQuery PlanListing(const LedgerFile& file, const QString& start, const QSt
 // rowid is bound.
 QString ListingRowSql(const LedgerFile& file);
 
+// The same statement as `listing` (made by BuildListingQuery) selecting
+// the grid's columns of each row instead of its rowid, with the same
+// conditions and order clause; an empty statement for any other.
+ListingQuery ListingColumnsQuery(const LedgerFile& file, const ListingQuery& listing);
+
 }  // namespace data
