@@ -5,6 +5,7 @@
 //
 // Usage: ledger_render <folder>; writes sample-*.png and household-*.png.
 #include "LedgerFixture.h"
+#include "ScreenTest.h"
 #include "ScriptedInteraction.h"
 #include "app/LedgerApp.h"
 #include "program/Startup.h"
@@ -12,6 +13,7 @@
 #include "screens/colours/ColourScreen.h"
 #include "logic/entry/EntryEditing.h"
 #include "screens/entry/EntryScreen.h"
+#include "screens/entry/ImportPreviewScreen.h"
 #include "screens/masters/MasterEditScreen.h"
 #include "screens/masters/MasterListScreen.h"
 #include "screens/masters/PickListScreen.h"
@@ -22,6 +24,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cstdio>
@@ -96,12 +100,51 @@ void pickRow(ui::ListBoxWidget* list, int row)
                           list->visualRect(list->model()->index(row, 0)).center());
 }
 
+// A card's statement as a bank gives it: amounts with grouping and a yen
+// sign, a refund, a line that is no date, and one purchase twice.
+const char kStatement[] = "利用日,摘要,出金,入金\r\n"
+                          "2026/12/01,ｽｰﾊﾟｰ,\"1,280\",\r\n"
+                          "2026/12/02,ﾃﾞﾝｷﾀﾞｲ,\"¥7,200\",\r\n"
+                          "2026/12/03,ﾍﾝﾋﾟﾝ,,▲350\r\n"
+                          "2026/13/04,ｺﾝﾋﾞﾆ,540,\r\n"
+                          "2026/12/05,ｶﾌｪ,480,\r\n"
+                          "2026/12/05,ｶﾌｪ,480,\r\n";
+
+// The preview of importing the statement, opened from the entry screen's
+// menu as a keyboard user opens it.
+void renderImportPreview(ledger::EntryScreen* entry, testing::ScriptedInteraction& interaction,
+                         const QString& folder, const QString& prefix)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("明細.csv"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(kStatement) < 0)
+        return;
+    file.close();
+    interaction.openAnswers.push_back(path);
+    entry->activateWindow();
+    if (!QTest::qWaitForWindowActive(entry))
+        std::fprintf(stderr, "ledger_render: the entry screen did not become active\n");
+    testing::pressChord(Qt::Key_F10, Qt::ShiftModifier);
+    QMenu* menu = testing::openMenu();
+    if (!menu || !testing::chooseMenuItem(menu, QStringLiteral("CSV から取り込む"))) {
+        std::fprintf(stderr, "ledger_render: no import in the entry screen's menu\n");
+        return;
+    }
+    auto* preview = ui::LoadedScreen<ledger::ImportPreviewScreen>();
+    if (!preview)
+        return;
+    save(preview, folder, prefix + QStringLiteral("-import"));
+    click(preview->Command2);
+}
+
 // Opens each screen from the entry screen, pictures it and goes back.
-void renderAll(const QString& folder, const QString& prefix)
+void renderAll(const QString& folder, const QString& prefix, testing::ScriptedInteraction& interaction)
 {
     using namespace ledger;
     EntryScreen* entry = ui::LoadedScreen<EntryScreen>();
     save(entry, folder, prefix + QStringLiteral("-entry"));
+    renderImportPreview(entry, interaction, folder, prefix);
 
     click(entry->Command3[2]);
     auto* list = ui::LoadedScreen<MasterListScreen>();
@@ -163,7 +206,7 @@ int main(int argc, char** argv)
         f.createSampleFile();
         if (ledger::Main(testing::kLocale))
             return 1;
-        renderAll(folder, QStringLiteral("sample"));
+        renderAll(folder, QStringLiteral("sample"), interaction);
     }
     {
         testing::LedgerFixture f;
@@ -176,7 +219,7 @@ int main(int argc, char** argv)
                 db, {.description = e.description, .income = e.income, .expense = e.expense, .payment = e.payment});
         if (ledger::Main(testing::kLocale))
             return 1;
-        renderAll(folder, QStringLiteral("household"));
+        renderAll(folder, QStringLiteral("household"), interaction);
     }
     return interaction.shown.isEmpty() ? 0 : 1;
 }
