@@ -370,7 +370,7 @@ private slots:
                                      << "in.csv を支出に取り込みます。\n追加する名前: 0 件\n備考の異なる名前: 0 件\n"
                                         "登録済みで同じ備考の名前: 1 件\n\n取り込む名前はありません。";
         QTest::newRow("another master's file") << "適用名,備考\r\nｼｮｸﾋ,食費\r\n" << QList<bool>{} << 0
-                                               << "in.csv を取り込めません。\n"
+                                               << "in.csv は取り込めません。\n"
                                                   "1行目が「支出名,備考」でないため、支出に取り込めません";
     }
     void answersThatWriteNothing()

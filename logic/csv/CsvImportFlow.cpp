@@ -1,12 +1,11 @@
 #include "CsvImportFlow.h"
 
-#include "ExportFolder.h"
+#include "ImportFile.h"
 #include "app/SharedLedgerFile.h"
 #include "data/ImportApply.h"
 #include "interaction/Interaction.h"
 #include "logic/entry/EntryEditing.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <utility>
@@ -16,18 +15,6 @@ namespace ledger {
 namespace {
 
 const QString kProgressText = QStringLiteral("CSV を取り込んでいます…");
-
-// The file's bytes, or the Japanese message saying why it cannot be read.
-std::variant<QByteArray, QString> readFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("%1 を読み込めませんでした（%2）。").arg(QFileInfo(path).fileName(), file.errorString());
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return QStringLiteral("%1 を読み込めませんでした（%2）。").arg(QFileInfo(path).fileName(), file.errorString());
-    return bytes;
-}
 
 bool isUtf8Mark(const QByteArray& bytes) { return bytes.startsWith("\xEF\xBB\xBF"); }
 
@@ -169,18 +156,15 @@ void CsvImport::replan()
 
 std::optional<CsvImport> OpenCsvImport()
 {
-    const std::optional<QString> path = ui::interaction().chooseOpenFile(
-        QStringLiteral("CSV から取り込む"), LastExportFolder(),
-        {QStringLiteral("CSV (*.csv *.txt)"), QStringLiteral("すべてのファイル (*)")});
-    if (!path || path->isEmpty())
+    const std::optional<QString> path = ChooseImportFile();
+    if (!path)
         return std::nullopt;
-    RememberExportFolder(*path);
     std::variant<QByteArray, QString> read;
     data::ImportPlan plan;
     {
         const ui::BusyPointer busy;
         const std::unique_ptr<ui::Progress> progress = ui::interaction().startProgress(kProgressText);
-        read = readFile(*path);
+        read = ReadImportFile(*path);
         if (read.index() == 0) {
             if (!progress->advance(1))
                 return std::nullopt;
@@ -195,7 +179,7 @@ std::optional<CsvImport> OpenCsvImport()
     }
     const QString name = QFileInfo(*path).fileName();
     if (plan.refusal && plan.rows.empty()) {
-        ui::interaction().message(QStringLiteral("%1 は取り込めません。\n%2").arg(name, *plan.refusal));
+        ui::interaction().message(ImportFileRefusedText(*path, *plan.refusal));
         return std::nullopt;
     }
     // A file of one line is shown all the same: that line may be a row

@@ -1,25 +1,18 @@
 #include "MasterImportCommand.h"
 
-#include "ExportFolder.h"
+#include "ImportFile.h"
 #include "app/SharedLedgerFile.h"
 #include "data/MasterImport.h"
 #include "interaction/Interaction.h"
 
-#include <QFile>
 #include <QFileInfo>
+
+#include <variant>
 
 namespace ledger {
 namespace {
 
 using data::MasterImportStatus;
-
-QStringList fileTypes()
-{
-    QStringList types;
-    for (const char16_t* t : kMasterImportFileTypes)
-        types << QString::fromUtf16(t);
-    return types;
-}
 
 // The refused lines, each with its reason, the first few of them.
 QString refusedLines(const data::MasterImportPlan& plan)
@@ -58,23 +51,18 @@ QString summary(const data::MasterImportPlan& plan, const QString& fileName)
 
 void ImportMasterCsv(MasterKind kind)
 {
-    const std::optional<QString> path =
-        ui::interaction().chooseOpenFile(QStringLiteral("CSV から取り込む"), LastExportFolder(), fileTypes());
-    if (!path || path->isEmpty())
+    const std::optional<QString> path = ChooseImportFile();
+    if (!path)
         return;
-    RememberExportFolder(*path);
-    const QString fileName = QFileInfo(*path).fileName();
-    QFile file(*path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ui::interaction().message(QStringLiteral("%1 を読めませんでした（%2）。").arg(fileName, file.errorString()));
+    std::variant<QByteArray, QString> read = ReadImportFile(*path);
+    if (const QString* why = std::get_if<QString>(&read)) {
+        ui::interaction().message(*why);
         return;
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
-
-    const data::MasterImportPlan plan = data::PlanMasterImport(SharedLedgerFile(), kind, bytes);
+    const QString fileName = QFileInfo(*path).fileName();
+    const data::MasterImportPlan plan = data::PlanMasterImport(SharedLedgerFile(), kind, std::get<QByteArray>(read));
     if (plan.refusal) {
-        ui::interaction().message(QStringLiteral("%1 を取り込めません。\n%2").arg(fileName, *plan.refusal));
+        ui::interaction().message(ImportFileRefusedText(*path, *plan.refusal));
         return;
     }
     const int toAdd = plan.count(MasterImportStatus::ToAdd);

@@ -10,9 +10,6 @@
 
 namespace ledger {
 
-// The open dialog's file types.
-inline constexpr const char16_t* kMasterImportFileTypes[] = {u"CSV (*.csv *.txt)", u"すべてのファイル (*)"};
-
 // The refused lines a summary lists one by one; the rest are counted.
 inline constexpr int kListedRefusals = 10;
 
