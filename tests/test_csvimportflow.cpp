@@ -59,18 +59,6 @@ QStringList fates(const CsvImport& import)
     return out;
 }
 
-QStringList ledgerRows(const LedgerFixture& f)
-{
-    QStringList out;
-    for (const QVariantList& row : f.rows("SELECT 日付,収入,支出,単価,個数,金額,適用,支払 FROM ルバノ3 ORDER BY rowid")) {
-        QStringList values;
-        for (const QVariant& v : row)
-            values << v.toString();
-        out << values.join('|');
-    }
-    return out;
-}
-
 // The entry screen's fields as the logic sees them, without widgets.
 struct PlainEntryForm {
     testing::PlainField date, price, quantity, start, end;
@@ -366,9 +354,9 @@ void TestCsvImportFlow::applyStoresWidensAndSays()
     screen.totals[0].setText("1");
     std::optional<CsvImport> import = open("取込.csv", kMark + kOwnFile.toUtf8());
     QVERIFY(import);
-    const QStringList before = ledgerRows(*f_);
+    const QStringList before = f_->ledgerRows();
     QVERIFY(ledger::ApplyCsvImport(screen.form, *import));
-    QCOMPARE(ledgerRows(*f_), before + QStringList({"20261125||ﾆﾝｼﾞﾝ|50|3|150|ｼｮｸﾋ|ｹﾞﾝｷﾝ",
+    QCOMPARE(f_->ledgerRows(), before + QStringList({"20261125||ﾆﾝｼﾞﾝ|50|3|150|ｼｮｸﾋ|ｹﾞﾝｷﾝ",
                                                     "20261231||ｶﾞｿﾘﾝ|150.5|10|1505|ｸﾙﾏ|VISAｶｰﾄﾞ"}));
     QCOMPARE(screen.start.text(), QStringLiteral("20261125"));
     QCOMPARE(screen.end.text(), QStringLiteral("20261231"));

@@ -71,18 +71,6 @@ QStringList tableRows(const ImportPreviewScreen& p)
     return out;
 }
 
-QStringList ledgerRows(const LedgerFixture& f)
-{
-    QStringList out;
-    for (const QVariantList& row : f.rows("SELECT 日付,収入,支出,単価,個数,金額,適用,支払 FROM ルバノ3 ORDER BY rowid")) {
-        QStringList values;
-        for (const QVariant& v : row)
-            values << v.toString();
-        out << values.join('|');
-    }
-    return out;
-}
-
 }  // namespace
 
 class TestCsvImportScreens : public QObject {
@@ -286,7 +274,7 @@ void TestCsvImportScreens::repeatedRowsCombinedByTheButton()
     QCOMPARE(p->Label5->text(), QStringLiteral("追加 2件　不可 1件　登録済 1件　重複 0件　統合 1件"));
     click(p->Command1);
     QVERIFY(!ui::LoadedScreen<ImportPreviewScreen>());
-    QVERIFY(ledgerRows(*f_).contains("20261125||ﾆﾝｼﾞﾝ|50|6|300|ｼｮｸﾋ|ｹﾞﾝｷﾝ"));
+    QVERIFY(f_->ledgerRows().contains("20261125||ﾆﾝｼﾞﾝ|50|6|300|ｼｮｸﾋ|ｹﾞﾝｷﾝ"));
 }
 
 void TestCsvImportScreens::importStoresWidensListsAndUndoes_data()
@@ -300,7 +288,7 @@ void TestCsvImportScreens::importStoresWidensListsAndUndoes()
 {
     QFETCH(bool, byKey);
     testing::typeOver(s_->Text6, "ﾒﾓ");  // the entry row's fields stay
-    const QStringList before = ledgerRows(*f_);
+    const QStringList before = f_->ledgerRows();
     QCOMPARE(s_->Text9->text(), QStringLiteral("20261201"));
     QCOMPARE(s_->Text8->text(), QStringLiteral("20261203"));
     ImportPreviewScreen* p = preview("取込.csv", kMark + kOwnFile.toUtf8());
@@ -313,7 +301,7 @@ void TestCsvImportScreens::importStoresWidensListsAndUndoes()
     }
     testing::settle();
     QVERIFY(!ui::LoadedScreen<ImportPreviewScreen>());
-    QCOMPARE(ledgerRows(*f_), before + QStringList({"20261125||ﾆﾝｼﾞﾝ|50|3|150|ｼｮｸﾋ|ｹﾞﾝｷﾝ",
+    QCOMPARE(f_->ledgerRows(), before + QStringList({"20261125||ﾆﾝｼﾞﾝ|50|3|150|ｼｮｸﾋ|ｹﾞﾝｷﾝ",
                                                     "20261231||ｶﾞｿﾘﾝ|150.5|10|1505|ｸﾙﾏ|VISAｶｰﾄﾞ"}));
     QCOMPARE(ui_->shown, QStringList{"2件を取り込みました。\n取り込まなかった行: 取り込めない行 1件、登録済の行 1件、"
                                      "重複する行 1件"});
@@ -326,7 +314,7 @@ void TestCsvImportScreens::importStoresWidensListsAndUndoes()
     // One undo on the entry screen takes every row back.
     s_->DBGrid1->setFocus();
     testing::pressChord(Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(ledgerRows(*f_), before);
+    QCOMPARE(f_->ledgerRows(), before);
     QCOMPARE(testing::gridRows(s_->DBGrid1).size(), 2u);
     QCOMPARE(s_->Text6->text(), QStringLiteral("ﾒﾓ"));
 }
@@ -384,7 +372,7 @@ void TestCsvImportScreens::mappingChosenByKeysIsRememberedForTheHeader()
     QCOMPARE(p->Label4->text(), QStringLiteral("対応: 指定"));
     QCOMPARE(tableRows(*p), QStringList{"2 追加"});
     click(p->Command1);
-    QVERIFY(ledgerRows(*f_).contains("20261205||ｶｲﾓﾉ|1200|1|1200|ｺﾝﾋﾞﾆ|ｷﾞﾝｺｳ"));
+    QVERIFY(f_->ledgerRows().contains("20261205||ｶｲﾓﾉ|1200|1|1200|ｺﾝﾋﾞﾆ|ｷﾞﾝｺｳ"));
 
     // The next statement of the same bank maps itself.
     ui_->shown.clear();

@@ -34,19 +34,6 @@ const std::vector<Entry> kFixture = {
 
 void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
 
-// All rows of the ledger as "日付|収入|支出|単価|個数|金額|適用|支払", in rowid order.
-QStringList ledgerRows(const LedgerFixture& f)
-{
-    QStringList out;
-    for (const QVariantList& row : f.rows("SELECT 日付,収入,支出,単価,個数,金額,適用,支払 FROM ルバノ3 ORDER BY rowid")) {
-        QStringList values;
-        for (const QVariant& v : row)
-            values << v.toString();
-        out << values.join('|');
-    }
-    return out;
-}
-
 }  // namespace
 
 class TestEntryEditing : public QObject {
@@ -135,7 +122,7 @@ void TestEntryEditing::registerThenTheSameAgain()
     QVERIFY(!s_->Label7->text().isEmpty());
     click(s_->Command2);
     QCOMPARE(ui_->shown, QStringList());
-    QVERIFY(ledgerRows(*f_).contains("20260302||ﾀﾞｲｺﾝ|120|1|120|ｼｮｸﾋ|ｹﾞﾝｷﾝ"));
+    QVERIFY(f_->ledgerRows().contains("20260302||ﾀﾞｲｺﾝ|120|1|120|ｼｮｸﾋ|ｹﾞﾝｷﾝ"));
     QCOMPARE(testing::totals(*s_), QStringList(6, QString()));
     QCOMPARE(testing::gridRows(s_->DBGrid1).size(), size_t(4));
     // The focus goes to the expense field when the income field is empty.
@@ -146,7 +133,7 @@ void TestEntryEditing::registerThenTheSameAgain()
     f_->exec("UPDATE ルバノ3 SET 金額=999 WHERE 日付='20260302' AND 支出='ﾀﾞｲｺﾝ'");
     click(s_->Command2);
     QCOMPARE(ui_->shown, QStringList({kSame}));
-    QCOMPARE(ledgerRows(*f_).size(), 4);
+    QCOMPARE(f_->ledgerRows().size(), 4);
 }
 
 void TestEntryEditing::entriesDifferingOnlyInPaymentAreBoth()
@@ -206,11 +193,11 @@ void TestEntryEditing::checksRunInOrder()
             QCOMPARE(s_->Text6->text(), QString("ｺｳｼｮｸﾋ"));
         }
         s_->Text9->setFocus();
-        const QStringList before = ledgerRows(*f_);
+        const QStringList before = f_->ledgerRows();
         ui_->shown.clear();
         click(s_->Command2);
         QCOMPARE(ui_->shown, QStringList({message}));
-        QCOMPARE(ledgerRows(*f_), before);
+        QCOMPARE(f_->ledgerRows(), before);
         QCOMPARE(testing::totals(*s_), QStringList(6, QString()));
         // The focus stays where it was.
         QCOMPARE(s_->focusWidget(), static_cast<QWidget*>(s_->Command2));
@@ -224,7 +211,7 @@ void TestEntryEditing::changeBeforeAnyRowChosen()
     fillEntry("", "ﾀﾞｲｺﾝ", "100", "1", "ｼｮｸﾋ", "ｹﾞﾝｷﾝ");
     click(s_->Command2);
     QCOMPARE(ui_->shown, QStringList({kNoChange}));
-    QCOMPARE(ledgerRows(*f_).size(), 3);
+    QCOMPARE(f_->ledgerRows().size(), 3);
 }
 
 void TestEntryEditing::changeOfAnUneditedRowIsRefused()
@@ -234,7 +221,7 @@ void TestEntryEditing::changeOfAnUneditedRowIsRefused()
     QCOMPARE(s_->Text1->text(), QString("20260302"));
     click(s_->Command2);
     QCOMPARE(ui_->shown, QStringList({kSame}));
-    QCOMPARE(ledgerRows(*f_).size(), 3);
+    QCOMPARE(f_->ledgerRows().size(), 3);
 }
 
 void TestEntryEditing::changeConfirmedAndCancelled()
@@ -246,13 +233,13 @@ void TestEntryEditing::changeConfirmedAndCancelled()
     ui_->answer(false);
     click(s_->Command2);
     QCOMPARE(ui_->shown, QStringList({"変更してよろしいですか?"}));
-    QVERIFY(ledgerRows(*f_).contains("20260302||ﾆﾝｼﾞﾝ|50|2|100|ｼｮｸﾋ|VISAｶｰﾄﾞ"));
+    QVERIFY(f_->ledgerRows().contains("20260302||ﾆﾝｼﾞﾝ|50|2|100|ｼｮｸﾋ|VISAｶｰﾄﾞ"));
 
     ui_->shown.clear();
     ui_->answer(true);
     click(s_->Command2);
     QCOMPARE(ui_->shown, QStringList({"変更してよろしいですか?"}));
-    const QStringList rows = ledgerRows(*f_);
+    const QStringList rows = f_->ledgerRows();
     QCOMPARE(rows.size(), 3);
     QVERIFY(rows.contains("20260302||ﾆﾝｼﾞﾝ|50|3|150|ｼｮｸﾋ|VISAｶｰﾄﾞ"));
     QVERIFY(!rows.contains("20260302||ﾆﾝｼﾞﾝ|50|2|100|ｼｮｸﾋ|VISAｶｰﾄﾞ"));
@@ -270,7 +257,7 @@ void TestEntryEditing::changeReplacesEveryEqualRow()
     testing::typeNumber(s_->Text2, "110");
     click(s_->Command2);
     QCOMPARE(f_->column("SELECT 単価 || '/' || 金額 FROM ルバノ3 WHERE 支出='ﾀﾞｲｺﾝ'"), QStringList({"110.0/110.0"}));
-    QCOMPARE(ledgerRows(*f_).size(), 3);
+    QCOMPARE(f_->ledgerRows().size(), 3);
 }
 
 void TestEntryEditing::failedChangeKeepsTheOldEntry()
@@ -278,7 +265,7 @@ void TestEntryEditing::failedChangeKeepsTheOldEntry()
     click(s_->Option1[1]);
     chooseRow(0);
     testing::typeNumber(s_->Text2, "60");
-    const QStringList before = ledgerRows(*f_);
+    const QStringList before = f_->ledgerRows();
     // The existence checks (2), the delete (3), then the insert fails.
     store::testing::failAtStatement(4);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("injected failure"));
@@ -288,7 +275,7 @@ void TestEntryEditing::failedChangeKeepsTheOldEntry()
     QCOMPARE(ui_->shown.size(), 2);
     QCOMPARE(ui_->shown[0], QString("変更してよろしいですか?"));
     QVERIFY(ui_->shown[1].startsWith("ルバノ.MDB の処理に失敗しました。"));
-    QCOMPARE(ledgerRows(*f_), before);
+    QCOMPARE(f_->ledgerRows(), before);
 }
 
 void TestEntryEditing::deleteConfirmedCancelledAndEdited()
@@ -299,7 +286,7 @@ void TestEntryEditing::deleteConfirmedCancelledAndEdited()
     ui_->answer(false);
     click(s_->Command2);
     QCOMPARE(ui_->shown, QStringList({"削除してよろしいですか?"}));
-    QCOMPARE(ledgerRows(*f_).size(), 3);
+    QCOMPARE(f_->ledgerRows().size(), 3);
     QCOMPARE(ledger::Shared().SelectedEntry[1], QString("ｷｭｳﾘｮｳ"));
 
     // An edited field no longer names a row.
@@ -419,7 +406,7 @@ void TestEntryEditing::unsoundNumbersAreNeverStored()
     ui_->shown.clear();
     click(s_->Command2);
     QCOMPARE(ui_->shown, QStringList({kNumbersOnly}));
-    QCOMPARE(ledgerRows(*f_).size(), 3);
+    QCOMPARE(f_->ledgerRows().size(), 3);
 }
 
 void TestEntryEditing::newNamesReachTheirMasters()

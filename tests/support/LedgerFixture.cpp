@@ -124,6 +124,19 @@ std::vector<QVariantList> LedgerFixture::rows(const QString& sql, const QVariant
     return out;
 }
 
+QStringList LedgerFixture::ledgerRows() const
+{
+    QStringList out;
+    for (const QVariantList& row : rows(QStringLiteral("SELECT 日付,収入,支出,単価,個数,金額,適用,支払 FROM %1 ORDER BY rowid")
+                                            .arg(ledger::Shared().LedgerTable))) {
+        QStringList values;
+        for (const QVariant& v : row)
+            values << v.toString();
+        out << values.join(u'|');
+    }
+    return out;
+}
+
 QStringList LedgerFixture::column(const QString& sql, const QVariantList& values) const
 {
     QStringList out;

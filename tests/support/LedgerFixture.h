@@ -50,6 +50,8 @@ public:
 
     // The rows of a query, each as its column values.
     std::vector<QVariantList> rows(const QString& sql, const QVariantList& values = {}) const;
+    // Every row of the ledger as "日付|収入|支出|単価|個数|金額|適用|支払", in rowid order.
+    QStringList ledgerRows() const;
     // The first column of every row as text.
     QStringList column(const QString& sql, const QVariantList& values = {}) const;
     QByteArray fileBytes() const;
