@@ -26,18 +26,23 @@ ImportOutcome ApplyImport(const LedgerFile& file, const ImportPlan& plan, const 
     w.note(EntriesChanged());
     {
         // The ledger may have come to hold some rows since the plan was
-        // made: asked again inside the transaction, day by day, before the
+        // made: asked again inside the transaction, before the
         // rows go in in the file's order.
         std::vector<bool> toStore(plan.rows.size(), false);
         {
-            LedgerIdentities ledger(db, file);
-            for (std::size_t i : RowsByDate(plan.rows)) {
-                if (plan.rows[i].status != ImportStatus::ToAdd)
-                    continue;
-                if (ledger.holds(plan.rows[i].entry))
+            std::vector<std::size_t> asked;
+            std::vector<const Entry*> entries;
+            for (std::size_t i = 0; i < plan.rows.size(); ++i)
+                if (plan.rows[i].status == ImportStatus::ToAdd) {
+                    asked.push_back(i);
+                    entries.push_back(&plan.rows[i].entry);
+                }
+            const std::vector<bool> held = HeldInLedger(db, file, entries);
+            for (std::size_t k = 0; k < asked.size(); ++k) {
+                if (held[k])
                     ++out.inLedgerSince;
                 else
-                    toStore[i] = true;
+                    toStore[asked[k]] = true;
             }
         }
         // The rows go first into a table of the connection's own, which
