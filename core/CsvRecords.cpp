@@ -19,22 +19,25 @@ CsvRecords ReadCsvRecords(const QString& text, QChar separator)
                 const int fieldLine = line;
                 ++i;
                 bool closed = false;
+                // The text up to each quote is taken whole, not a
+                // character at a time.
                 while (i < n) {
-                    const QChar c = text[i];
-                    if (c == quote) {
-                        if (i + 1 < n && text[i + 1] == quote) {
-                            field += quote;
-                            i += 2;
-                            continue;
-                        }
-                        ++i;
-                        closed = true;
+                    const qsizetype q = text.indexOf(quote, i);
+                    const QStringView part = QStringView(text).sliced(i, (q < 0 ? n : q) - i);
+                    line += static_cast<int>(part.count(QLatin1Char('\n')));
+                    field += part;
+                    if (q < 0) {
+                        i = n;
                         break;
                     }
-                    if (c == QLatin1Char('\n'))
-                        ++line;
-                    field += c;
-                    ++i;
+                    if (q + 1 < n && text[q + 1] == quote) {
+                        field += quote;
+                        i = q + 2;
+                        continue;
+                    }
+                    i = q + 1;
+                    closed = true;
+                    break;
                 }
                 if (!closed) {
                     out.error = QStringLiteral("%1行目の引用符が閉じられていません").arg(fieldLine);
@@ -45,8 +48,10 @@ CsvRecords ReadCsvRecords(const QString& text, QChar separator)
                 while (i < n && text[i] != separator && text[i] != QLatin1Char('\r') && text[i] != QLatin1Char('\n'))
                     field += text[i++];
             } else {
+                const qsizetype start = i;
                 while (i < n && text[i] != separator && text[i] != QLatin1Char('\r') && text[i] != QLatin1Char('\n'))
-                    field += text[i++];
+                    ++i;
+                field = text.sliced(start, i - start);
             }
             record.fields << field;
             if (i < n && text[i] == separator) {

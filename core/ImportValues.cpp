@@ -25,10 +25,35 @@ QString trimmedWide(const QString& text)
     return text.sliced(from, to - from);
 }
 
+// A date already in the stored form, eight ASCII digits, as this program's
+// own export writes every date: read as the date field reads it, without
+// the normalising and the patterns every other form needs, which would
+// cost an import of many rows far more than the reading itself.
+std::optional<ReadValue<QString>> storedFormDate(const QString& text)
+{
+    if (text.size() != 8)
+        return std::nullopt;
+    int digits[8];
+    for (int i = 0; i < 8; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        digits[i] = c - u'0';
+    }
+    const int year = digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3];
+    const int month = digits[4] * 10 + digits[5];
+    const int day = digits[6] * 10 + digits[7];
+    if (year < 1 || !QDate(year, month, day).isValid())
+        return ReadValue<QString>{std::nullopt, kBadDate};
+    return ReadValue<QString>{text, {}};
+}
+
 }  // namespace
 
 ReadValue<QString> ReadImportedDate(const QString& text)
 {
+    if (auto stored = storedFormDate(text))
+        return *stored;
     // The date field reads a date without its year in the year of today; a
     // file's date must name its year itself. Read under two different years,
     // such a date gives two different days (or a day in one year only).

@@ -4,7 +4,9 @@
 
 #include <QRegularExpression>
 
+#include <charconv>
 #include <cmath>
+#include <string>
 
 namespace ledger {
 namespace {
@@ -48,10 +50,51 @@ QString AsciiNumberText(const QString& text)
     return out.trimmed();
 }
 
+// A number of ASCII digits with a sign and a point at most, as files and
+// the stored form write them, read the way the general path below reads
+// it, without the copies that path makes: an import reads hundreds of
+// thousands of them. Nothing when the text is any other or its value is no
+// finite number; the general path then decides.
+std::optional<double> plainNumber(const QString& text)
+{
+    const qsizetype n = text.size();
+    if (n == 0 || n > 64)
+        return std::nullopt;
+    char body[66];
+    qsizetype from = 0;
+    const char16_t sign = text[0].unicode();
+    if (sign == u'+' || sign == u'-')
+        from = 1;
+    int length = 0;
+    int digits = 0;
+    bool point = false;
+    for (qsizetype i = from; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= u'0' && c <= u'9')
+            ++digits;
+        else if (c == u'.' && !point)
+            point = true;
+        else
+            return std::nullopt;
+        if (length == 0 && c == u'.')
+            body[length++] = '0';
+        body[length++] = static_cast<char>(c);
+    }
+    if (digits == 0)
+        return std::nullopt;
+    double value = 0;
+    const auto read = std::from_chars(body, body + length, value);
+    if (read.ec != std::errc() || read.ptr != body + length || !std::isfinite(value))
+        return std::nullopt;
+    return sign == u'-' ? -value : value;
+}
+
 }  // namespace
 
 std::optional<double> TypedNumber(const QString& text)
 {
+    if (const auto plain = plainNumber(text))
+        return plain;
     const auto plain = withoutGrouping(AsciiNumberText(text));
     if (!plain)
         return std::nullopt;

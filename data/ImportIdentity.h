@@ -4,14 +4,12 @@
 // compares them, both in the file and within it.
 #include "Entries.h"
 
-#include <QSet>
 #include <QString>
 
-#include <memory>
+#include <vector>
 
 namespace store {
 class Connection;
-class Cursor;
 }  // namespace store
 
 namespace data {
@@ -21,26 +19,13 @@ namespace data {
 // ties only equal texts), numbers by value (so 0 and -0 are one).
 QString IdentityKey(const Entry& entry);
 
-// Whether the ledger holds an entry, asked for many entries. The entries of
-// one day are read once, through the index on 日付, and compared here: an
-// import asks for many entries of each day, and the engine would compare
-// each candidate row's names in the Japanese order, which ties only equal
-// texts anyway. Ask day by day (entries of one date together) so that each
-// day is read once.
-class LedgerIdentities {
-public:
-    LedgerIdentities(store::Connection& db, const LedgerFile& file);
-    ~LedgerIdentities();
-    LedgerIdentities(const LedgerIdentities&) = delete;
-    LedgerIdentities& operator=(const LedgerIdentities&) = delete;
-
-    bool holds(const Entry& entry);
-
-private:
-    std::unique_ptr<store::Cursor> day_;
-    QString date_;  // the day whose identities are held
-    bool dayRead_ = false;
-    QSet<QString> identities_;
-};
+// For each of `entries`, whether the ledger holds its identity. The entries
+// of one day are read once, through the index on 日付, and compared here
+// with every entry of that day asked about: an import asks for many
+// entries of each day, and the engine would compare each candidate row's
+// names in the Japanese order, which ties only equal texts anyway. The
+// numbers are compared first, as they are read, so the names of a row are
+// looked at only when its unit price and quantity are those of an entry.
+std::vector<bool> HeldInLedger(store::Connection& db, const LedgerFile& file, const std::vector<const Entry*>& entries);
 
 }  // namespace data

@@ -161,19 +161,24 @@ bool isBlankRecord(const ledger::CsvRecord& record)
 }
 
 // Marks every row that passed the checks: in the ledger, repeated within
-// the file, or to add. The rows are taken day by day (each day's in the
-// file's order), so the ledger reads each day once and the first row of an
-// identity is its earliest line.
+// the file, or to add. The rows are taken in the file's order, so the first
+// row of an identity is its earliest line.
 void markRows(store::Connection& db, const LedgerFile& file, std::vector<ImportRow>& rows)
 {
-    LedgerIdentities ledger(db, file);
-    QHash<QString, int> firstLine;
-    for (std::size_t i : RowsByDate(rows)) {
-        ImportRow& row = rows[i];
-        if (row.status == ImportStatus::Refused || row.status == ImportStatus::Combined)
+    std::vector<std::size_t> asked;
+    std::vector<const Entry*> entries;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].status == ImportStatus::Refused || rows[i].status == ImportStatus::Combined)
             continue;
+        asked.push_back(i);
+        entries.push_back(&rows[i].entry);
+    }
+    const std::vector<bool> held = HeldInLedger(db, file, entries);
+    QHash<QString, int> firstLine;
+    for (std::size_t k = 0; k < asked.size(); ++k) {
+        ImportRow& row = rows[asked[k]];
         row.sameAs = 0;
-        if (ledger.holds(row.entry)) {
+        if (held[k]) {
             row.status = ImportStatus::InLedger;
             continue;
         }

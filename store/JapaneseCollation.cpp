@@ -68,8 +68,8 @@ public:
         // out: room is made before the look-ups, never between them, so
         // keyA stays valid while keyB is made.
         const bool room = makeRoom();
-        const std::string* keyA = sortKey(std::string_view(a, static_cast<size_t>(lenA)), room);
-        const std::string* keyB = keyA ? sortKey(std::string_view(b, static_cast<size_t>(lenB)), room) : nullptr;
+        const std::string* keyA = recentKey(lastA_, std::string_view(a, static_cast<size_t>(lenA)), room);
+        const std::string* keyB = keyA ? recentKey(lastB_, std::string_view(b, static_cast<size_t>(lenB)), room) : nullptr;
         if (!keyA || !keyB)
             return compareUtf8(collator_, a, lenA, b, lenB);
         if (const int r = keyA->compare(*keyB); r != 0)
@@ -107,6 +107,7 @@ private:
         if (missesWhileFull_ < kMissesBeforeLettingGo)
             return false;
         keys_.clear();
+        lastA_ = lastB_ = nullptr;
         keptBytes_ = 0;
         missesWhileFull_ = 0;
         return true;
@@ -117,15 +118,30 @@ private:
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
     };
 
+    using Kept = std::pair<const std::string, std::string>;  // a text and its key
+
+    // The key of a text compared on one side: a search for a place in an
+    // index compares one text with many, so the text of that side's last
+    // comparison is looked at first, which costs less than the look-up.
+    const std::string* recentKey(const Kept*& last, std::string_view text, bool room)
+    {
+        if (last && last->first == text)
+            return &last->second;
+        const Kept* kept = sortKey(text, room);
+        if (kept)
+            last = kept;
+        return kept ? &kept->second : nullptr;
+    }
+
     // The ICU sort key of a text, or nullptr when it is not kept. Adds it
     // to the cache when there is `room`, without ever letting other keys
     // go: compare() makes room first.
-    const std::string* sortKey(std::string_view text, bool room)
+    const Kept* sortKey(std::string_view text, bool room)
     {
         if (text.size() > kLongestKept)
             return nullptr;
         if (const auto found = keys_.find(text); found != keys_.end())
-            return &found->second;
+            return &*found;
         if (!room) {
             ++missesWhileFull_;
             return nullptr;
@@ -152,11 +168,14 @@ private:
         // same for every key. The map's nodes stay where they are when it
         // grows, so a key handed out before stays valid.
         keptBytes_ += text.size() + key.size();
-        return &keys_.emplace(std::string(text), std::move(key)).first->second;
+        return &*keys_.emplace(std::string(text), std::move(key)).first;
     }
 
     UCollator* collator_;
     std::unordered_map<std::string, std::string, Hash, std::equal_to<>> keys_;
+    // The texts last compared on each side, while their keys are kept.
+    const Kept* lastA_ = nullptr;
+    const Kept* lastB_ = nullptr;
     size_t keptBytes_ = 0;
     size_t missesWhileFull_ = 0;
 };

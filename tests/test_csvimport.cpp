@@ -297,6 +297,27 @@ private slots:
         COMPARE_SUMS_WITH_LEDGER();
     }
 
+    // The imported rows follow the ledger's rows in the file's order,
+    // whatever their dates, as if each had been entered in turn.
+    void rowsEnterInTheFilesOrder()
+    {
+        const QStringList rows = {"20241203,,ｷｸｲﾓ,100,1,100,ｼｮｸﾋ,ｹﾞﾝｷﾝ", "20270105,,ﾀﾞｲｺﾝ,200,1,200,ｼｮｸﾋ,ｹﾞﾝｷﾝ",
+                                  "20241203,,ﾆﾝｼﾞﾝ,300,1,300,ｼｮｸﾋ,ｹﾞﾝｷﾝ", "20200101,,ｺﾞﾎﾞｳ,400,1,400,ｼｮｸﾋ,ｹﾞﾝｷﾝ"};
+        const auto before = fileRows();
+        const auto plan = data::PlanImport(ledger::SharedLedgerFile(), (kOwnHeader + rows.join("\r\n") + "\r\n").toUtf8());
+        QCOMPARE(data::ApplyImport(ledger::SharedLedgerFile(), plan, "順.csv").added, 4);
+        const auto after = fileRows();
+        const qsizetype entriesBefore = kLedgerRows.size();
+        QCOMPARE(after.mid(0, entriesBefore), before.mid(0, entriesBefore));
+        QStringList expected;
+        for (const QString& row : rows) {
+            const QStringList f = row.split(',');
+            expected << entryText({f[0], f[1], f[2], f[3].toDouble(), f[4].toDouble(), f[5].toDouble(), f[6], f[7]});
+        }
+        QCOMPARE(after.mid(entriesBefore, rows.size()), expected);
+        COMPARE_SUMS_WITH_LEDGER();
+    }
+
     // A failure at any statement of the import leaves the file as it was:
     // no entry, no master name, no remembered mapping, no history step.
     void aFailureInTheMiddleLeavesTheLedgerUnchanged_data()

@@ -166,6 +166,12 @@ private slots:
         QTest::newRow("no year, leap day") << "2/29" << "" << "日付に年がありません";
         QTest::newRow("words") << "昨日" << "" << "日付が誤っています";
         QTest::newRow("empty") << "" << "" << "日付が誤っています";
+        QTest::newRow("eight digits, no real day") << "20240230" << "" << "日付が誤っています";
+        QTest::newRow("eight digits, year 0") << "00000101" << "" << "日付が誤っています";
+        QTest::newRow("eight digits, first year") << "00010101" << "00010101" << "";
+        QTest::newRow("eight digits, one full width") << "2024123１" << "20241231" << "";
+        QTest::newRow("seven digits") << "2024123" << "" << "日付が誤っています";
+        QTest::newRow("nine digits") << "202412310" << "" << "日付が誤っています";
     }
     void datesAreRead()
     {
@@ -208,6 +214,19 @@ private slots:
         QTest::newRow("open parenthesis") << "(100" << false << 0.0;
         QTest::newRow("yen alone") << "¥" << false << 0.0;
         QTest::newRow("beyond double") << "1e400" << false << 0.0;
+        QTest::newRow("minus zero") << "-0" << true << -0.0;
+        QTest::newRow("plus sign") << "+12.5" << true << 12.5;
+        QTest::newRow("point first") << ".5" << true << 0.5;
+        QTest::newRow("signed point first") << "-.25" << true << -0.25;
+        QTest::newRow("point last") << "5." << true << 5.0;
+        QTest::newRow("point alone") << "." << false << 0.0;
+        QTest::newRow("sign alone") << "-" << false << 0.0;
+        QTest::newRow("two points") << "1.2.3" << false << 0.0;
+        QTest::newRow("leading zeros") << "007" << true << 7.0;
+        QTest::newRow("seventeen digits") << "1234.5678901234567" << true << 1234.5678901234567;
+        QTest::newRow("seventy digits")
+            << "1" + QString(69, '0') << true << 1e69;
+        QTest::newRow("beyond double in digits") << "1" + QString(400, '0') << false << 0.0;
     }
     void amountsAreRead()
     {

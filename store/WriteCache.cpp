@@ -1,0 +1,45 @@
+#include "WriteCache.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <algorithm>
+
+namespace store {
+namespace {
+
+// The cache's size is no statement of the action (the fault injection
+// counts those), and a size that cannot be set only costs time: the
+// pragmas go past the connection's statements and their failures.
+qlonglong pragmaValue(Connection& c, const QString& name)
+{
+    QSqlQuery query(c.database());
+    if (!query.exec(QStringLiteral("PRAGMA ") + name) || !query.next())
+        return 0;
+    return query.value(0).toLongLong();
+}
+
+void setCacheSize(Connection& c, qlonglong size)
+{
+    QSqlQuery query(c.database());
+    query.exec(QStringLiteral("PRAGMA cache_size=%1").arg(size));
+}
+
+}  // namespace
+
+LargeWriteCache::LargeWriteCache(Connection& connection) : connection_(connection)
+{
+    previous_ = pragmaValue(connection_, QStringLiteral("cache_size"));
+    const qlonglong pageSize = pragmaValue(connection_, QStringLiteral("page_size"));
+    const qlonglong pages = pragmaValue(connection_, QStringLiteral("page_count"));
+    // A negative size counts kibibytes; room is left for the pages the
+    // write adds. Never smaller than the cache in use.
+    const qlonglong wantedBytes = std::min(kLargestBytes, pageSize * pages * 5 / 4);
+    const qlonglong previousBytes = previous_ < 0 ? -previous_ * 1024 : previous_ * pageSize;
+    if (wantedBytes > previousBytes)
+        setCacheSize(connection_, -wantedBytes / 1024);
+}
+
+LargeWriteCache::~LargeWriteCache() { setCacheSize(connection_, previous_); }
+
+}  // namespace store

@@ -1,0 +1,27 @@
+#pragma once
+// A page cache large enough for one large write, for as long as it lasts.
+#include "DbConnection.h"
+
+namespace store {
+
+// Enlarges the connection's page cache while a write of many rows runs and
+// puts the previous size back after. A row added to a large ledger goes
+// into each of its indexes; with the default cache of a few megabytes the
+// pages of those descents are dropped and read again from the operating
+// system at every row. The size follows the file: the whole file when it
+// is small, at most kLargestBytes.
+class LargeWriteCache {
+public:
+    explicit LargeWriteCache(Connection& connection);
+    ~LargeWriteCache();
+    LargeWriteCache(const LargeWriteCache&) = delete;
+    LargeWriteCache& operator=(const LargeWriteCache&) = delete;
+
+    static constexpr qlonglong kLargestBytes = 256LL * 1024 * 1024;
+
+private:
+    Connection& connection_;
+    qlonglong previous_ = 0;
+};
+
+}  // namespace store

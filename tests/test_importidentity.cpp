@@ -1,0 +1,144 @@
+// Whether the ledger holds an entry's identity, as the import asks it for
+// many entries at once: the seven identity columns compared as the ledger
+// compares them (texts byte for byte, numbers by value), rows the identity
+// query could never match (a NULL, a name stored as a number) holding no
+// identity. The ledger is read either day by day or whole, by how many of
+// its days are asked about; every case is asked both ways.
+#include "LedgerFixture.h"
+#include "app/SharedLedgerFile.h"
+#include "data/ImportIdentity.h"
+#include "store/Connection.h"
+
+#include <QtTest>
+
+using testing::LedgerFixture;
+
+namespace {
+
+// "日付|収入|支出|単価|個数|適用|支払" as an entry.
+data::Entry entryOf(const QString& text)
+{
+    const QStringList f = text.split('|');
+    return {.date = f[0], .income = f[1], .expense = f[2], .unitPrice = f[3].toDouble(), .quantity = f[4].toDouble(),
+            .amount = 0, .description = f[5], .payment = f[6]};
+}
+
+}  // namespace
+
+class TestImportIdentity : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        fixture_.emplace();
+        fixture_->createEmptyLedger();
+    }
+    void cleanup() { fixture_.reset(); }
+
+    // `stored` is the ledger row's values as the statement writes them;
+    // `asked` the entry asked about.
+    void anEntryIsHeldWhenARowHasItsIdentity_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<bool>("held");
+        QTest::addColumn<bool>("dayByDay");
+        const struct {
+            const char* name;
+            const char* stored;
+            const char* asked;
+            bool held;
+        } cases[] = {
+            {"the same", "'20240105','','ﾀﾞｲｺﾝ',100.5,2,201,'ｼｮｸﾋ','ｹﾞﾝｷﾝ'", "20240105||ﾀﾞｲｺﾝ|100.5|2|ｼｮｸﾋ|ｹﾞﾝｷﾝ", true},
+            {"another amount", "'20240105','','ﾀﾞｲｺﾝ',100.5,2,999,'ｼｮｸﾋ','ｹﾞﾝｷﾝ'", "20240105||ﾀﾞｲｺﾝ|100.5|2|ｼｮｸﾋ|ｹﾞﾝｷﾝ", true},
+            {"another day", "'20240106','','ﾀﾞｲｺﾝ',100.5,2,201,'ｼｮｸﾋ','ｹﾞﾝｷﾝ'", "20240105||ﾀﾞｲｺﾝ|100.5|2|ｼｮｸﾋ|ｹﾞﾝｷﾝ", false},
+            {"another payment", "'20240105','','ﾀﾞｲｺﾝ',100.5,2,201,'ｼｮｸﾋ','ｶｰﾄﾞ'", "20240105||ﾀﾞｲｺﾝ|100.5|2|ｼｮｸﾋ|ｹﾞﾝｷﾝ", false},
+            {"another unit price", "'20240105','','ﾀﾞｲｺﾝ',100.25,2,201,'ｼｮｸﾋ','ｹﾞﾝｷﾝ'", "20240105||ﾀﾞｲｺﾝ|100.5|2|ｼｮｸﾋ|ｹﾞﾝｷﾝ", false},
+            {"another quantity", "'20240105','','ﾀﾞｲｺﾝ',100.5,3,201,'ｼｮｸﾋ','ｹﾞﾝｷﾝ'", "20240105||ﾀﾞｲｺﾝ|100.5|2|ｼｮｸﾋ|ｹﾞﾝｷﾝ", false},
+            {"income for expense", "'20240105','ﾀﾞｲｺﾝ','',100.5,2,201,'ｼｮｸﾋ','ｹﾞﾝｷﾝ'", "20240105||ﾀﾞｲｺﾝ|100.5|2|ｼｮｸﾋ|ｹﾞﾝｷﾝ", false},
+            {"full-width kana", "'20240105','','ダイコン',100.5,2,201,'ｼｮｸﾋ','ｹﾞﾝｷﾝ'", "20240105||ﾀﾞｲｺﾝ|100.5|2|ｼｮｸﾋ|ｹﾞﾝｷﾝ", false},
+            {"other case", "'20240105','','abc',1,1,1,'ｼｮｸﾋ',''", "20240105||ABC|1|1|ｼｮｸﾋ|", false},
+            {"minus zero", "'20240105','','ﾀﾞｲｺﾝ',-0.0,1,0,'ｼｮｸﾋ',''", "20240105||ﾀﾞｲｺﾝ|0|1|ｼｮｸﾋ|", true},
+            {"whole number", "'20240105','','ﾀﾞｲｺﾝ',100,1,100,'ｼｮｸﾋ',''", "20240105||ﾀﾞｲｺﾝ|100.0|1|ｼｮｸﾋ|", true},
+            {"no payment", "'20240105','','ﾀﾞｲｺﾝ',100,1,100,'ｼｮｸﾋ',NULL", "20240105||ﾀﾞｲｺﾝ|100|1|ｼｮｸﾋ|", false},
+            {"no unit price", "'20240105','','ﾀﾞｲｺﾝ',NULL,1,100,'ｼｮｸﾋ',''", "20240105||ﾀﾞｲｺﾝ|0|1|ｼｮｸﾋ|", false},
+            {"a word for unit price", "'20240105','','ﾀﾞｲｺﾝ','ten',1,100,'ｼｮｸﾋ',''", "20240105||ﾀﾞｲｺﾝ|0|1|ｼｮｸﾋ|", false},
+            {"a name as a blob", "'20240105','',CAST('ﾀﾞｲｺﾝ' AS BLOB),1,1,1,'ｼｮｸﾋ',''", "20240105||ﾀﾞｲｺﾝ|1|1|ｼｮｸﾋ|", false},
+        };
+        for (const auto& c : cases)
+            for (const bool dayByDay : {true, false})
+                QTest::newRow(qPrintable(QString(c.name) + (dayByDay ? ", day by day" : ", whole")))
+                    << QString(c.stored) << QString(c.asked) << c.held << dayByDay;
+    }
+    void anEntryIsHeldWhenARowHasItsIdentity()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, asked);
+        QFETCH(bool, held);
+        QFETCH(bool, dayByDay);
+        const data::LedgerFile file = ledger::SharedLedgerFile();
+        fixture_->exec("INSERT INTO " + file.ledger() + " (日付,収入,支出,単価,個数,金額,適用,支払) VALUES (" + stored + ")");
+        // A ledger of many years, of which one day is asked about, is read
+        // day by day; one of a few days is read whole.
+        if (dayByDay)
+            fixture_->insert({{"19900101", "", "ﾀﾞｲｺﾝ", 1, 1, 1, "ｼｮｸﾋ", ""}, {"20261231", "", "ﾀﾞｲｺﾝ", 1, 1, 1, "ｼｮｸﾋ", ""}});
+        const data::Entry entry = entryOf(asked);
+        store::Connection db(file.fileName);
+        QCOMPARE(data::HeldInLedger(db, file, {&entry}), std::vector<bool>{held});
+    }
+
+    // Every entry asked about is told apart, whatever their order: two
+    // with one identity both held, one of the same day not, one of another
+    // day held.
+    void manyEntriesAreToldApart_data()
+    {
+        QTest::addColumn<bool>("dayByDay");
+        QTest::newRow("day by day") << true;
+        QTest::newRow("whole") << false;
+    }
+    void manyEntriesAreToldApart()
+    {
+        QFETCH(bool, dayByDay);
+        const data::LedgerFile file = ledger::SharedLedgerFile();
+        fixture_->insert({{"20240106", "", "ﾆﾝｼﾞﾝ", 150, 1, 150, "ｼｮｸﾋ", ""},
+                          {"20240105", "", "ﾀﾞｲｺﾝ", 100, 2, 200, "ｼｮｸﾋ", "ｹﾞﾝｷﾝ"}});
+        if (dayByDay)
+            fixture_->insert({{"19900101", "", "ﾀﾞｲｺﾝ", 1, 1, 1, "ｼｮｸﾋ", ""}, {"20261231", "", "ﾀﾞｲｺﾝ", 1, 1, 1, "ｼｮｸﾋ", ""}});
+        const data::Entry held = entryOf("20240105||ﾀﾞｲｺﾝ|100|2|ｼｮｸﾋ|ｹﾞﾝｷﾝ");
+        const data::Entry sameDay = entryOf("20240105||ﾀﾞｲｺﾝ|100|3|ｼｮｸﾋ|ｹﾞﾝｷﾝ");
+        const data::Entry otherDay = entryOf("20240106||ﾆﾝｼﾞﾝ|150|1|ｼｮｸﾋ|");
+        const data::Entry noDay = entryOf("20240107||ﾆﾝｼﾞﾝ|150|1|ｼｮｸﾋ|");
+        store::Connection db(file.fileName);
+        QCOMPARE(data::HeldInLedger(db, file, {&otherDay, &held, &sameDay, &noDay, &held}),
+                 (std::vector<bool>{true, true, false, false, true}));
+        QCOMPARE(data::HeldInLedger(db, file, {}), std::vector<bool>{});
+    }
+
+    // Two entries have one key exactly when the ledger takes them for one.
+    void theKeyTellsIdentities_data()
+    {
+        QTest::addColumn<QString>("one");
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("the same") << "20240105||ﾀﾞｲｺﾝ|100|2|ｼｮｸﾋ|" << "20240105||ﾀﾞｲｺﾝ|100|2|ｼｮｸﾋ|" << true;
+        QTest::newRow("zero and minus zero") << "20240105||ﾀﾞｲｺﾝ|0|2|ｼｮｸﾋ|" << "20240105||ﾀﾞｲｺﾝ|-0|2|ｼｮｸﾋ|" << true;
+        QTest::newRow("last bit") << "20240105||ﾀﾞｲｺﾝ|0.3|2|ｼｮｸﾋ|" << "20240105||ﾀﾞｲｺﾝ|0.30000000000000004|2|ｼｮｸﾋ|"
+                                  << false;
+        QTest::newRow("unit price for quantity") << "20240105||ﾀﾞｲｺﾝ|2|1|ｼｮｸﾋ|" << "20240105||ﾀﾞｲｺﾝ|1|2|ｼｮｸﾋ|" << false;
+        QTest::newRow("name moved") << "20240105|ﾀﾞｲｺﾝ||1|1|ｼｮｸﾋ|" << "20240105||ﾀﾞｲｺﾝ|1|1|ｼｮｸﾋ|" << false;
+    }
+    void theKeyTellsIdentities()
+    {
+        QFETCH(QString, one);
+        QFETCH(QString, other);
+        QFETCH(bool, same);
+        QCOMPARE(data::IdentityKey(entryOf(one)) == data::IdentityKey(entryOf(other)), same);
+    }
+
+private:
+    std::optional<LedgerFixture> fixture_;
+};
+
+QTEST_MAIN(TestImportIdentity)
+#include "test_importidentity.moc"
