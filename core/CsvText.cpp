@@ -61,6 +61,18 @@ std::variant<QString, QString> DecodeCsvText(const QByteArray& bytes, CsvEncodin
     return std::variant<QString, QString>(std::in_place_index<0>, std::move(text));
 }
 
+std::variant<CsvFileText, QString> ReadCsvFileText(const QByteArray& bytes, std::optional<CsvEncoding> encoding)
+{
+    if (!encoding)
+        encoding = DetectCsvEncoding(bytes);
+    if (!encoding)
+        return QStringLiteral("ファイルの文字コードがUTF-8でもShift_JISでもありません");
+    std::variant<QString, QString> decoded = DecodeCsvText(bytes, *encoding);
+    if (decoded.index() == 1)
+        return std::get<1>(std::move(decoded));
+    return CsvFileText{*encoding, std::get<0>(std::move(decoded))};
+}
+
 QChar DetectCsvSeparator(const QString& text)
 {
     bool quoted = false;

@@ -25,6 +25,16 @@ std::optional<CsvEncoding> DetectCsvEncoding(const QByteArray& bytes);
 // message saying why they cannot be read so, with the byte where it failed.
 std::variant<QString, QString> DecodeCsvText(const QByteArray& bytes, CsvEncoding encoding);
 
+// A file's text and the encoding it was read in.
+struct CsvFileText {
+    CsvEncoding encoding;
+    QString text;
+};
+
+// The text of a file's bytes in `encoding`, or in the one found when none
+// is given; or the Japanese message saying why they cannot be read.
+std::variant<CsvFileText, QString> ReadCsvFileText(const QByteArray& bytes, std::optional<CsvEncoding> encoding = {});
+
 // The separator of the text: a tab when the first line holds a tab outside
 // quotes and no comma there, else a comma.
 QChar DetectCsvSeparator(const QString& text);

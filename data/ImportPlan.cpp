@@ -217,18 +217,15 @@ int ImportPlan::count(ImportStatus status) const
 ImportPlan PlanImport(const LedgerFile& file, const QByteArray& bytes, const ImportSettings& settings)
 {
     ImportPlan plan;
-    const auto encoding = settings.encoding ? settings.encoding : ledger::DetectCsvEncoding(bytes);
-    if (!encoding) {
-        plan.refusal = QStringLiteral("ファイルの文字コードがUTF-8でもShift_JISでもありません");
+    const std::variant<ledger::CsvFileText, QString> read = ledger::ReadCsvFileText(bytes, settings.encoding);
+    if (const QString* why = std::get_if<QString>(&read)) {
+        plan.refusal = *why;
+        if (settings.encoding)
+            plan.encoding = *settings.encoding;
         return plan;
     }
-    plan.encoding = *encoding;
-    auto decoded = ledger::DecodeCsvText(bytes, *encoding);
-    if (decoded.index() == 1) {
-        plan.refusal = std::get<1>(decoded);
-        return plan;
-    }
-    const QString& text = std::get<0>(decoded);
+    plan.encoding = std::get<0>(read).encoding;
+    const QString& text = std::get<0>(read).text;
     plan.separator = settings.separator ? *settings.separator : ledger::DetectCsvSeparator(text);
     ledger::CsvRecords records = ledger::ReadCsvRecords(text, plan.separator);
     plan.refusal = records.error;

@@ -49,18 +49,13 @@ MasterImportPlan PlanMasterImport(const LedgerFile& file, ledger::MasterKind kin
 {
     MasterImportPlan plan;
     plan.kind = kind;
-    const auto encoding = ledger::DetectCsvEncoding(bytes);
-    if (!encoding) {
-        plan.refusal = QStringLiteral("ファイルの文字コードがUTF-8でもShift_JISでもありません");
+    const std::variant<ledger::CsvFileText, QString> read = ledger::ReadCsvFileText(bytes);
+    if (const QString* why = std::get_if<QString>(&read)) {
+        plan.refusal = *why;
         return plan;
     }
-    plan.encoding = *encoding;
-    auto decoded = ledger::DecodeCsvText(bytes, *encoding);
-    if (decoded.index() == 1) {
-        plan.refusal = std::get<1>(decoded);
-        return plan;
-    }
-    const QString& text = std::get<0>(decoded);
+    plan.encoding = std::get<0>(read).encoding;
+    const QString& text = std::get<0>(read).text;
     const ledger::CsvRecords records = ledger::ReadCsvRecords(text, ledger::DetectCsvSeparator(text));
     if (records.error) {
         plan.refusal = records.error;

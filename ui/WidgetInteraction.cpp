@@ -31,6 +31,17 @@ QMessageBox::StandardButton ask(const QString& text, bool withCancel)
     return static_cast<QMessageBox::StandardButton>(answer);
 }
 
+// Runs a file dialog over every screen, with the arrow pointer while it is
+// up; true when a file was chosen.
+bool chooseIn(QFileDialog& dialog)
+{
+    dialog.setWindowModality(Qt::ApplicationModal);
+    QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    QGuiApplication::restoreOverrideCursor();
+    return chosen;
+}
+
 }  // namespace
 
 void WidgetInteraction::message(const QString& text) { ask(text, false); }
@@ -58,11 +69,7 @@ std::optional<SaveChoice> WidgetInteraction::chooseSaveFile(const QString& title
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(fileTypes);
     dialog.setDefaultSuffix(QStringLiteral("csv"));
-    dialog.setWindowModality(Qt::ApplicationModal);
-    QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
-    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
-    QGuiApplication::restoreOverrideCursor();
-    if (!chosen)
+    if (!chooseIn(dialog))
         return std::nullopt;
     return SaveChoice{dialog.selectedFiles().front(),
                       std::max(0, static_cast<int>(fileTypes.indexOf(dialog.selectedNameFilter())))};
@@ -76,11 +83,7 @@ std::optional<QString> WidgetInteraction::chooseOpenFile(const QString& title, c
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(fileTypes);
-    dialog.setWindowModality(Qt::ApplicationModal);
-    QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
-    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
-    QGuiApplication::restoreOverrideCursor();
-    if (!chosen)
+    if (!chooseIn(dialog))
         return std::nullopt;
     return dialog.selectedFiles().front();
 }
