@@ -1,7 +1,9 @@
 #include "ImportCommands.h"
 
 #include "app/Failure.h"
+#include "app/LedgerApp.h"
 #include "logic/csv/CsvImportFlow.h"
+#include "logic/csv/MasterImportCommand.h"
 #include "screens/entry/ImportPreviewScreen.h"
 
 #include <utility>
@@ -17,6 +19,14 @@ std::vector<ui::Command> LedgerImportCommands(ImportStoring store)
                      ShowImportPreview(std::move(*import), store);
              });
          }},
+    };
+}
+
+std::vector<ui::Command> MasterImportCommands()
+{
+    return {
+        {QStringLiteral("CSV から取り込む…"), {}, [] { return std::optional<QString>(MasterTable(RequestedMaster())); },
+         [] { RunHandler([] { ImportMasterCsv(RequestedMaster()); }); }},
     };
 }
 

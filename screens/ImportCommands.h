@@ -1,5 +1,6 @@
 #pragma once
-// The import of entries from a CSV file in the entry screen's menu.
+// The CSV imports in the screens' menus: the entry screen's entries and
+// the master list's master.
 #include "logic/csv/CsvImportFlow.h"
 #include "ui/CommandMenu.h"
 
@@ -15,5 +16,8 @@ using ImportStoring = std::function<bool(const CsvImport&)>;
 // "CSV から取り込む…": the open dialog, then the preview of the file,
 // whose "取込" runs `store`.
 std::vector<ui::Command> LedgerImportCommands(ImportStoring store);
+
+// "CSV から取り込む…", naming the master the list shows.
+std::vector<ui::Command> MasterImportCommands();
 
 }  // namespace ledger

@@ -6,7 +6,7 @@
 #include "app/LedgerApp.h"
 #include "data/Changes.h"
 #include "screens/ExportCommands.h"
-#include "screens/MasterImportCommands.h"
+#include "screens/ImportCommands.h"
 #include "ui/ScreenSlot.h"
 
 namespace ledger {
