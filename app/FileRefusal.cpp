@@ -91,6 +91,16 @@ QString NotALedgerMessage(const QString& fileName)
         .arg(fileName);
 }
 
+QString SharedFolderInUseMessage(const QString& fileName)
+{
+    return QStringLiteral("%1 はネットワーク上の共有フォルダーにあります。このプログラムは、別のコンピューターと"
+                          "同時に使ってもファイルが壊れない記録方式に切り替えてから開きますが、"
+                          "いまは他のプログラム (以前の版のこのプログラムや、ファイルを読むほかのプログラム。"
+                          "別のコンピューターで動いていることもあります) がファイルを開いているため切り替えられません。ファイルには手を加えていません。"
+                          "ファイルを開いているプログラムをすべて終えてから起動し直してください。")
+        .arg(fileName);
+}
+
 QString DamageFoundMessage(const QString& fileName)
 {
     QString text = QStringLiteral("%1 が壊れています。このまま使うと記録が失われるおそれがあるため、"

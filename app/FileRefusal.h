@@ -25,6 +25,11 @@ QString OpeningFailureMessage(const QString& fileName, const store::DbError& err
 // The file opened but holds no ledger of this program.
 QString NotALedgerMessage(const QString& fileName);
 
+// The file lies in a network folder and is still in the write-ahead log,
+// which another program holds open: it cannot be switched to the journal
+// that is safe there.
+QString SharedFolderInUseMessage(const QString& fileName);
+
 // The look for damage found problems in the file.
 QString DamageFoundMessage(const QString& fileName);
 

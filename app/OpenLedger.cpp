@@ -70,7 +70,7 @@ bool OpenLedgerDatabase()
         return refused(OpeningFailureMessage(name, error));
     }
     // Nothing is written into a file before it is known to be a sound
-    // ledger: neither the conversion, nor the switch to the write-ahead log,
+    // ledger: neither the conversion, nor the switch of its journal,
     // nor the indexes and sums kept beside the ledger.
     if (!isLedger) {
         db.reset();
@@ -89,8 +89,13 @@ bool OpenLedgerDatabase()
             return refused(DamageFoundMessage(name));
         }
     }
+    // The journal comes first: on a network folder nothing is written in
+    // the write-ahead log, which another computer's program would not see.
+    if (!db->useSafeJournal()) {
+        db.reset();
+        return refused(SharedFolderInUseMessage(name));
+    }
     db->convertPreviousVersion();
-    db->useWriteAheadLog();
     Shared().LedgerAidsKept = KeepLedgerAidsAtStart(*db);
     if (checked)
         db->recordSoundCheck(TodayText());

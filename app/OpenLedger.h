@@ -11,9 +11,10 @@ namespace ledger {
 // false is returned, and start-up ends: a folder, an empty file or a log
 // beside it that is a link under the file's name, a file that cannot be
 // written or does not open (damaged, held by another program), one that
-// is no ledger of this program, one whose look finds damage. Leaves the
-// file closed. Failures after the file is known to be a sound ledger raise
-// store::DbError.
+// is no ledger of this program, one whose look finds damage, one in a
+// network folder still in the write-ahead log that another program holds
+// open (store/JournalMode.h). Leaves the file closed. Failures after the
+// file is known to be a sound ledger raise store::DbError.
 bool OpenLedgerDatabase();
 
 }  // namespace ledger

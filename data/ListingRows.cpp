@@ -3,6 +3,8 @@
 #include "core/NumberText.h"
 #include "store/LogUpkeep.h"
 
+#include <limits>
+
 namespace data {
 namespace {
 // 単価, 個数, 金額
@@ -24,7 +26,8 @@ QString DisplayText(const QVariant& v, int column)
 
 ListingRows::ListingRows(store::Connection& connection, const QString& listingSql, const QVariantList& values,
                          const QString& rowSql)
-    : connection_(connection), snapshot_(std::in_place, connection), version_(store::dataVersion(connection)),
+    : connection_(connection), readsEndEachCall_(store::readersBlockWriters(connection)),
+      snapshot_(std::in_place, connection), version_(store::dataVersion(connection)),
       listing_(connection, listingSql), row_(connection, rowSql)
 {
     listing_.start(values);
@@ -32,6 +35,8 @@ ListingRows::ListingRows(store::Connection& connection, const QString& listingSq
 
 int ListingRows::fetch(int n)
 {
+    if (readsEndEachCall_)
+        n = std::numeric_limits<int>::max();
     int added = 0;
     try {
         for (; added < n && !complete_; ++added) {
@@ -43,9 +48,19 @@ int ListingRows::fetch(int n)
         }
     } catch (const store::DbError&) {
         complete_ = true;
+        finishReading();
         throw;
     }
+    finishReading();
     return added;
+}
+
+void ListingRows::finishReading()
+{
+    if (!readsEndEachCall_ || !complete_ || !snapshot_)
+        return;
+    listing_.stop();
+    snapshot_.reset();
 }
 
 const ListingRows::Block& ListingRows::block(int first)
@@ -64,6 +79,11 @@ const ListingRows::Block& ListingRows::block(int first)
     }
     Block b{first, {}};
     b.rows.reserve(static_cast<size_t>(end - first));
+    // Without the listing's snapshot, the block's rows are read in one of
+    // their own, ended before the grid goes on.
+    std::optional<store::ReadTransaction> blockSnapshot;
+    if (!snapshot_)
+        blockSnapshot.emplace(connection_);
     for (int r = first; r < end; ++r) {
         row_.start({rowids_[static_cast<size_t>(r)]});
         RowTexts texts;
@@ -88,6 +108,8 @@ const RowTexts& ListingRows::texts(int row)
 
 bool ListingRows::renewSnapshot()
 {
+    if (readsEndEachCall_)
+        return store::dataVersion(connection_) == version_;
     listing_.stop();
     snapshot_.reset();
     store::copyLogIntoFile(connection_);

@@ -6,10 +6,18 @@
 // order and is stepped a batch at a time, as the grid scrolls down to rows
 // not read yet; only the rowids are kept (8 bytes a row). The texts of the
 // rows on screen are read by rowid, a block of neighbouring rows at a
-// time, and the blocks read last are kept. Every read happens in one
-// snapshot of the file, taken when the listing begins: whatever other
-// connections write meanwhile, the rows are those of one moment, none
-// twice and none missing, until the next listing.
+// time, and the blocks read last are kept. Under the write-ahead log every
+// read happens in one snapshot of the file, taken when the listing begins:
+// whatever other connections write meanwhile, the rows are those of one
+// moment, none twice and none missing, until the next listing.
+//
+// Under the rollback journal (a file in a network folder) a reader keeps
+// every other connection from committing for as long as it reads, so no
+// read is left unfinished between two calls: the first fetch reads the
+// listing's rowids to its end in one snapshot, and each block of texts is
+// read in a snapshot of its own. The rows are still those of one moment;
+// a row that another program changed or removed after the listing began
+// shows its new texts, or none, until the next listing.
 #include "store/Connection.h"
 
 #include <QString>
@@ -50,7 +58,8 @@ class ListingRows {
 public:
     // Takes a snapshot of the file on `connection`, which must be in no
     // transaction, and runs `listingSql` (bound `values`), whose one column
-    // is the rowid of each row in order. `rowSql` selects the grid's
+    // is the rowid of each row in order; under the rollback journal the
+    // first fetch is to follow at once. `rowSql` selects the grid's
     // columns of the row whose rowid is bound. Made by ListingSource, which
     // owns the connection.
     ListingRows(store::Connection& connection, const QString& listingSql, const QVariantList& values,
@@ -59,9 +68,10 @@ public:
     // The rows read so far, and whether the listing has no more.
     int count() const { return static_cast<int>(rowids_.size()); }
     bool complete() const { return complete_; }
-    // Reads up to `n` more rows of the listing; returns how many came.
-    // A failed read (a damaged page) is a DbError, after which the listing
-    // counts as complete.
+    // Reads up to `n` more rows of the listing (under the rollback journal
+    // every row, the first time); returns how many came. A failed read (a
+    // damaged page) is a DbError, after which the listing counts as
+    // complete.
     int fetch(int n);
     // The texts of row `row` (< count()), read with its block when not kept.
     const RowTexts& texts(int row);
@@ -72,6 +82,8 @@ public:
     // start over at the next commit. Returns false when another connection
     // changed the file since the listing began, so that the rows read are
     // no longer those of the file: the listing is then to be made again.
+    // Under the rollback journal there is no snapshot left to renew: it
+    // only tells whether the file changed.
     bool renewSnapshot();
 
 private:
@@ -83,8 +95,14 @@ private:
         std::vector<RowTexts> rows;
     };
     const Block& block(int first);
+    // Lets go of the listing's statement and snapshot once every row is read,
+    // when a reader would block other connections' writes.
+    void finishReading();
 
     store::Connection& connection_;
+    // Whether the reads end in each call (the rollback journal) rather than
+    // in one snapshot kept for the whole listing (the write-ahead log).
+    bool readsEndEachCall_;
     std::optional<store::ReadTransaction> snapshot_;
     long long version_ = 0;
     store::Cursor listing_;

@@ -2,6 +2,7 @@
 
 #include "store/Connection.h"
 #include "store/DamageCheck.h"
+#include "store/JournalMode.h"
 #include "store/LedgerAids.h"
 #include "store/LedgerTables.h"
 #include "store/Schema.h"
@@ -33,7 +34,7 @@ void Opening::convertPreviousVersion()
         store::upgradeLedger(*db_, oldRows, file_.tables);
 }
 
-void Opening::useWriteAheadLog() { store::useWriteAheadLog(*db_); }
+bool Opening::useSafeJournal() { return store::useSafeJournal(*db_) == store::JournalSwitch::Done; }
 
 bool Opening::keepLedgerAids() { return store::keepLedgerAids(*db_, file_.ledger()); }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The ledger file as start-up meets it: created when missing, recognised,
-// looked at for damage, converted from the previous version, put into the
-// write-ahead log and given its aids. Start-up chooses its messages from
-// what these steps answer; the steps themselves show nothing.
+// looked at for damage, put into the journal its folder asks for, converted
+// from the previous version and given its aids. Start-up chooses its
+// messages from what these steps answer; the steps themselves show nothing.
 //
 // These writes come before any screen has read the file, so they announce
 // nothing.
@@ -42,7 +42,10 @@ public:
     // Converts a file that still holds the previous version's ledger, in one
     // transaction; a file of this version is left as it is.
     void convertPreviousVersion();
-    void useWriteAheadLog();
+    // Puts the file into the journal its folder asks for (store/JournalMode.h):
+    // false when the file lies in a network folder in the write-ahead log
+    // that another program holds open, and is left as it was.
+    bool useSafeJournal();
     // Makes what is missing of the indexes and sums kept beside the ledger;
     // returns whether they are all in place. Failures are DbErrors.
     bool keepLedgerAids();

@@ -1,7 +1,7 @@
 #pragma once
 // A connection to the ledger file (DbConnection.h) with what works on one:
 // its result sets and row values, cursors, transactions, the creation of a
-// file, its creation locale and log mode, and the busy timeout, so that
+// file, its creation locale and journal, and the busy timeout, so that
 // one include serves their users.
 #include "BoundValue.h"
 #include "BusyTimeout.h"
@@ -13,4 +13,4 @@
 #include "Query.h"
 #include "RowValue.h"
 #include "Transaction.h"
-#include "WriteAheadLog.h"
+#include "JournalMode.h"

@@ -3,7 +3,7 @@
 #include "DbConnection.h"
 #include "CreationFile.h"
 #include "Transaction.h"
-#include "WriteAheadLog.h"
+#include "JournalMode.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -61,7 +61,8 @@ void createDatabase(const QString& fileName, const QString& locale,
             connection.exec(QStringLiteral("INSERT INTO db_locale ( locale ) VALUES ( ? );"), {locale});
             fill(connection);
             transaction.commit();
-            useWriteAheadLog(connection);
+            // Nobody else has the new file open: the switch cannot be refused.
+            useSafeJournal(connection);
         }
         QString error;
         if (!placeWithoutOverwrite(temp.path(), target.absoluteFilePath(), &error))

@@ -1,5 +1,5 @@
 // The hook points as the programs have them: nothing injected, nothing
-// counted, the store's own busy timeout.
+// counted, the store's own busy timeout, the folder's own file system.
 #include "BusyTimeout.h"
 #include "TestHookPoints.h"
 
@@ -8,6 +8,7 @@ namespace store::hookpoints {
 void beforeStatement(const QString&) {}
 void beforeCommit() {}
 int busyTimeoutMs() { return store::busyTimeoutMs; }
+std::uint32_t fileSystemType(std::uint32_t measured) { return measured; }
 void fileSynced() {}
 void folderSynced() {}
 void fileTruncated() {}

@@ -1,6 +1,7 @@
 #pragma once
 // The points at which the store lets the tests in: a statement or a commit
-// made to fail, the disk's work counted, the wait for a lock made short.
+// made to fail, the disk's work counted, the wait for a lock made short,
+// the file system of the ledger's folder named.
 //
 // The store calls each point where the thing happens. Which definitions
 // a program gets is chosen when it is linked (store/CMakeLists.txt): the
@@ -9,6 +10,8 @@
 // ones that the hooks of TestHooks.h steer (TestHooks.cpp). So nothing of
 // the hooks is in the programs.
 #include <QString>
+
+#include <cstdint>
 
 namespace store::hookpoints {
 
@@ -20,6 +23,10 @@ void beforeCommit();
 // How long a connection waits for another connection's lock
 // (busyTimeoutMs unless a test shortened it).
 int busyTimeoutMs();
+
+// The type of the file system of a ledger's folder (statfs f_type):
+// `measured` unless a test named another (FolderFileSystem.h).
+std::uint32_t fileSystemType(std::uint32_t measured);
 
 // What the file layer asked of the disk.
 void fileSynced();

@@ -1,6 +1,6 @@
 // The hook points as the tests and benchmarks have them: the faults they
 // ask for are raised, the disk's work is counted, the busy timeout is theirs
-// to shorten.
+// to shorten and the folder's file system theirs to name.
 #include "TestHooks.h"
 
 #include "FileLayer.h"
@@ -9,7 +9,10 @@
 
 #include <sqlite3.h>
 
+#include <QByteArray>
+
 #include <atomic>
+#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -21,6 +24,23 @@ DbFailure faultKind = DbFailure::Other;
 std::optional<DbFailure> commitFault;
 std::atomic<int> busyTimeout{busyTimeoutMs};
 testing::DiskCounts counts;
+
+std::mutex fileSystemMutex;
+std::optional<std::uint32_t> testFileSystem;
+
+// The file system the environment names for the whole run, read once.
+std::optional<std::uint32_t> environmentFileSystem()
+{
+    static const std::optional<std::uint32_t> named = []() -> std::optional<std::uint32_t> {
+        const QByteArray text = qgetenv("LEDGER_TEST_FILE_SYSTEM");
+        bool ok = false;
+        const std::uint32_t type = text.toUInt(&ok, 0);
+        if (!ok)
+            return std::nullopt;
+        return type;
+    }();
+    return named;
+}
 
 }  // namespace
 
@@ -42,6 +62,8 @@ void beforeCommit()
 
 int busyTimeoutMs() { return busyTimeout.load(); }
 
+std::uint32_t fileSystemType(std::uint32_t measured) { return testing::namedFileSystemType().value_or(measured); }
+
 void fileSynced() { ++counts.fileSyncs; }
 void folderSynced() { ++counts.folderSyncs; }
 void fileTruncated() { ++counts.truncations; }
@@ -59,6 +81,30 @@ void failAtStatement(int n, DbFailure kind)
 }
 
 void setBusyTimeoutMs(int ms) { busyTimeout = ms; }
+
+void setFileSystemType(std::optional<std::uint32_t> type)
+{
+    const std::lock_guard<std::mutex> lock(fileSystemMutex);
+    testFileSystem = type;
+}
+
+std::optional<std::uint32_t> namedFileSystemType()
+{
+    {
+        const std::lock_guard<std::mutex> lock(fileSystemMutex);
+        if (testFileSystem)
+            return testFileSystem;
+    }
+    return environmentFileSystem();
+}
+
+std::optional<std::uint32_t> FileSystemAs::setAndKeep(std::uint32_t type)
+{
+    const std::lock_guard<std::mutex> lock(fileSystemMutex);
+    return std::exchange(testFileSystem, type);
+}
+
+FileSystemAs::~FileSystemAs() { setFileSystemType(before_); }
 
 DiskCounts diskCounts() { return counts; }
 

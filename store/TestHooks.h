@@ -1,12 +1,13 @@
 #pragma once
 // What the tests and benchmarks steer and read of the store: statements
 // and commits made to fail, the disk's work counted, the busy timeout made
-// short. Defined only in the tests' build of the store's hook points
+// short, the file system of the ledger's folder named. Defined only in the tests' build of the store's hook points
 // (TestHooks.cpp); a program that calls one does not link.
 #include "BusyTimeout.h"
 #include "DbError.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace store::testing {
 
@@ -30,6 +31,30 @@ public:
     ~ShortBusyTimeout() { setBusyTimeoutMs(busyTimeoutMs); }
     ShortBusyTimeout(const ShortBusyTimeout&) = delete;
     ShortBusyTimeout& operator=(const ShortBusyTimeout&) = delete;
+};
+
+// Makes the folders of the files looked at from now on lie on a file system
+// of type `type` (statfs f_type, such as 0x6969 for NFS); with nullopt, on
+// the one the environment variable LEDGER_TEST_FILE_SYSTEM names (a number
+// in C notation: the suite then runs as on such a folder, and so does every
+// peer program it starts), or else on their own.
+void setFileSystemType(std::optional<std::uint32_t> type);
+
+// The type named for the folders (the test's, or the environment's), or
+// nullopt when they lie on their own.
+std::optional<std::uint32_t> namedFileSystemType();
+
+// A folder on a file system of the given type for as long as the scope lasts.
+class FileSystemAs {
+public:
+    explicit FileSystemAs(std::uint32_t type) : before_(setAndKeep(type)) {}
+    ~FileSystemAs();
+    FileSystemAs(const FileSystemAs&) = delete;
+    FileSystemAs& operator=(const FileSystemAs&) = delete;
+
+private:
+    static std::optional<std::uint32_t> setAndKeep(std::uint32_t type);
+    std::optional<std::uint32_t> before_;
 };
 
 // What the engine asked of the disk through the file layer since it was

@@ -77,8 +77,10 @@ void LedgerGridModel::setListing(const std::function<std::unique_ptr<data::Listi
         if (open)
             rows_ = open();
         if (rows_) {
+            // A listing may read more rows than asked (all of them, under the
+            // rollback journal): the grid still takes them a batch at a time.
             rows_->fetch(kFirstRows);
-            shown_ = rows_->count();
+            shown_ = std::min(rows_->count(), kFirstRows);
         }
     } catch (const store::DbError& error) {
         if (!rows_) {

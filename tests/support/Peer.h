@@ -1,7 +1,11 @@
 #pragma once
 // Runs ledger_peer, another instance of the program on the ledger file of
-// a test, in the given directory.
+// a test, in the given directory, with the file system the test named for
+// the folder (store/TestHooks.h), so that both programs choose alike.
+#include "store/TestHooks.h"
+
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QtTest>
@@ -13,6 +17,13 @@ public:
     Peer(const QString& dir, const QStringList& arguments)
     {
         process_.setWorkingDirectory(dir);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        const QString named = QStringLiteral("LEDGER_TEST_FILE_SYSTEM");
+        if (const auto type = store::testing::namedFileSystemType())
+            environment.insert(named, QStringLiteral("0x") + QString::number(*type, 16));
+        else
+            environment.remove(named);
+        process_.setProcessEnvironment(environment);
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process_.start(QStringLiteral(LEDGER_PEER), arguments);
     }
