@@ -5,6 +5,7 @@
 // sound file starts, and the look costs at most the first start of a day.
 #include "DamagedFile.h"
 #include "LedgerFixture.h"
+#include "store/TestHooks.h"
 #include "ScriptedInteraction.h"
 #include "core/Clock.h"
 #include "app/LedgerApp.h"
@@ -243,6 +244,9 @@ void TestDamageCheck::soundFileStartsAndIsRecordedSound()
 
 void TestDamageCheck::theLookIsMadeAtTheFirstStartOfADay()
 {
+    // On a folder of this computer: under the rollback journal the first
+    // listing reads every row of the ledger at once, and meets the damage.
+    const store::testing::FileSystemAs local(testing::kLocalFileSystem);
     LedgerFixture f;
     makeLedger(f);
     {

@@ -2,6 +2,7 @@
 // the listing in each sort order, the period check before a listing, the
 // "同..." buttons, and the end of the program.
 #include "LedgerFixture.h"
+#include "store/TestHooks.h"
 #include "ScreenTest.h"
 #include "ScriptedInteraction.h"
 #include "app/LedgerApp.h"
@@ -458,6 +459,8 @@ void TestEntryScreen::windowManagerCloseEndsTheProgram()
 
 void TestEntryScreen::endedProgramLeavesEveryEntryInTheFile()
 {
+    // The entries wait in the write-ahead log, kept on a folder of this computer.
+    const store::testing::FileSystemAs local(testing::kLocalFileSystem);
     LedgerFixture f;
     f.createSampleFile();
     ScriptedInteraction ui;

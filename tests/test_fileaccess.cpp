@@ -3,6 +3,7 @@
 // by another program leaves beside the file does not trap the next start,
 // while an index of the log that a program is using is left alone.
 #include "LedgerFixture.h"
+#include "store/TestHooks.h"
 #include "Peer.h"
 #include "ScriptedInteraction.h"
 #include "Unprivileged.h"
@@ -92,6 +93,8 @@ void TestFileAccess::leftoversOfAReadOnlyOpeningDoNotTrapTheNextStart_data()
 
 void TestFileAccess::leftoversOfAReadOnlyOpeningDoNotTrapTheNextStart()
 {
+    // The index of the log, used on a folder of this computer.
+    const store::testing::FileSystemAs local(testing::kLocalFileSystem);
     QFETCH(bool, withLog);
     LedgerFixture f;
     f.createSampleFile();
@@ -128,6 +131,8 @@ void TestFileAccess::leftoversOfAReadOnlyOpeningDoNotTrapTheNextStart()
 
 void TestFileAccess::logIndexInUseIsKept()
 {
+    // The index of the log, used on a folder of this computer.
+    const store::testing::FileSystemAs local(testing::kLocalFileSystem);
     LedgerFixture f;
     f.createSampleFile();
     const QString index = f.filePath() + "-shm";

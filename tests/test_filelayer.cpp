@@ -26,7 +26,12 @@ void registerOne(int i)
 class TestFileLayer : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { store::testing::countEngineFolderSyncs(); }
+    // Every test here is of the log, kept on a folder of this computer.
+    void initTestCase()
+    {
+        store::testing::setFileSystemType(testing::kLocalFileSystem);
+        store::testing::countEngineFolderSyncs();
+    }
     void aNewLogHasItsFolderSyncedOnce();
     void commitsWhileTheLogIsHeldSyncTheLogAlone();
 };

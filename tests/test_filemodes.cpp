@@ -3,6 +3,7 @@
 // the mode its owner gave it; the launcher makes the ledger folder open to
 // its owner only.
 #include "LedgerFixture.h"
+#include "store/TestHooks.h"
 #include "ScriptedInteraction.h"
 #include "Unprivileged.h"
 #include "app/LedgerApp.h"
@@ -83,6 +84,8 @@ void TestFileModes::newLedgerIsItsOwnersAlone_data()
 
 void TestFileModes::newLedgerIsItsOwnersAlone()
 {
+    // The log and its index, made on a folder of this computer.
+    const store::testing::FileSystemAs local(testing::kLocalFileSystem);
     QFETCH(int, umask);
     LedgerFixture f;
     const Umask mask(static_cast<mode_t>(umask));
@@ -112,6 +115,8 @@ void TestFileModes::existingFileKeepsItsMode_data()
 
 void TestFileModes::existingFileKeepsItsMode()
 {
+    // The log and its index, made on a folder of this computer.
+    const store::testing::FileSystemAs local(testing::kLocalFileSystem);
     QFETCH(int, mode);
     LedgerFixture f;
     f.createSampleFile();

@@ -224,6 +224,8 @@ void TestListing::listingStaysOneSnapshotUntilTheNext()
     const QString even = ledger(Spread::Even).filePath();
     LedgerFixture f;
     QVERIFY(QFile::copy(even, f.filePath()));
+    // The one snapshot of the write-ahead log (ListingRows.h).
+    f.exec("PRAGMA journal_mode=WAL");
     ledger::LoadLedgerDateRange();
     const QString start = ledger::Shared().LedgerMinDate;
     const QString end = ledger::Shared().LedgerMaxDate;
@@ -273,6 +275,7 @@ void TestListing::grownLogTakesANewSnapshotOfTheSameRows()
     const QString even = ledger(Spread::Even).filePath();
     LedgerFixture f;
     QVERIFY(QFile::copy(even, f.filePath()));
+    f.exec("PRAGMA journal_mode=WAL");
     ledger::LoadLedgerDateRange();
     const QString start = "20200101";
     const QString end = ledger::Shared().LedgerMaxDate;

@@ -6,6 +6,7 @@
 // into the file, which then alone holds every entry.
 #include "FullDisk.h"
 #include "LedgerFixture.h"
+#include "store/TestHooks.h"
 #include "ScriptedInteraction.h"
 #include "app/Failure.h"
 #include "app/LedgerApp.h"
@@ -82,7 +83,12 @@ QStringList contentsOfTheFileAlone(const LedgerFixture& f)
 class TestLogCopy : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { ui::installFontSubstitutes(); }
+    // Every test here is of the log, kept on a folder of this computer.
+    void initTestCase()
+    {
+        ui::installFontSubstitutes();
+        store::testing::setFileSystemType(testing::kLocalFileSystem);
+    }
     void cleanup() { ui::UnloadScreen<ledger::EntryScreen>(); }
     void failedCopyIsToldOnceAndLosesNothing_data();
     void failedCopyIsToldOnceAndLosesNothing();

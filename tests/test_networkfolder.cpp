@@ -26,8 +26,8 @@ using testing::ScriptedInteraction;
 
 namespace {
 
-constexpr std::uint32_t kExt4 = 0xEF53;
-constexpr std::uint32_t kNfs = 0x6969;
+constexpr std::uint32_t kExt4 = testing::kLocalFileSystem;
+constexpr std::uint32_t kNfs = testing::kNetworkFileSystem;
 
 // More rows than the grid reads at first.
 constexpr int kRows = 1000;
@@ -52,12 +52,19 @@ void listAll(ledger::LedgerGrid& grid)
     ledger::RefreshLedgerList(grid, data::ByDate, "00000000", "99999999", {});
 }
 
-void insertEntry(const QString& tag)
+// Whether an entry could be written on a connection of its own.
+bool insertEntry(const QString& tag)
 {
-    store::Connection db(ledger::Shared().DbFileName);
-    store::Transaction t(db);
-    db.exec("INSERT INTO ルバノ3 VALUES ('20270101','','test',1,1,1,?,'')", {tag});
-    t.commit();
+    try {
+        store::Connection db(ledger::Shared().DbFileName);
+        store::Transaction t(db);
+        db.exec("INSERT INTO ルバノ3 VALUES ('20270101','','test',1,1,1,?,'')", {tag});
+        t.commit();
+        return true;
+    } catch (const store::DbError& error) {
+        qWarning().noquote() << error.text();
+        return false;
+    }
 }
 
 // Another program holding the file open on a connection of its own,
@@ -232,7 +239,7 @@ void TestNetworkFolder::listingLetsWritesThrough()
         QCOMPARE(peer->output(), QString());
     } else {
         for (const QString& tag : {"a", "b", "c"})
-            insertEntry(tag);
+            QVERIFY(insertEntry(tag));
     }
     QCOMPARE(f.column("SELECT count(*) FROM ルバノ3")[0].toInt(), kRows + 3);
     // The rows of the listing shown are read on, to its end.
@@ -249,7 +256,7 @@ void TestNetworkFolder::listingLetsWritesThrough()
     for (int row = 0; row < model->rowCount(); ++row)
         written += model->displayText(row, 2) == (otherProcess ? "peer" : "test") ? 1 : 0;
     QCOMPARE(written, 3);
-    insertEntry("d");
+    QVERIFY(insertEntry("d"));
     grid.close();
     QCOMPARE(journalMode(f), "delete");
     QVERIFY(!QFileInfo::exists(f.filePath() + "-wal"));

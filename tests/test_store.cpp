@@ -119,6 +119,8 @@ void TestStore::newFileHasEveryTableColumnAndIndex()
 
 void TestStore::newFileHoldsTheSampleRows()
 {
+    // A new file in a folder of this computer, made in the write-ahead log.
+    const store::testing::FileSystemAs local(testing::kLocalFileSystem);
     LedgerFixture f;
     f.createSampleFile();
     QCOMPARE(f.rows("SELECT * FROM 設定"),

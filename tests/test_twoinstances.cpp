@@ -11,12 +11,14 @@
 #include "app/Failure.h"
 #include "app/LedgerApp.h"
 #include "program/Startup.h"
+#include "app/FileRefusal.h"
 #include "app/OpenLedger.h"
 #include "screens/entry/EntryScreen.h"
 #include "logic/entry/LedgerListing.h"
 #include "screens/masters/MasterEditScreen.h"
 #include "screens/masters/MasterListScreen.h"
 #include "store/Connection.h"
+#include "store/FolderFileSystem.h"
 #include "store/LogUpkeep.h"
 #include "store/TestHooks.h"
 #include "ui/Fonts.h"
@@ -95,6 +97,9 @@ void TestTwoInstances::listingsDoNotWaitForAnotherReader_data()
 
 void TestTwoInstances::listingsDoNotWaitForAnotherReader()
 {
+    // On a folder of this computer: under the rollback journal a reader
+    // that does not finish keeps every writer out (heldFileAbandonsTheActionOnly).
+    const store::testing::FileSystemAs local(testing::kLocalFileSystem);
     QFETCH(bool, otherProcess);
     LedgerFixture f;
     fillLedger(f);
@@ -271,9 +276,14 @@ void TestTwoInstances::racingConversionsConvertOnce_data()
     QTest::newRow("rollback journal") << false;
 }
 
+// Run as on a network folder too (LEDGER_TEST_FILE_SYSTEM): the file then
+// ends in the rollback journal, and a file still in the log may be refused,
+// with its message, to the one instance that meets the other holding it.
 void TestTwoInstances::racingConversionsConvertOnce()
 {
     QFETCH(bool, writeAheadLog);
+    const bool network = store::folderReachOf(ledger::Shared().DbFileName) == store::FolderReach::OtherComputers;
+    const QString refusal = "message: " + ledger::SharedFolderInUseMessage(ledger::Shared().DbFileName);
     std::vector<QVariantList> oldRows;
     for (int i = 0; i < 200; ++i)
         oldRows.push_back({QString("2024%1").arg(1000 + i), "", "ﾀﾞｲｺﾝ", i, 1, i, "ｼｮｸﾋ"});
@@ -291,17 +301,25 @@ void TestTwoInstances::racingConversionsConvertOnce()
         const int firstStatus = first.finish();
         const int secondStatus = second.finish();
         QVERIFY2(firstStatus == 0 && secondStatus == 0, qPrintable(first.output() + "\n" + second.output()));
-        QCOMPARE(first.output(), QString());
-        QCOMPARE(second.output(), QString());
+        if (network && writeAheadLog) {
+            QVERIFY2(first.output().isEmpty() || second.output().isEmpty(), qPrintable(first.output()));
+            for (const QString& output : {first.output(), second.output()})
+                QVERIFY2(output.isEmpty() || output == refusal, qPrintable(output));
+        } else {
+            QCOMPARE(first.output(), QString());
+            QCOMPARE(second.output(), QString());
+        }
         QCOMPARE(f.column("SELECT count(*) FROM ルバノ3"), QStringList({"200"}));
         QCOMPARE(f.column("SELECT name FROM sqlite_master WHERE name='ルバノ'"), QStringList());
         QCOMPARE(f.column("SELECT count(*) FROM 支払"), QStringList({"2"}));
-        QCOMPARE(f.column("PRAGMA journal_mode"), QStringList({"wal"}));
+        QCOMPARE(f.column("PRAGMA journal_mode"), QStringList({network ? "delete" : "wal"}));
     }
 }
 
 void TestTwoInstances::busySwitchToTheLogWaitsForTheNextStart()
 {
+    // The switch into the log, on a folder of this computer.
+    const store::testing::FileSystemAs local(testing::kLocalFileSystem);
     LedgerFixture f;
     f.createSampleFile();
     f.exec("PRAGMA journal_mode=DELETE");

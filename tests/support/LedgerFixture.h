@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QVariantList>
 
+#include <cstdint>
 #include <vector>
 
 namespace testing {
@@ -17,6 +18,14 @@ inline const QString kSampleDayText = QStringLiteral("20261220");
 
 // The locale text the 32-bit program gives a new file.
 inline const QString kLocale = QStringLiteral(";LANGID=0x0411;CP=932;COUNTRY=0");
+
+// File systems a test names for the ledger's folder (store/TestHooks.h):
+// one of this computer (ext4), on which the file is in the write-ahead
+// log, and a network one (NFS), on which it is in the rollback journal.
+// The tests of what the log does name the first, so that they hold when
+// the whole suite runs as on a network folder (LEDGER_TEST_FILE_SYSTEM).
+inline constexpr std::uint32_t kLocalFileSystem = 0xEF53;
+inline constexpr std::uint32_t kNetworkFileSystem = 0x6969;
 
 // One ledger entry, in column order.
 using Entry = ledger::EntryValues;
