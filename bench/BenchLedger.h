@@ -19,6 +19,10 @@
 // expense name (ﾀﾞｲｺﾝ), one description (ｼｮｸﾋ) and one payment method
 // (ｹﾞﾝｷﾝ), the others as above: one name of each kind holds about 72 in
 // 100 entries, as a household's everyday shopping does.
+//
+// With LEDGER_TEST_FILE_SYSTEM=0x6969 in the environment (store/TestHooks.h)
+// the ledgers are made as in a network folder, in the rollback journal, and
+// the benchmarks measure the program as it works there.
 #include "PlainFields.h"
 
 #include "logic/entry/EntryCommands.h"
