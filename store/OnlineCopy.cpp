@@ -165,8 +165,9 @@ void writeOnlineCopy(const QString& sourceFile, const QString& targetFile)
             checkCopy(copy);
             copy.close();
         }
-        syncPath(part.path(), O_RDONLY, what);
         hookpoints::copyReached(hookpoints::CopyStage::Checked, part.path());
+        syncPath(part.path(), O_RDONLY, what);
+        hookpoints::copyReached(hookpoints::CopyStage::Synced, part.path());
         if (::rename(QFile::encodeName(part.path()).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
             raiseErrno(what, errno);
     } catch (...) {

@@ -165,7 +165,8 @@ void TestBackupCopy::failedCopyLeavesNothing_data()
     QTest::newRow("disk full from the start") << CopyStage::Made << DbFailure::DiskFull;
     QTest::newRow("disk full after the pages") << CopyStage::Copied << DbFailure::DiskFull;
     QTest::newRow("failure after the pages") << CopyStage::Copied << DbFailure::Other;
-    QTest::newRow("failure before the rename") << CopyStage::Checked << DbFailure::Other;
+    QTest::newRow("failure before the sync") << CopyStage::Checked << DbFailure::Other;
+    QTest::newRow("failure before the rename") << CopyStage::Synced << DbFailure::Other;
 }
 
 void TestBackupCopy::failedCopyLeavesNothing()
@@ -225,7 +226,7 @@ void TestBackupCopy::unwritableFolderIsRefused()
 
 void TestBackupCopy::killedCopyLeavesNoCopyAndIsRemovedByTheNext()
 {
-    for (const char* stage : {"made", "copied", "checked"}) {
+    for (const char* stage : {"made", "copied", "checked", "synced"}) {
         LedgerFixture f;
         f.createSampleFile();
         f.exec(entryInsert("entry"));

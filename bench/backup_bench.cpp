@@ -1,0 +1,75 @@
+// The copy of a ledger of 1,000,000 entries (BenchLedger.h) into its
+// backup folder, as the program takes it, without widgets:
+//
+//   Copy/1000000    the whole copy (data::makeBackup: the folder, the
+//                   copy, its check, the syncs, the rename, the pruning);
+//                   counters: the stages of the copy as the store's hook
+//                   points see them: pages_ms (the online backup's one
+//                   step, the ledger read and the copy written), check_ms
+//                   (the rollback-journal mode set and the quick check),
+//                   sync_ms (the copy's file synced to the disk), and the
+//                   copy's size (copy_mb)
+//
+// Every iteration takes a new copy (a second later in its name) and the
+// copies are removed outside the timed region.
+#include "BenchLedger.h"
+
+#include "app/LedgerApp.h"
+#include "data/Backups.h"
+#include "store/TestHooks.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <chrono>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using store::hookpoints::CopyStage;
+
+constexpr int kEntries = 1'000'000;
+
+double msBetween(Clock::time_point a, Clock::time_point b)
+{
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+void Copy(benchmark::State& state)
+{
+    bench::useLedger(kEntries);
+    const QString file = ledger::Shared().DbFileName;
+    Clock::time_point at[4];
+    store::testing::onCopyStage([&](CopyStage stage, const QString&) { at[static_cast<int>(stage)] = Clock::now(); });
+    double pages = 0, check = 0, sync = 0, bytes = 0;
+    QDateTime taken(QDate(2026, 12, 20), QTime(21, 30, 0));
+    for (auto _ : state) {
+        const data::BackupCopy copy = data::makeBackup(file, taken);
+        state.PauseTiming();
+        pages += msBetween(at[0], at[1]);
+        check += msBetween(at[1], at[2]);
+        sync += msBetween(at[2], at[3]);
+        bytes = double(copy.size);
+        QFile::remove(copy.path);
+        taken = taken.addSecs(1);
+        state.ResumeTiming();
+    }
+    store::testing::onCopyStage({});
+    QDir(data::backupFolder(file)).removeRecursively();
+    const double n = double(state.iterations());
+    state.counters["pages_ms"] = pages / n;
+    state.counters["check_ms"] = check / n;
+    state.counters["sync_ms"] = sync / n;
+    state.counters["copy_mb"] = bytes / (1024 * 1024);
+}
+
+void registerBenchmarks()
+{
+    benchmark::RegisterBenchmark("Copy/1000000", Copy)->Unit(benchmark::kMillisecond)->Iterations(3);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return bench::runBenchmarks(argc, argv, registerBenchmarks); }
