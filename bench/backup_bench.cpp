@@ -41,16 +41,16 @@ void Copy(benchmark::State& state)
 {
     bench::useLedger(kEntries);
     const QString file = ledger::Shared().DbFileName;
-    Clock::time_point at[4];
+    Clock::time_point at[5];
     store::testing::onCopyStage([&](CopyStage stage, const QString&) { at[static_cast<int>(stage)] = Clock::now(); });
     double pages = 0, check = 0, sync = 0, bytes = 0;
     QDateTime taken(QDate(2026, 12, 20), QTime(21, 30, 0));
     for (auto _ : state) {
         const data::BackupCopy copy = data::makeBackup(file, taken);
         state.PauseTiming();
-        pages += msBetween(at[0], at[1]);
-        check += msBetween(at[1], at[2]);
-        sync += msBetween(at[2], at[3]);
+        pages += msBetween(at[int(CopyStage::Made)], at[int(CopyStage::Copied)]);
+        check += msBetween(at[int(CopyStage::Copied)], at[int(CopyStage::Checked)]);
+        sync += msBetween(at[int(CopyStage::Checked)], at[int(CopyStage::Synced)]);
         bytes = double(copy.size);
         QFile::remove(copy.path);
         taken = taken.addSecs(1);
