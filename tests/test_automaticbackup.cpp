@@ -9,6 +9,7 @@
 #include "Peer.h"
 #include "ScreenTest.h"
 #include "ScriptedInteraction.h"
+#include "Unprivileged.h"
 #include "app/AutomaticBackup.h"
 #include "app/BackupFailure.h"
 #include "core/Clock.h"
@@ -18,10 +19,13 @@
 #include "ui/Screen.h"
 
 #include <QFileInfo>
+#include <QProcess>
 #include <QWindow>
 #include <QtTest>
 
 #include <semaphore>
+
+#include <unistd.h>
 
 using store::hookpoints::CopyStage;
 using testing::LedgerFixture;
@@ -95,6 +99,7 @@ private slots:
     void endCopiesOnlyWhenSomethingWasWritten();
     void dailyCopyOnceADayWhileTypingGoesOn();
     void failureIsSaidOnceAndAfterTheEndAtTheNextStart();
+    void programsOwnCopyProcess();
     void cleanup() { testing::unloadEveryScreen(); }
 };
 
@@ -267,6 +272,45 @@ void TestAutomaticBackup::failureIsSaidOnceAndAfterTheEndAtTheNextStart()
         QVERIFY(start());
         QCOMPARE(ui.shown, QStringList());
     }
+}
+
+// The process the end hands the copy to: the program itself with its
+// argument, which takes the copy and ends, or notes a failure for the
+// next start.
+void TestAutomaticBackup::programsOwnCopyProcess()
+{
+    LedgerFixture f;
+    f.createSampleFile();
+    // Run as the unprivileged user when asked and the tests run as root,
+    // who may write everywhere; the toolkit refuses a process whose
+    // effective user differs from its real one, so both are changed.
+    const auto runCopy = [&](bool unprivileged) {
+        QStringList command{LEDGER_PROGRAM, "--backup-after-end", f.filePath()};
+        if (unprivileged && ::geteuid() == 0)
+            command = QStringList{"--reuid=65534", "--regid=65534", "--clear-groups"} + command;
+        QProcess copy;
+        copy.setProcessChannelMode(QProcess::ForwardedChannels);
+        const QString program = unprivileged && ::geteuid() == 0 ? QString("setpriv") : command.takeFirst();
+        copy.start(program, command);
+        return copy.waitForFinished(120000) && copy.exitStatus() == QProcess::NormalExit ? copy.exitCode() : -1;
+    };
+    QCOMPARE(runCopy(false), 0);
+    QCOMPARE(copyNames(f.filePath()).size(), 1);
+    QCOMPARE(pricesIn(data::listBackups(f.filePath()).front().path), QStringList{"100"});
+
+    // A folder of copies that may not be written; the ledger and its
+    // folder may.
+    const QString folder = data::backupFolder(f.filePath());
+    testing::makeWritable(f.filePath());
+    QVERIFY(QFile::setPermissions(f.dir(), QFile::Permissions(0x7777)));
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther |
+                                              QFile::ReadGroup | QFile::ExeGroup));
+    QCOMPARE(runCopy(true), 1);
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QCOMPARE(copyNames(f.filePath()).size(), 1);
+    ScriptedInteraction ui;
+    QVERIFY(start());
+    QCOMPARE(ui.shown, QStringList{ledger::BackupFailureAfterEndMessage(f.filePath(), store::DbFailure::ReadOnly)});
 }
 
 QTEST_MAIN(TestAutomaticBackup)
