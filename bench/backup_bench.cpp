@@ -36,7 +36,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <chrono>
 #include <thread>
@@ -98,7 +97,7 @@ void End(benchmark::State& state)
     testing::ScriptedInteraction interaction;
     double copyMs = 0;
     // The copy of an earlier day, which the end compares the ledger with.
-    QDateTime taken(QDate(2026, 12, 20), QTime(21, 30, 0));
+    QDateTime taken = QDateTime::currentDateTime();
     data::makeBackup(file, taken.addDays(-1));
     for (auto _ : state) {
         state.PauseTiming();
@@ -110,11 +109,11 @@ void End(benchmark::State& state)
         if (!ledger::BackUpAtEnd([](const QString& f) { ledger::StartBackupProcess(f, QStringLiteral(LEDGER_PROGRAM)); }))
             state.SkipWithError("no copy was due");
         state.PauseTiming();
-        const QString copy = data::backupPath(file, taken);
-        while (!QFileInfo::exists(copy))
+        // The process dates its copy by the real clock.
+        while (data::listBackups(file).size() < 2)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         copyMs += msBetween(t0, Clock::now());
-        QFile::remove(copy);
+        QFile::remove(data::listBackups(file).front().path);
         taken = taken.addSecs(1);
         state.ResumeTiming();
     }
