@@ -12,5 +12,6 @@ std::uint32_t fileSystemType(std::uint32_t measured) { return measured; }
 void fileSynced() {}
 void folderSynced() {}
 void fileTruncated() {}
+void copyReached(CopyStage, const QString&) {}
 
 }  // namespace store::hookpoints

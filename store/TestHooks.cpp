@@ -24,6 +24,7 @@ DbFailure faultKind = DbFailure::Other;
 std::optional<DbFailure> commitFault;
 std::atomic<int> busyTimeout{busyTimeoutMs};
 testing::DiskCounts counts;
+std::function<void(hookpoints::CopyStage, const QString&)> copyStageHook;
 
 std::mutex fileSystemMutex;
 std::optional<std::uint32_t> testFileSystem;
@@ -68,6 +69,12 @@ void fileSynced() { ++counts.fileSyncs; }
 void folderSynced() { ++counts.folderSyncs; }
 void fileTruncated() { ++counts.truncations; }
 
+void copyReached(CopyStage stage, const QString& partFile)
+{
+    if (copyStageHook)
+        copyStageHook(stage, partFile);
+}
+
 }  // namespace hookpoints
 
 namespace testing {
@@ -107,6 +114,11 @@ std::optional<std::uint32_t> FileSystemAs::setAndKeep(std::uint32_t type)
 FileSystemAs::~FileSystemAs() { setFileSystemType(before_); }
 
 DiskCounts diskCounts() { return counts; }
+
+void onCopyStage(std::function<void(hookpoints::CopyStage, const QString&)> reached)
+{
+    copyStageHook = std::move(reached);
+}
 
 namespace {
 int (*engineOpenDirectory)(const char*, int*) = nullptr;
