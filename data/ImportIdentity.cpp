@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <exception>
 #include <numeric>
 #include <string_view>
+#include <thread>
 
 namespace data {
 namespace {
@@ -136,6 +138,10 @@ void matchRow(const Row& row, const AskedByNumbers& numbers, const std::vector<A
 // about are more than this share of the ledger's days, the whole is read.
 constexpr qint64 kDaysPerWholeRead = 5;
 
+// A whole read is shared among at most this many connections, each on a
+// thread of its own.
+constexpr qint64 kMostReaders = 3;
+
 bool readWhole(store::Connection& db, const LedgerFile& file, qsizetype daysAsked)
 {
     // Each of min and max alone is one look into the index on 日付; asked
@@ -149,6 +155,56 @@ bool readWhole(store::Connection& db, const LedgerFile& file, qsizetype daysAske
     if (!first.isValid() || !last.isValid())
         return false;
     return daysAsked * kDaysPerWholeRead > first.daysTo(last) + 1;
+}
+
+// Reads the ledger whole in ranges of rowids, each marking in a `held` of
+// its own what it finds: a ledger of many rows on several connections at
+// once, one range each, the first on `db`. The other connections read the
+// file as committed, which is what `db` reads too as long as its
+// transaction (if any) has written nothing to the ledger.
+template <class ReadRange>
+void readInParts(store::Connection& db, const LedgerFile& file, qint64 rowsPerReader, const ReadRange& readRange,
+                 std::vector<bool>& held)
+{
+    qint64 first = 0, last = 0;
+    {
+        const store::Query ends = db.select(QStringLiteral("SELECT (SELECT min(rowid) FROM ") + file.ledger() +
+                                            QStringLiteral("),(SELECT max(rowid) FROM ") + file.ledger() +
+                                            QStringLiteral(")"));
+        first = ends.value(0).toLongLong();
+        last = ends.value(1).toLongLong();
+    }
+    const qint64 span = last - first + 1;
+    const qint64 parts = std::clamp<qint64>(span / std::max<qint64>(rowsPerReader, 1), 1, kMostReaders);
+    std::vector<QVariantList> ranges;
+    for (qint64 p = 0; p < parts; ++p)
+        ranges.push_back({first + span * p / parts, p + 1 == parts ? last : first + span * (p + 1) / parts - 1});
+    std::vector<std::vector<bool>> found(static_cast<std::size_t>(parts), std::vector<bool>(held.size(), false));
+    std::vector<std::exception_ptr> failures(static_cast<std::size_t>(parts));
+    {
+        std::vector<std::jthread> readers;
+        for (std::size_t p = 1; p < ranges.size(); ++p)
+            readers.emplace_back([&, p] {
+                try {
+                    store::Connection reader(db.fileName());
+                    readRange(reader, ranges[p], found[p]);
+                } catch (...) {
+                    failures[p] = std::current_exception();
+                }
+            });
+        try {
+            readRange(db, ranges[0], found[0]);
+        } catch (...) {
+            failures[0] = std::current_exception();
+        }
+    }
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
+    for (const std::vector<bool>& part : found)
+        for (std::size_t i = 0; i < held.size(); ++i)
+            if (part[i])
+                held[i] = true;
 }
 
 }  // namespace
@@ -169,7 +225,8 @@ QString IdentityKey(const Entry& e)
     return key;
 }
 
-std::vector<bool> HeldInLedger(store::Connection& db, const LedgerFile& file, const std::vector<const Entry*>& entries)
+std::vector<bool> HeldInLedger(store::Connection& db, const LedgerFile& file, const std::vector<const Entry*>& entries,
+                               qint64 rowsPerReader)
 {
     std::vector<bool> held(entries.size(), false);
     QSet<QString> days;
@@ -185,9 +242,15 @@ std::vector<bool> HeldInLedger(store::Connection& db, const LedgerFile& file, co
         for (std::size_t i = 0; i < entries.size(); ++i)
             asked.push_back({i, entries[i]});
         const AskedByNumbers numbers(asked);
-        db.forEachRow(kColumns, QStringLiteral("FROM ") + file.ledger(), {}, [&](std::span<const store::RowValue> row) {
-            matchRow([&](int c) { return row[static_cast<std::size_t>(c)]; }, numbers, asked, held);
-        });
+        readInParts(db, file, rowsPerReader, [&](store::Connection& reader, const QVariantList& range,
+                                                 std::vector<bool>& found) {
+            reader.forEachRow(kColumns,
+                              QStringLiteral("FROM ") + file.ledger() + QStringLiteral(" WHERE rowid>=? AND rowid<=?"),
+                              range, [&](std::span<const store::RowValue> row) {
+                                  matchRow([&](int c) { return row[static_cast<std::size_t>(c)]; }, numbers, asked,
+                                           found);
+                              });
+        }, held);
         return held;
     }
 

@@ -5,6 +5,7 @@
 #include "Entries.h"
 
 #include <QString>
+#include <QtGlobal>
 
 #include <vector>
 
@@ -26,6 +27,11 @@ QString IdentityKey(const Entry& entry);
 // names in the Japanese order, which ties only equal texts anyway. The
 // numbers are compared first, as they are read, so the names of a row are
 // looked at only when its unit price and quantity are those of an entry.
-std::vector<bool> HeldInLedger(store::Connection& db, const LedgerFile& file, const std::vector<const Entry*>& entries);
+// A ledger read whole is read in ranges of rowids at once, on as many
+// connections as it has `rowsPerReader` rows (at most three): the reads of
+// a large ledger are what an import waits for longest.
+inline constexpr qint64 kRowsPerReader = 200'000;
+std::vector<bool> HeldInLedger(store::Connection& db, const LedgerFile& file, const std::vector<const Entry*>& entries,
+                               qint64 rowsPerReader = kRowsPerReader);
 
 }  // namespace data
