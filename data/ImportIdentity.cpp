@@ -5,6 +5,7 @@
 #include <QAnyStringView>
 #include <QUtf8StringView>
 #include <QDate>
+#include <QHashFunctions>
 #include <QSet>
 
 #include <algorithm>
@@ -21,10 +22,6 @@ namespace {
 // A number as the engine's comparison tells numbers apart: by value, so
 // 0 and -0 are one.
 std::uint64_t numberBits(double v) { return std::bit_cast<std::uint64_t>(v == 0 ? 0.0 : v); }
-
-QString numberKey(double v) { return QString::number(numberBits(v), 16); }
-
-const QChar kSeparator(0x1F);  // a unit separator, which no name of an entry holds
 
 bool isNumber(const store::RowValue& v)
 {
@@ -209,20 +206,17 @@ void readInParts(store::Connection& db, const LedgerFile& file, qint64 rowsPerRe
 
 }  // namespace
 
-QString IdentityKey(const Entry& e)
+bool SameIdentity(const Entry& a, const Entry& b)
 {
-    // Made in one piece: a chain of + would make a string for every part.
-    const QString price = numberKey(e.unitPrice);
-    const QString quantity = numberKey(e.quantity);
-    QString key;
-    key.reserve(e.date.size() + e.income.size() + e.expense.size() + price.size() + quantity.size() +
-                e.description.size() + e.payment.size() + 6);
-    for (const QString* part : {&e.date, &e.income, &e.expense, &price, &quantity, &e.description}) {
-        key += *part;
-        key += kSeparator;
-    }
-    key += e.payment;
-    return key;
+    return numberBits(a.unitPrice) == numberBits(b.unitPrice) && numberBits(a.quantity) == numberBits(b.quantity) &&
+           a.date == b.date && a.income == b.income && a.expense == b.expense && a.description == b.description &&
+           a.payment == b.payment;
+}
+
+std::size_t IdentityHash(const Entry& e)
+{
+    return qHashMulti(0, e.date, e.income, e.expense, numberBits(e.unitPrice), numberBits(e.quantity), e.description,
+                      e.payment);
 }
 
 std::vector<bool> HeldInLedger(store::Connection& db, const LedgerFile& file, const std::vector<const Entry*>& entries,

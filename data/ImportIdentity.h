@@ -7,6 +7,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <cstddef>
 #include <vector>
 
 namespace store {
@@ -15,10 +16,11 @@ class Connection;
 
 namespace data {
 
-// A key equal for two entries exactly when the ledger's identity query
-// takes them for the same entry: texts as they are (the Japanese order
-// ties only equal texts), numbers by value (so 0 and -0 are one).
-QString IdentityKey(const Entry& entry);
+// Whether the ledger's identity query takes two entries for the same
+// entry: texts as they are (the Japanese order ties only equal texts),
+// numbers by value (so 0 and -0 are one); and a hash equal for two such.
+bool SameIdentity(const Entry& a, const Entry& b);
+std::size_t IdentityHash(const Entry& entry);
 
 // For each of `entries`, whether the ledger holds its identity. The entries
 // of one day are read once, through the index on 日付, and compared here

@@ -130,8 +130,9 @@ private slots:
         QCOMPARE(heldInLedger(db, file, {}, read), std::vector<bool>{});
     }
 
-    // Two entries have one key exactly when the ledger takes them for one.
-    void theKeyTellsIdentities_data()
+    // Two entries are one identity exactly when the ledger takes them for
+    // one, and then have one hash.
+    void identitiesAreToldAsTheLedgerTellsThem_data()
     {
         QTest::addColumn<QString>("one");
         QTest::addColumn<QString>("other");
@@ -143,12 +144,16 @@ private slots:
         QTest::newRow("unit price for quantity") << "20240105||ﾀﾞｲｺﾝ|2|1|ｼｮｸﾋ|" << "20240105||ﾀﾞｲｺﾝ|1|2|ｼｮｸﾋ|" << false;
         QTest::newRow("name moved") << "20240105|ﾀﾞｲｺﾝ||1|1|ｼｮｸﾋ|" << "20240105||ﾀﾞｲｺﾝ|1|1|ｼｮｸﾋ|" << false;
     }
-    void theKeyTellsIdentities()
+    void identitiesAreToldAsTheLedgerTellsThem()
     {
         QFETCH(QString, one);
         QFETCH(QString, other);
         QFETCH(bool, same);
-        QCOMPARE(data::IdentityKey(entryOf(one)) == data::IdentityKey(entryOf(other)), same);
+        const data::Entry a = entryOf(one), b = entryOf(other);
+        QCOMPARE(data::SameIdentity(a, b), same);
+        QCOMPARE(data::SameIdentity(b, a), same);
+        if (same)
+            QCOMPARE(data::IdentityHash(a), data::IdentityHash(b));
     }
 
 private:
