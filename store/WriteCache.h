@@ -9,7 +9,9 @@ namespace store {
 // into each of its indexes; with the default cache of a few megabytes the
 // pages of those descents are dropped and read again from the operating
 // system at every row. The size follows the file: the whole file when it
-// is small, at most kLargestBytes.
+// is small, at most kLargestBytes. The file is read mapped meanwhile
+// (MappedReads.h): the pages the write only reads on its way down are not
+// copied at all.
 class LargeWriteCache {
 public:
     explicit LargeWriteCache(Connection& connection);
@@ -22,6 +24,7 @@ public:
 private:
     Connection& connection_;
     qlonglong previous_ = 0;
+    qlonglong previousMapped_ = 0;
 };
 
 }  // namespace store
