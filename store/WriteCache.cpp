@@ -27,6 +27,9 @@ void setPragma(Connection& c, const QString& name, qlonglong value)
     query.exec(QStringLiteral("PRAGMA %1=%2").arg(name).arg(value));
 }
 
+// PRAGMA temp_store: 2 keeps the temporary files in memory.
+constexpr qlonglong kTemporaryInMemory = 2;
+
 }  // namespace
 
 LargeWriteCache::LargeWriteCache(Connection& connection) : connection_(connection)
@@ -35,6 +38,9 @@ LargeWriteCache::LargeWriteCache(Connection& connection) : connection_(connectio
     previousMapped_ = pragmaValue(connection_, QStringLiteral("mmap_size"));
     if (previousMapped_ < kMappedBytes)
         setPragma(connection_, QStringLiteral("mmap_size"), kMappedBytes);
+    previousTemporary_ = pragmaValue(connection_, QStringLiteral("temp_store"));
+    if (previousTemporary_ != kTemporaryInMemory)
+        setPragma(connection_, QStringLiteral("temp_store"), kTemporaryInMemory);
     const qlonglong pageSize = pragmaValue(connection_, QStringLiteral("page_size"));
     const qlonglong pages = pragmaValue(connection_, QStringLiteral("page_count"));
     // A negative size counts kibibytes; room is left for the pages the
@@ -49,6 +55,8 @@ LargeWriteCache::~LargeWriteCache()
 {
     setPragma(connection_, QStringLiteral("cache_size"), previous_);
     setPragma(connection_, QStringLiteral("mmap_size"), previousMapped_);
+    if (previousTemporary_ != kTemporaryInMemory)
+        setPragma(connection_, QStringLiteral("temp_store"), previousTemporary_);
 }
 
 }  // namespace store
