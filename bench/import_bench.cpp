@@ -8,6 +8,13 @@
 //   Import/Apply/100000   the plan's rows stored: one transaction, one step
 //                         of the history, the kept sums and the masters
 //   Import/Whole/100000   both, as a person waits for them
+//   Import/Whole/100000/listed
+//                         the same while a listing is shown, as on the entry
+//                         screen, whose grid keeps a connection reading one
+//                         snapshot: the import's connection is then not the
+//                         last to close and leaves the log for the grid's
+//                         upkeep to copy into the file at an idle moment
+//                         (untimed here, as in entry_edit_bench)
 //
 // The file is this program's own export form, in UTF-8 with its mark; its
 // rows are new to the ledger, dated over its whole range, under the
@@ -19,9 +26,12 @@
 #include "data/History.h"
 #include "data/ImportApply.h"
 #include "data/ImportPlan.h"
+#include "store/Connection.h"
+#include "store/LogUpkeep.h"
 
 #include <benchmark/benchmark.h>
 
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -48,7 +58,7 @@ QByteArray csvFile()
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 
-enum class Part { Plan, Apply, Whole };
+enum class Part { Plan, Apply, Whole, WholeListed };
 
 void Import(benchmark::State& state, Part part)
 {
@@ -56,8 +66,15 @@ void Import(benchmark::State& state, Part part)
     const data::LedgerFile file = ledger::SharedLedgerFile();
     const QByteArray bytes = csvFile();
     for (auto _ : state) {
-        if (part == Part::Apply)
-            state.PauseTiming();
+        state.PauseTiming();
+        std::optional<store::Connection> grid;
+        std::optional<store::ReadTransaction> shown;
+        if (part == Part::WholeListed) {
+            grid.emplace(file.fileName);
+            shown.emplace(*grid);
+        }
+        if (part != Part::Apply)
+            state.ResumeTiming();
         const data::ImportPlan plan = data::PlanImport(file, bytes);
         if (plan.count(data::ImportStatus::ToAdd) != kRows)
             throw std::runtime_error("the benchmark's rows are not all to add");
@@ -68,6 +85,10 @@ void Import(benchmark::State& state, Part part)
         if (data::ApplyImport(file, plan, QStringLiteral("bench.csv")).added != kRows)
             throw std::runtime_error("the import did not add every row");
         state.PauseTiming();
+        if (grid) {
+            shown.reset();
+            store::copyLogIntoFile(*grid);
+        }
         if (data::UndoStep(file).kind != data::StepOutcome::Done)
             throw std::runtime_error("the import could not be undone");
         state.ResumeTiming();
@@ -84,6 +105,9 @@ void registerBenchmarks()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);
     benchmark::RegisterBenchmark("Import/Whole/100000", [](benchmark::State& s) { Import(s, Part::Whole); })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+    benchmark::RegisterBenchmark("Import/Whole/100000/listed", [](benchmark::State& s) { Import(s, Part::WholeListed); })
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);
 }

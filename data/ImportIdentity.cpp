@@ -5,13 +5,16 @@
 #include <QAnyStringView>
 #include <QUtf8StringView>
 #include <QDate>
+#include <QHashFunctions>
 #include <QSet>
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <exception>
 #include <numeric>
 #include <string_view>
+#include <thread>
 
 namespace data {
 namespace {
@@ -19,10 +22,6 @@ namespace {
 // A number as the engine's comparison tells numbers apart: by value, so
 // 0 and -0 are one.
 std::uint64_t numberBits(double v) { return std::bit_cast<std::uint64_t>(v == 0 ? 0.0 : v); }
-
-QString numberKey(double v) { return QString::number(numberBits(v), 16); }
-
-const QChar kSeparator(0x1F);  // a unit separator, which no name of an entry holds
 
 bool isNumber(const store::RowValue& v)
 {
@@ -136,6 +135,10 @@ void matchRow(const Row& row, const AskedByNumbers& numbers, const std::vector<A
 // about are more than this share of the ledger's days, the whole is read.
 constexpr qint64 kDaysPerWholeRead = 5;
 
+// A whole read is shared among at most this many connections, each on a
+// thread of its own.
+constexpr qint64 kMostReaders = 3;
+
 bool readWhole(store::Connection& db, const LedgerFile& file, qsizetype daysAsked)
 {
     // Each of min and max alone is one look into the index on 日付; asked
@@ -151,25 +154,73 @@ bool readWhole(store::Connection& db, const LedgerFile& file, qsizetype daysAske
     return daysAsked * kDaysPerWholeRead > first.daysTo(last) + 1;
 }
 
-}  // namespace
-
-QString IdentityKey(const Entry& e)
+// Reads the ledger whole in ranges of rowids, each marking in a `held` of
+// its own what it finds: a ledger of many rows on several connections at
+// once, one range each, the first on `db`. The other connections read the
+// file as committed, which is what `db` reads too as long as its
+// transaction (if any) has written nothing to the ledger.
+template <class ReadRange>
+void readInParts(store::Connection& db, const LedgerFile& file, qint64 rowsPerReader, const ReadRange& readRange,
+                 std::vector<bool>& held)
 {
-    // Made in one piece: a chain of + would make a string for every part.
-    const QString price = numberKey(e.unitPrice);
-    const QString quantity = numberKey(e.quantity);
-    QString key;
-    key.reserve(e.date.size() + e.income.size() + e.expense.size() + price.size() + quantity.size() +
-                e.description.size() + e.payment.size() + 6);
-    for (const QString* part : {&e.date, &e.income, &e.expense, &price, &quantity, &e.description}) {
-        key += *part;
-        key += kSeparator;
+    qint64 first = 0, last = 0;
+    {
+        const store::Query ends = db.select(QStringLiteral("SELECT (SELECT min(rowid) FROM ") + file.ledger() +
+                                            QStringLiteral("),(SELECT max(rowid) FROM ") + file.ledger() +
+                                            QStringLiteral(")"));
+        first = ends.value(0).toLongLong();
+        last = ends.value(1).toLongLong();
     }
-    key += e.payment;
-    return key;
+    const qint64 span = last - first + 1;
+    const qint64 parts = std::clamp<qint64>(span / std::max<qint64>(rowsPerReader, 1), 1, kMostReaders);
+    std::vector<QVariantList> ranges;
+    for (qint64 p = 0; p < parts; ++p)
+        ranges.push_back({first + span * p / parts, p + 1 == parts ? last : first + span * (p + 1) / parts - 1});
+    std::vector<std::vector<bool>> found(static_cast<std::size_t>(parts), std::vector<bool>(held.size(), false));
+    std::vector<std::exception_ptr> failures(static_cast<std::size_t>(parts));
+    {
+        std::vector<std::jthread> readers;
+        for (std::size_t p = 1; p < ranges.size(); ++p)
+            readers.emplace_back([&, p] {
+                try {
+                    store::Connection reader(db.fileName());
+                    readRange(reader, ranges[p], found[p]);
+                } catch (...) {
+                    failures[p] = std::current_exception();
+                }
+            });
+        try {
+            readRange(db, ranges[0], found[0]);
+        } catch (...) {
+            failures[0] = std::current_exception();
+        }
+    }
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
+    for (const std::vector<bool>& part : found)
+        for (std::size_t i = 0; i < held.size(); ++i)
+            if (part[i])
+                held[i] = true;
 }
 
-std::vector<bool> HeldInLedger(store::Connection& db, const LedgerFile& file, const std::vector<const Entry*>& entries)
+}  // namespace
+
+bool SameIdentity(const Entry& a, const Entry& b)
+{
+    return numberBits(a.unitPrice) == numberBits(b.unitPrice) && numberBits(a.quantity) == numberBits(b.quantity) &&
+           a.date == b.date && a.income == b.income && a.expense == b.expense && a.description == b.description &&
+           a.payment == b.payment;
+}
+
+std::size_t IdentityHash(const Entry& e)
+{
+    return qHashMulti(0, e.date, e.income, e.expense, numberBits(e.unitPrice), numberBits(e.quantity), e.description,
+                      e.payment);
+}
+
+std::vector<bool> HeldInLedger(store::Connection& db, const LedgerFile& file, const std::vector<const Entry*>& entries,
+                               qint64 rowsPerReader)
 {
     std::vector<bool> held(entries.size(), false);
     QSet<QString> days;
@@ -185,9 +236,15 @@ std::vector<bool> HeldInLedger(store::Connection& db, const LedgerFile& file, co
         for (std::size_t i = 0; i < entries.size(); ++i)
             asked.push_back({i, entries[i]});
         const AskedByNumbers numbers(asked);
-        db.forEachRow(kColumns, QStringLiteral("FROM ") + file.ledger(), {}, [&](std::span<const store::RowValue> row) {
-            matchRow([&](int c) { return row[static_cast<std::size_t>(c)]; }, numbers, asked, held);
-        });
+        readInParts(db, file, rowsPerReader, [&](store::Connection& reader, const QVariantList& range,
+                                                 std::vector<bool>& found) {
+            reader.forEachRow(kColumns,
+                              QStringLiteral("FROM ") + file.ledger() + QStringLiteral(" WHERE rowid>=? AND rowid<=?"),
+                              range, [&](std::span<const store::RowValue> row) {
+                                  matchRow([&](int c) { return row[static_cast<std::size_t>(c)]; }, numbers, asked,
+                                           found);
+                              });
+        }, held);
         return held;
     }
 

@@ -11,6 +11,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace data {
 namespace {
@@ -174,7 +175,14 @@ void markRows(store::Connection& db, const LedgerFile& file, std::vector<ImportR
         entries.push_back(&rows[i].entry);
     }
     const std::vector<bool> held = HeldInLedger(db, file, entries);
-    QHash<QString, int> firstLine;
+    struct Hash {
+        std::size_t operator()(const Entry* e) const { return IdentityHash(*e); }
+    };
+    struct Same {
+        bool operator()(const Entry* a, const Entry* b) const { return SameIdentity(*a, *b); }
+    };
+    std::unordered_map<const Entry*, int, Hash, Same> firstLine;
+    firstLine.reserve(asked.size());
     for (std::size_t k = 0; k < asked.size(); ++k) {
         ImportRow& row = rows[asked[k]];
         row.sameAs = 0;
@@ -182,14 +190,12 @@ void markRows(store::Connection& db, const LedgerFile& file, std::vector<ImportR
             row.status = ImportStatus::InLedger;
             continue;
         }
-        const QString key = IdentityKey(row.entry);
-        const auto seen = firstLine.constFind(key);
-        if (seen != firstLine.constEnd()) {
-            row.status = ImportStatus::Repeated;
-            row.sameAs = *seen;
-        } else {
+        const auto [seen, first] = firstLine.try_emplace(&row.entry, row.line);
+        if (first) {
             row.status = ImportStatus::ToAdd;
-            firstLine.insert(key, row.line);
+        } else {
+            row.status = ImportStatus::Repeated;
+            row.sameAs = seen->second;
         }
     }
 }

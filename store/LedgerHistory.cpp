@@ -119,6 +119,7 @@ HistoryStep::~HistoryStep()
 
 QStringList HistoryStep::columnsOf(const QString& table)
 {
+    imaged_.removeAll(table);
     for (const auto& [written, columns] : tables_)
         if (written == table)
             return columns;
@@ -162,11 +163,14 @@ void recordInsertedRows(Connection& c, const QString& table, qlonglong lastBefor
     HistoryStep* step = c.recordedStep();
     if (!step)
         return;
-    step->columnsOf(table);
-    run(c, QStringLiteral("INSERT INTO ") + step->rows_ + QStringLiteral(" (番号,表,行,前有,後有) SELECT ?,?,rowid,0,0 FROM main.") +
+    const QStringList columns = step->columnsOf(table);
+    run(c, QStringLiteral("INSERT INTO ") + step->rows_ + QStringLiteral(" (番号,表,行,前有,後有,") +
+               historyImageColumns(u"後", columns.size()) + QStringLiteral(") SELECT ?,?,rowid,0,1,") +
+               rowValues(QStringLiteral("main.") + quotedName(table), columns) + QStringLiteral(" FROM main.") +
                quotedName(table) + QStringLiteral(" WHERE rowid>? ORDER BY rowid ;"),
         {step->number_, table, lastBefore});
     step->recorded_ += sqlite3_changes(c.handle());
+    step->imaged_ << table;
 }
 
 void HistoryStep::close()
@@ -183,7 +187,8 @@ void HistoryStep::close()
             after << QStringLiteral("後") + QString::number(i + 1) + QStringLiteral("=t.") + quotedName(columns[i]);
         run(c, QStringLiteral("UPDATE ") + rows_ + QStringLiteral(" AS h SET 後有=1,") + after.join(QLatin1Char(',')) +
                    QStringLiteral(" FROM main.") + quotedName(table) +
-                   QStringLiteral(" AS t WHERE h.番号=? AND h.表=? AND t.rowid=h.行 ;"),
+                   QStringLiteral(" AS t WHERE h.番号=? AND h.表=? AND t.rowid=h.行") +
+                   (imaged_.contains(table) ? QStringLiteral(" AND h.後有=0 ;") : QStringLiteral(" ;")),
             {number_, table});
     }
     run(c, QStringLiteral("INSERT INTO ") + steps_ + QStringLiteral(" (番号,名前,取消) VALUES (?,?,0) ;"), {number_, name_});

@@ -72,7 +72,8 @@ private:
     friend void recordRowsBefore(Connection&, const QString&, const QString&, const QVariantList&);
     friend void recordInsertedRow(Connection&, const QString&);
     friend void recordInsertedRows(Connection&, const QString&, qlonglong);
-    // The columns of `table`, which the step now counts among those it wrote.
+    // The columns of `table`, which the step now counts among those it
+    // wrote. Called before every write the step records.
     QStringList columnsOf(const QString& table);
 
     Connection& connection_;
@@ -85,6 +86,10 @@ private:
     qlonglong recorded_ = 0;  // the rows recorded so far
     // The tables the step wrote to, in the order first written, with their columns.
     std::vector<std::pair<QString, QStringList>> tables_;
+    // The tables whose rows inserted last were recorded with their images
+    // as the step leaves them, written nothing since: close() copies only
+    // the other rows of these.
+    QStringList imaged_;
 };
 
 // Before a statement updates or deletes the rows of `table` that
@@ -100,7 +105,9 @@ void recordInsertedRow(Connection& connection, const QString& table);
 
 // After a statement inserted rows into `table`, all of them after every
 // row it held (their rowids above `lastBefore`): records that they were
-// not there before, when a step is recorded on the connection.
+// not there before, when a step is recorded on the connection, and what
+// they hold, which close() then need not copy again unless the step
+// writes the table once more.
 void recordInsertedRows(Connection& connection, const QString& table, qlonglong lastBefore);
 
 }  // namespace store

@@ -6,6 +6,9 @@
 
 namespace store {
 
+// The most of the file mapped; the engine caps it at what it was built for.
+inline constexpr long long kMappedBytes = 1LL << 31;
+
 // Lets `connection` read the file mapped, as far as the engine allows.
 void readMapped(Connection& connection);
 

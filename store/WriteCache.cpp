@@ -1,5 +1,7 @@
 #include "WriteCache.h"
 
+#include "MappedReads.h"
+
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -19,17 +21,26 @@ qlonglong pragmaValue(Connection& c, const QString& name)
     return query.value(0).toLongLong();
 }
 
-void setCacheSize(Connection& c, qlonglong size)
+void setPragma(Connection& c, const QString& name, qlonglong value)
 {
     QSqlQuery query(c.database());
-    query.exec(QStringLiteral("PRAGMA cache_size=%1").arg(size));
+    query.exec(QStringLiteral("PRAGMA %1=%2").arg(name).arg(value));
 }
+
+// PRAGMA temp_store: 2 keeps the temporary files in memory.
+constexpr qlonglong kTemporaryInMemory = 2;
 
 }  // namespace
 
 LargeWriteCache::LargeWriteCache(Connection& connection) : connection_(connection)
 {
     previous_ = pragmaValue(connection_, QStringLiteral("cache_size"));
+    previousMapped_ = pragmaValue(connection_, QStringLiteral("mmap_size"));
+    if (previousMapped_ < kMappedBytes)
+        setPragma(connection_, QStringLiteral("mmap_size"), kMappedBytes);
+    previousTemporary_ = pragmaValue(connection_, QStringLiteral("temp_store"));
+    if (previousTemporary_ != kTemporaryInMemory)
+        setPragma(connection_, QStringLiteral("temp_store"), kTemporaryInMemory);
     const qlonglong pageSize = pragmaValue(connection_, QStringLiteral("page_size"));
     const qlonglong pages = pragmaValue(connection_, QStringLiteral("page_count"));
     // A negative size counts kibibytes; room is left for the pages the
@@ -37,9 +48,15 @@ LargeWriteCache::LargeWriteCache(Connection& connection) : connection_(connectio
     const qlonglong wantedBytes = std::min(kLargestBytes, pageSize * pages * 5 / 4);
     const qlonglong previousBytes = previous_ < 0 ? -previous_ * 1024 : previous_ * pageSize;
     if (wantedBytes > previousBytes)
-        setCacheSize(connection_, -wantedBytes / 1024);
+        setPragma(connection_, QStringLiteral("cache_size"), -wantedBytes / 1024);
 }
 
-LargeWriteCache::~LargeWriteCache() { setCacheSize(connection_, previous_); }
+LargeWriteCache::~LargeWriteCache()
+{
+    setPragma(connection_, QStringLiteral("cache_size"), previous_);
+    setPragma(connection_, QStringLiteral("mmap_size"), previousMapped_);
+    if (previousTemporary_ != kTemporaryInMemory)
+        setPragma(connection_, QStringLiteral("temp_store"), previousTemporary_);
+}
 
 }  // namespace store

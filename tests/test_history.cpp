@@ -17,6 +17,7 @@
 #include "data/History.h"
 #include "data/Masters.h"
 #include "data/Settings.h"
+#include "data/WriteGuard.h"
 #include "store/Connection.h"
 #include "store/LedgerHistory.h"
 #include "store/LedgerSummary.h"
@@ -98,6 +99,26 @@ int historyRowCount()
 using Action = std::function<void(const data::LedgerFile&)>;
 
 const QStringList kGreen = {"65280", "0", "0", "0", "0", "0", "0", "0", "0", "0"};
+
+// Two entries inserted by one statement and recorded together, as an
+// import records its rows; with `writtenAgain`, the first is changed after
+// in the same step, so that the images taken at the insert are no longer
+// those the step leaves.
+void insertTogether(const data::LedgerFile& f, bool writtenAgain)
+{
+    store::Connection db(f.fileName);
+    data::WriteGuard w(db, f, QStringLiteral("取込 2件"));
+    w.note(data::EntriesChanged());
+    const qlonglong last = db.select("SELECT max(rowid) FROM " + f.ledger()).value(0).toLongLong();
+    db.exec("INSERT INTO " + f.ledger() + " (日付,収入,支出,単価,個数,金額,適用,支払) VALUES "
+            "('20261221','','ｶﾞｿﾘﾝ',5055.5,1,5055.5,'ｸﾙﾏ','ﾎﾟｲﾝﾄ'),('20261222','ｷｭｳﾘｮｳ','',0.1,1,0.1,'ｼｭｳﾆｭｳ','')");
+    store::recordInsertedRows(db, f.ledger(), last);
+    if (writtenAgain) {
+        store::recordRowsBefore(db, f.ledger(), "rowid=?", {last + 1});
+        db.exec("UPDATE " + f.ledger() + " SET 個数=3,金額=15166.5 WHERE rowid=?", {last + 1});
+    }
+    w.commit();
+}
 
 Entry withDescription(Entry e, const QString& description)
 {
@@ -192,6 +213,10 @@ void TestHistory::eachStepIsUndoneAndRedone_data()
     QTest::newRow("master delete") << Action([](const data::LedgerFile& f) {
         data::MasterWrites(f, ledger::Expense).remove("ﾆﾝｼﾞﾝ", "支出 削除 ﾆﾝｼﾞﾝ");
     }) << "支出 削除 ﾆﾝｼﾞﾝ" << "支出";
+    QTest::newRow("entries inserted together")
+        << Action([](const data::LedgerFile& f) { insertTogether(f, false); }) << "取込 2件" << "entries";
+    QTest::newRow("entries inserted together, one written again")
+        << Action([](const data::LedgerFile& f) { insertTogether(f, true); }) << "取込 2件" << "entries";
     QTest::newRow("colour scheme") << Action([](const data::LedgerFile& f) {
         data::StoreColourScheme(f, kGreen, "配色 登録");
     }) << "配色 登録" << "scheme";

@@ -3,7 +3,8 @@
 // compares them (texts byte for byte, numbers by value), rows the identity
 // query could never match (a NULL, a name stored as a number) holding no
 // identity. The ledger is read either day by day or whole, by how many of
-// its days are asked about; every case is asked both ways.
+// its days are asked about, and a whole read of many rows in ranges on
+// several connections; every case is asked in the three ways.
 #include "LedgerFixture.h"
 #include "app/SharedLedgerFile.h"
 #include "data/ImportIdentity.h"
@@ -23,7 +24,17 @@ data::Entry entryOf(const QString& text)
             .amount = 0, .description = f[5], .payment = f[6]};
 }
 
+// The ways the ledger is read: day by day (a ledger of many years, of which
+// few days are asked about, gets two rows far apart), whole, or whole in
+// ranges of one row each.
+enum class Read { DayByDay, Whole, InParts };
+
+const std::pair<Read, const char*> kReads[] = {
+    {Read::DayByDay, "day by day"}, {Read::Whole, "whole"}, {Read::InParts, "in parts"}};
+
 }  // namespace
+
+Q_DECLARE_METATYPE(Read)
 
 class TestImportIdentity : public QObject {
     Q_OBJECT
@@ -43,7 +54,7 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("asked");
         QTest::addColumn<bool>("held");
-        QTest::addColumn<bool>("dayByDay");
+        QTest::addColumn<Read>("read");
         const struct {
             const char* name;
             const char* stored;
@@ -67,25 +78,29 @@ private slots:
             {"a name as a blob", "'20240105','',CAST('ﾀﾞｲｺﾝ' AS BLOB),1,1,1,'ｼｮｸﾋ',''", "20240105||ﾀﾞｲｺﾝ|1|1|ｼｮｸﾋ|", false},
         };
         for (const auto& c : cases)
-            for (const bool dayByDay : {true, false})
-                QTest::newRow(qPrintable(QString(c.name) + (dayByDay ? ", day by day" : ", whole")))
-                    << QString(c.stored) << QString(c.asked) << c.held << dayByDay;
+            for (const auto& [read, how] : kReads)
+                QTest::newRow(qPrintable(QString(c.name) + ", " + how))
+                    << QString(c.stored) << QString(c.asked) << c.held << read;
     }
     void anEntryIsHeldWhenARowHasItsIdentity()
     {
         QFETCH(QString, stored);
         QFETCH(QString, asked);
         QFETCH(bool, held);
-        QFETCH(bool, dayByDay);
+        QFETCH(Read, read);
         const data::LedgerFile file = ledger::SharedLedgerFile();
+        // In parts, the row is in the second of three ranges, read by a
+        // connection of its own.
+        if (read == Read::InParts)
+            fixture_->insert({{"20240105", "", "ﾆﾝｼﾞﾝ", 1, 1, 1, "ｼｮｸﾋ", ""}});
         fixture_->exec("INSERT INTO " + file.ledger() + " (日付,収入,支出,単価,個数,金額,適用,支払) VALUES (" + stored + ")");
-        // A ledger of many years, of which one day is asked about, is read
-        // day by day; one of a few days is read whole.
-        if (dayByDay)
-            fixture_->insert({{"19900101", "", "ﾀﾞｲｺﾝ", 1, 1, 1, "ｼｮｸﾋ", ""}, {"20261231", "", "ﾀﾞｲｺﾝ", 1, 1, 1, "ｼｮｸﾋ", ""}});
+        if (read == Read::InParts)
+            fixture_->insert({{"20240106", "", "ﾆﾝｼﾞﾝ", 1, 1, 1, "ｼｮｸﾋ", ""}});
+        else if (read == Read::DayByDay)
+            addFarDays();
         const data::Entry entry = entryOf(asked);
         store::Connection db(file.fileName);
-        QCOMPARE(data::HeldInLedger(db, file, {&entry}), std::vector<bool>{held});
+        QCOMPARE(heldInLedger(db, file, {&entry}, read), std::vector<bool>{held});
     }
 
     // Every entry asked about is told apart, whatever their order: two
@@ -93,30 +108,31 @@ private slots:
     // day held.
     void manyEntriesAreToldApart_data()
     {
-        QTest::addColumn<bool>("dayByDay");
-        QTest::newRow("day by day") << true;
-        QTest::newRow("whole") << false;
+        QTest::addColumn<Read>("read");
+        for (const auto& [read, how] : kReads)
+            QTest::newRow(how) << read;
     }
     void manyEntriesAreToldApart()
     {
-        QFETCH(bool, dayByDay);
+        QFETCH(Read, read);
         const data::LedgerFile file = ledger::SharedLedgerFile();
         fixture_->insert({{"20240106", "", "ﾆﾝｼﾞﾝ", 150, 1, 150, "ｼｮｸﾋ", ""},
                           {"20240105", "", "ﾀﾞｲｺﾝ", 100, 2, 200, "ｼｮｸﾋ", "ｹﾞﾝｷﾝ"}});
-        if (dayByDay)
-            fixture_->insert({{"19900101", "", "ﾀﾞｲｺﾝ", 1, 1, 1, "ｼｮｸﾋ", ""}, {"20261231", "", "ﾀﾞｲｺﾝ", 1, 1, 1, "ｼｮｸﾋ", ""}});
+        if (read == Read::DayByDay)
+            addFarDays();
         const data::Entry held = entryOf("20240105||ﾀﾞｲｺﾝ|100|2|ｼｮｸﾋ|ｹﾞﾝｷﾝ");
         const data::Entry sameDay = entryOf("20240105||ﾀﾞｲｺﾝ|100|3|ｼｮｸﾋ|ｹﾞﾝｷﾝ");
         const data::Entry otherDay = entryOf("20240106||ﾆﾝｼﾞﾝ|150|1|ｼｮｸﾋ|");
         const data::Entry noDay = entryOf("20240107||ﾆﾝｼﾞﾝ|150|1|ｼｮｸﾋ|");
         store::Connection db(file.fileName);
-        QCOMPARE(data::HeldInLedger(db, file, {&otherDay, &held, &sameDay, &noDay, &held}),
+        QCOMPARE(heldInLedger(db, file, {&otherDay, &held, &sameDay, &noDay, &held}, read),
                  (std::vector<bool>{true, true, false, false, true}));
-        QCOMPARE(data::HeldInLedger(db, file, {}), std::vector<bool>{});
+        QCOMPARE(heldInLedger(db, file, {}, read), std::vector<bool>{});
     }
 
-    // Two entries have one key exactly when the ledger takes them for one.
-    void theKeyTellsIdentities_data()
+    // Two entries are one identity exactly when the ledger takes them for
+    // one, and then have one hash.
+    void identitiesAreToldAsTheLedgerTellsThem_data()
     {
         QTest::addColumn<QString>("one");
         QTest::addColumn<QString>("other");
@@ -128,15 +144,30 @@ private slots:
         QTest::newRow("unit price for quantity") << "20240105||ﾀﾞｲｺﾝ|2|1|ｼｮｸﾋ|" << "20240105||ﾀﾞｲｺﾝ|1|2|ｼｮｸﾋ|" << false;
         QTest::newRow("name moved") << "20240105|ﾀﾞｲｺﾝ||1|1|ｼｮｸﾋ|" << "20240105||ﾀﾞｲｺﾝ|1|1|ｼｮｸﾋ|" << false;
     }
-    void theKeyTellsIdentities()
+    void identitiesAreToldAsTheLedgerTellsThem()
     {
         QFETCH(QString, one);
         QFETCH(QString, other);
         QFETCH(bool, same);
-        QCOMPARE(data::IdentityKey(entryOf(one)) == data::IdentityKey(entryOf(other)), same);
+        const data::Entry a = entryOf(one), b = entryOf(other);
+        QCOMPARE(data::SameIdentity(a, b), same);
+        QCOMPARE(data::SameIdentity(b, a), same);
+        if (same)
+            QCOMPARE(data::IdentityHash(a), data::IdentityHash(b));
     }
 
 private:
+    // Two rows years apart, so that a day asked about is one of many.
+    void addFarDays()
+    {
+        fixture_->insert({{"19900101", "", "ﾀﾞｲｺﾝ", 1, 1, 1, "ｼｮｸﾋ", ""}, {"20261231", "", "ﾀﾞｲｺﾝ", 1, 1, 1, "ｼｮｸﾋ", ""}});
+    }
+    static std::vector<bool> heldInLedger(store::Connection& db, const data::LedgerFile& file,
+                                          const std::vector<const data::Entry*>& entries, Read read)
+    {
+        return data::HeldInLedger(db, file, entries, read == Read::InParts ? 1 : data::kRowsPerReader);
+    }
+
     std::optional<LedgerFixture> fixture_;
 };
 
