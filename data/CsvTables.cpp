@@ -1,6 +1,7 @@
 #include "CsvTables.h"
 
 #include "CsvRowLines.h"
+#include "DateParts.h"
 #include "ListingRows.h"
 #include "core/CsvFields.h"
 #include "store/Connection.h"
@@ -128,6 +129,9 @@ void stepListing(const LedgerFile& file, const ListingQuery& listing, const Curs
     });
 }
 
+// Entries in a part each when a ledger is read in parts on several threads.
+constexpr long long kEntriesPerPart = 20000;
+
 }  // namespace
 
 CsvTable ListedEntriesCsv(const LedgerFile& file, const ListingQuery& listing)
@@ -145,15 +149,22 @@ CsvTable ListedEntriesCsv(const LedgerFile& file, const ListingQuery& listing)
 CsvTable EveryEntryCsv(const LedgerFile& file)
 {
     const QString fileName = file.fileName;
-    const QString sql = QStringLiteral("SELECT ") + gridHeader().join(u',') + QStringLiteral(" FROM ") +
-                        file.ledger() + QLatin1Char(' ') + OrderClause(ByDate);
+    const QString table = file.ledger();
+    const QString select = QStringLiteral("SELECT ") + gridHeader().join(u',') + QStringLiteral(" FROM ") + table;
+    const QString sql = select + QLatin1Char(' ') + OrderClause(ByDate);
+    // A large ledger's lines are made on several threads, by ranges of its
+    // dates, when the engine reads each range as it reads the whole.
+    const RowPartsPlan byDays = [select, table](store::Connection& db) {
+        return DateParts(db, select, table, OrderClause(ByDate), kEntriesPerPart);
+    };
     return {gridHeader(),
             [fileName, sql](const RowVisit& row) {
                 stepRowsOfFile(fileName, sql, asFields(row, kGridColumnCount, isNumberColumn));
             },
             entryName,
-            [fileName, sql](const LineVisit& line) {
-                stepRowsOfFile(fileName, sql, asLines(line, kGridColumnCount, isNumberColumn));
+            [fileName, sql, byDays](const LineVisit& line) {
+                if (!StepLinesInParts(fileName, byDays, kGridColumnCount, isNumberColumn, line))
+                    stepRowsOfFile(fileName, sql, asLines(line, kGridColumnCount, isNumberColumn));
             }};
 }
 

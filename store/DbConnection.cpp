@@ -12,12 +12,15 @@
 #include <QSqlDriver>
 #include <QUrl>
 
+#include <atomic>
+
 namespace store {
 namespace {
 
+// Connections are opened on several threads at once (the export's parts).
 QString nextConnectionName()
 {
-    static unsigned counter = 0;
+    static std::atomic<unsigned> counter = 0;
     return QStringLiteral("ledger-%1").arg(++counter);
 }
 

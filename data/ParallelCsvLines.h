@@ -1,0 +1,47 @@
+#pragma once
+// The lines of a CSV export made on several threads at once: the rows are
+// read in parts, each part on a connection of its own, and the parts'
+// lines are handed on in the parts' order on the calling thread, as if one
+// statement had yielded them. Every connection reads the same state of the
+// file; when that cannot be had, nothing is handed on and the caller reads
+// the rows the usual way.
+#include "CsvRowLines.h"
+#include "store/Connection.h"
+
+#include <QByteArrayView>
+#include <QString>
+#include <QVariantList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace data {
+
+// One part of the rows: a statement and its values; the parts' rows one
+// after the other are the rows of the whole, in its order.
+struct RowPart {
+    QString sql;
+    QVariantList values;
+};
+
+// Finds the parts on `db`, inside the read snapshot every part is then read
+// in; none when the rows cannot be read in parts in the same order.
+using RowPartsPlan = std::function<std::optional<std::vector<RowPart>>(store::Connection& db)>;
+
+struct ParallelLines {
+    int workers = 4;
+    // Parts made ready ahead of the one being handed on, which bounds the
+    // memory held to about that many parts' lines.
+    int partsAhead = 8;
+};
+
+// Steps the parts `plan` finds in `fileName`, each row of the first
+// `columns` columns made a line as AppendCsvRow makes it, each line to
+// `line` in order until it returns false. False (nothing handed on) when
+// `plan` found no parts or the file changed while the connections began
+// reading it. An error of a part's read is thrown on the calling thread.
+bool StepLinesInParts(const QString& fileName, const RowPartsPlan& plan, int columns, NumberColumns isNumber,
+                      const std::function<bool(QByteArrayView line)>& line, const ParallelLines& how = {});
+
+}  // namespace data
