@@ -1,7 +1,7 @@
 #include "CsvTables.h"
 
 #include "CsvRowLines.h"
-#include "DateParts.h"
+#include "OrderedParts.h"
 #include "ListingRows.h"
 #include "core/CsvFields.h"
 #include "store/Connection.h"
@@ -104,20 +104,29 @@ QStringList readingPlan(store::Connection& db, const ListingQuery& query)
     return steps;
 }
 
-// The rows of a listing in its order, with their columns. The listing's
-// statement yields rowids; when the engine reads the same statement with
-// the grid's columns in the same way (the same indexes in the same
-// direction, the same sorts), it gives the same rows in the same order, ties
-// included, and the columns come with each row. Otherwise each row is read
-// by its rowid after the listing's own statement.
+// The statement of a listing with the grid's columns, when the engine reads
+// it in the same way as the listing's own (the same indexes in the same
+// direction, the same sorts): it then gives the same rows in the same order,
+// ties included, and the columns come with each row.
+std::optional<ListingQuery> listingWithColumns(store::Connection& db, const LedgerFile& file,
+                                               const ListingQuery& listing)
+{
+    ListingQuery withColumns = ListingColumnsQuery(file, listing);
+    if (withColumns.sql.isEmpty() || readingPlan(db, withColumns) != readingPlan(db, listing))
+        return std::nullopt;
+    return withColumns;
+}
+
+// The rows of a listing in its order, with their columns: read by the
+// statement with the columns when it reads as the listing's own, otherwise
+// each row by its rowid after the listing's own statement.
 void stepListing(const LedgerFile& file, const ListingQuery& listing, const CursorVisit& visit)
 {
     store::Connection db(file.fileName);
     store::readMapped(db);
     const store::ReadTransaction snapshot(db);
-    const ListingQuery withColumns = ListingColumnsQuery(file, listing);
-    if (!withColumns.sql.isEmpty() && readingPlan(db, withColumns) == readingPlan(db, listing)) {
-        stepRows(db, withColumns.sql, withColumns.values, visit);
+    if (const std::optional<ListingQuery> withColumns = listingWithColumns(db, file, listing)) {
+        stepRows(db, withColumns->sql, withColumns->values, visit);
         return;
     }
     store::Cursor entry(db, ListingRowSql(file));
@@ -129,8 +138,18 @@ void stepListing(const LedgerFile& file, const ListingQuery& listing, const Curs
     });
 }
 
-// Entries in a part each when a ledger is read in parts on several threads.
+// Entries in a part each when the rows are read in parts on several threads.
 constexpr long long kEntriesPerPart = 20000;
+
+// The lines of a large export are made on several threads, by parts of
+// its order, when the engine reads each part as it reads the whole;
+// otherwise as `inOnePiece` makes them.
+void stepLines(const QString& fileName, const RowPartsPlan& plan, const LineVisit& line,
+               const std::function<void()>& inOnePiece)
+{
+    if (!StepLinesInParts(fileName, plan, kGridColumnCount, isNumberColumn, line))
+        inOnePiece();
+}
 
 }  // namespace
 
@@ -142,29 +161,30 @@ CsvTable ListedEntriesCsv(const LedgerFile& file, const ListingQuery& listing)
             },
             entryName,
             [file, listing](const LineVisit& line) {
-                stepListing(file, listing, asLines(line, kGridColumnCount, isNumberColumn));
+                const RowPartsPlan parts = [&](store::Connection& db) -> std::optional<std::vector<RowPart>> {
+                    const std::optional<ListingQuery> withColumns = listingWithColumns(db, file, listing);
+                    if (!withColumns)
+                        return std::nullopt;
+                    return OrderedParts(db, withColumns->sql, withColumns->values, kEntriesPerPart);
+                };
+                stepLines(file.fileName, parts, line,
+                          [&] { stepListing(file, listing, asLines(line, kGridColumnCount, isNumberColumn)); });
             }};
 }
 
 CsvTable EveryEntryCsv(const LedgerFile& file)
 {
     const QString fileName = file.fileName;
-    const QString table = file.ledger();
-    const QString select = QStringLiteral("SELECT ") + gridHeader().join(u',') + QStringLiteral(" FROM ") + table;
-    const QString sql = select + QLatin1Char(' ') + OrderClause(ByDate);
-    // A large ledger's lines are made on several threads, by ranges of its
-    // dates, when the engine reads each range as it reads the whole.
-    const RowPartsPlan byDays = [select, table](store::Connection& db) {
-        return DateParts(db, select, table, OrderClause(ByDate), kEntriesPerPart);
-    };
+    const QString sql = QStringLiteral("SELECT ") + gridHeader().join(u',') + QStringLiteral(" FROM ") +
+                        file.ledger() + QLatin1Char(' ') + OrderClause(ByDate);
     return {gridHeader(),
             [fileName, sql](const RowVisit& row) {
                 stepRowsOfFile(fileName, sql, asFields(row, kGridColumnCount, isNumberColumn));
             },
             entryName,
-            [fileName, sql, byDays](const LineVisit& line) {
-                if (!StepLinesInParts(fileName, byDays, kGridColumnCount, isNumberColumn, line))
-                    stepRowsOfFile(fileName, sql, asLines(line, kGridColumnCount, isNumberColumn));
+            [fileName, sql](const LineVisit& line) {
+                stepLines(fileName, [&](store::Connection& db) { return OrderedParts(db, sql, {}, kEntriesPerPart); },
+                          line, [&] { stepRowsOfFile(fileName, sql, asLines(line, kGridColumnCount, isNumberColumn)); });
             }};
 }
 

@@ -44,12 +44,17 @@ struct Work {
 PartLines readPart(store::Cursor& rows, const RowPart& part, const Work& work)
 {
     PartLines lines;
+    lines.ends.reserve(static_cast<size_t>(part.rows));
     rows.start(part.values);
-    while (rows.next()) {
+    while (static_cast<long long>(lines.ends.size()) < part.rows && rows.next()) {
         AppendCsvRow(lines.bytes, rows, work.columns, work.isNumber);
         lines.ends.push_back(lines.bytes.size());
     }
     rows.stop();
+    // The parts were counted in the same state of the file: a part short
+    // of its rows would leave a gap in the export.
+    if (static_cast<long long>(lines.ends.size()) < part.rows)
+        store::raise(QStringLiteral("書き出す行を読めません"), QStringLiteral("a part ended early"));
     return lines;
 }
 
@@ -106,9 +111,13 @@ void runWorker(int w, const Work& work, Shared& shared)
 
 }  // namespace
 
+int DefaultPartWorkers() { return std::min(QThread::idealThreadCount(), 8); }
+
 bool StepLinesInParts(const QString& fileName, const RowPartsPlan& plan, int columns, NumberColumns isNumber,
                       const std::function<bool(QByteArrayView line)>& line, const ParallelLines& how)
 {
+    if (how.workers < 2)
+        return false;
     store::Connection checker(fileName);
     store::readMapped(checker);
     std::optional<std::vector<RowPart>> parts;
@@ -121,7 +130,7 @@ bool StepLinesInParts(const QString& fileName, const RowPartsPlan& plan, int col
     if (!parts)
         return false;
 
-    const Work work{fileName, *parts, columns, isNumber, std::max(1, how.workers),
+    const Work work{fileName, *parts, columns, isNumber, how.workers,
                     static_cast<size_t>(std::max(1, how.partsAhead))};
     Shared shared;
     shared.done.resize(parts->size());

@@ -18,19 +18,26 @@
 
 namespace data {
 
-// One part of the rows: a statement and its values; the parts' rows one
-// after the other are the rows of the whole, in its order.
+// One part of the rows: the first `rows` rows of a statement with its
+// values; the parts' rows one after the other are the rows of the whole,
+// in its order.
 struct RowPart {
     QString sql;
     QVariantList values;
+    long long rows = 0;
 };
 
 // Finds the parts on `db`, inside the read snapshot every part is then read
 // in; none when the rows cannot be read in parts in the same order.
 using RowPartsPlan = std::function<std::optional<std::vector<RowPart>>(store::Connection& db)>;
 
+// The threads that read parts by default: one for each core the system
+// reports, up to eight (more only wait on the file and on the writer).
+int DefaultPartWorkers();
+
 struct ParallelLines {
-    int workers = 4;
+    // Fewer than two reads the rows in one piece.
+    int workers = DefaultPartWorkers();
     // Parts made ready ahead of the one being handed on, which bounds the
     // memory held to about that many parts' lines.
     int partsAhead = 8;
@@ -39,8 +46,9 @@ struct ParallelLines {
 // Steps the parts `plan` finds in `fileName`, each row of the first
 // `columns` columns made a line as AppendCsvRow makes it, each line to
 // `line` in order until it returns false. False (nothing handed on) when
-// `plan` found no parts or the file changed while the connections began
-// reading it. An error of a part's read is thrown on the calling thread.
+// fewer than two workers are asked for, `plan` found no parts or the file
+// changed while the connections began reading it. An error of a part's
+// read is thrown on the calling thread.
 bool StepLinesInParts(const QString& fileName, const RowPartsPlan& plan, int columns, NumberColumns isNumber,
                       const std::function<bool(QByteArrayView line)>& line, const ParallelLines& how = {});
 

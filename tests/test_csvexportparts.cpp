@@ -1,14 +1,16 @@
-// The export's lines made on several threads by ranges of dates: the same
-// lines in the same order, ties included, as the whole statement gives
-// them, whatever the parts' size, the threads' number and how far they run
-// ahead; a ledger with an undated entry left whole, a stop asked for in the middle, and the file
-// written through them in each encoding.
+// The export's lines made on several threads by parts of the order: the
+// same lines in the same order, ties included, as the whole statement gives
+// them, for every entry and for the listing in each sort order, with and
+// without filters, whatever the parts' size, the threads' number and how
+// far they run ahead; null and blank keys; a stop asked for in the middle;
+// a failing part; a write between the snapshots and during the reading;
+// and the files written through them in each encoding.
 #include "LedgerFixture.h"
 #include "app/SharedLedgerFile.h"
 #include "data/CsvFile.h"
 #include "data/CsvTables.h"
-#include "data/DateParts.h"
 #include "data/Listing.h"
+#include "data/OrderedParts.h"
 #include "data/ParallelCsvLines.h"
 #include "store/Connection.h"
 
@@ -23,14 +25,19 @@ namespace {
 constexpr int kColumns = 8;
 bool isNumberColumn(int column) { return column >= 3 && column <= 5; }
 
-// Entries over a few days with many ties in the order's keys (the same
-// day, expense and payment), told apart by their description only.
+// Entries over a few days with many ties in every order's keys: one
+// description and one payment hold most entries, incomes have no expense,
+// half the entries no payment (a null); rows that agree in every key told
+// apart by their numbers only.
 void fillTiedLedger(LedgerFixture& f, int count, int days)
 {
     f.insertGenerated(count, QStringLiteral("'202603'||printf('%02d',1+(i*7)%") + QString::number(days) +
-                                 QStringLiteral("),'',CASE i%3 WHEN 0 THEN 'ﾀﾞｲｺﾝ' ELSE '電気' END,"
-                                                "(i%5)+0.5,1+i%4,((i%5)+0.5)*(1+i%4),'第'||i||'件',"
-                                                "CASE WHEN i%2=0 THEN 'ｹﾞﾝｷﾝ' ELSE NULL END"));
+                                 QStringLiteral("),CASE WHEN i%10=0 THEN 'ｷｭｳﾘｮｳ' ELSE '' END,"
+                                                "CASE WHEN i%10=0 THEN '' WHEN i%3=0 THEN 'ﾀﾞｲｺﾝ' "
+                                                "WHEN i%3=1 THEN '電気' ELSE 'ガス' END,"
+                                                "(i%5)+0.5,1+i%4,((i%5)+0.5)*(1+i%4),"
+                                                "CASE i%4 WHEN 3 THEN '交際費' ELSE 'ｼｮｸﾋ' END,"
+                                                "CASE WHEN i%2=0 THEN 'ｹﾞﾝｷﾝ' WHEN i%5=1 THEN 'ｶｰﾄﾞ' ELSE NULL END"));
 }
 
 QString selectAll(const data::LedgerFile& file)
@@ -38,13 +45,23 @@ QString selectAll(const data::LedgerFile& file)
     return QStringLiteral("SELECT 日付,収入,支出,単価,個数,金額,適用,支払 FROM ") + file.ledger();
 }
 
+// The statement of a listing of the whole ledger with the grid's columns,
+// in `sortOrder`, with the filters given.
+data::ListingQuery listingWithColumns(const data::LedgerFile& file, int sortOrder,
+                                      const ledger::CategoryNames& filters)
+{
+    const data::DateRange range{QStringLiteral("20260301"), QStringLiteral("20260331")};
+    return data::ListingColumnsQuery(file,
+                                     data::PlanListing(file, range.first, range.last, filters, sortOrder, range));
+}
+
 // The lines of the whole statement, one connection, one after the other.
-QByteArrayList wholeLines(const data::LedgerFile& file)
+QByteArrayList wholeLines(const data::LedgerFile& file, const data::ListingQuery& query)
 {
     store::Connection db(file.fileName);
-    store::Cursor rows(db, selectAll(file) + QLatin1Char(' ') + data::OrderClause(data::ByDate));
+    store::Cursor rows(db, query.sql);
     QByteArrayList lines;
-    rows.start();
+    rows.start(query.values);
     while (rows.next()) {
         QByteArray line;
         data::AppendCsvRow(line, rows, kColumns, isNumberColumn);
@@ -54,11 +71,33 @@ QByteArrayList wholeLines(const data::LedgerFile& file)
     return lines;
 }
 
-data::RowPartsPlan byDays(const data::LedgerFile& file, long long partRows)
+data::RowPartsPlan partsOf(const data::ListingQuery& query, long long partRows)
 {
-    return [file, partRows](store::Connection& db) {
-        return data::DateParts(db, selectAll(file), file.ledger(), data::OrderClause(data::ByDate), partRows);
+    return [query, partRows](store::Connection& db) {
+        return data::OrderedParts(db, query.sql, query.values, partRows);
     };
+}
+
+// The lines handed on in parts; none when the rows were left to be read
+// in one piece.
+std::optional<QByteArrayList> linesInParts(const data::LedgerFile& file, const data::RowPartsPlan& plan,
+                                           const data::ParallelLines& how,
+                                           const std::function<bool(int lines)>& goOn = {})
+{
+    QByteArrayList lines;
+    const bool inParts = data::StepLinesInParts(
+        file.fileName, plan, kColumns, isNumberColumn,
+        [&](QByteArrayView line) {
+            lines << line.toByteArray();
+            return !goOn || goOn(static_cast<int>(lines.size()));
+        },
+        how);
+    if (!inParts) {
+        if (!lines.isEmpty())
+            return QByteArrayList{"lines handed on, yet read in one piece"};
+        return std::nullopt;
+    }
+    return lines;
 }
 
 QByteArray readFile(const QString& path)
@@ -67,7 +106,13 @@ QByteArray readFile(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// Which statement is read: every entry in 日付順, or the listing in a sort
+// order with a filter perhaps.
+enum class Rows { EveryEntry, Listing };
+
 }  // namespace
+
+Q_DECLARE_METATYPE(Rows)
 
 class TestCsvExportParts : public QObject {
     Q_OBJECT
@@ -76,63 +121,103 @@ private slots:
     void linesAsTheWholeGivesThem();
     void stopsWhereTheLineSaysSo_data();
     void stopsWhereTheLineSaysSo();
+    void failingPartIsThrownHere();
+    void writeBeforeTheSnapshotsLeavesItWhole();
+    void writeDuringTheReadingIsNotSeen();
     void fileAsReadInOnePiece_data();
     void fileAsReadInOnePiece();
 
     void cleanup() { f_.reset(); }
 
 private:
-    void makeLedger(int count, int days)
+    data::LedgerFile makeLedger(int count, int days)
     {
         f_ = std::make_unique<LedgerFixture>();
         f_->createEmptyLedger();
         fillTiedLedger(*f_, count, days);
+        return ledger::SharedLedgerFile();
     }
     std::unique_ptr<LedgerFixture> f_;
 };
 
 void TestCsvExportParts::linesAsTheWholeGivesThem_data()
 {
+    QTest::addColumn<Rows>("rows");
+    QTest::addColumn<int>("sortOrder");
+    QTest::addColumn<QString>("filterColumn");  // the filter's master table, or none
+    QTest::addColumn<QString>("filterName");
+    QTest::addColumn<QString>("change");         // made to the ledger before
     QTest::addColumn<int>("count");
-    QTest::addColumn<int>("days");
     QTest::addColumn<long long>("partRows");
     QTest::addColumn<int>("workers");
     QTest::addColumn<int>("partsAhead");
-    QTest::addColumn<bool>("undated");
-    QTest::newRow("a part a day") << 600 << 30 << 1LL << 4 << 8 << false;
-    QTest::newRow("parts of some days") << 3000 << 28 << 400LL << 3 << 2 << false;
-    QTest::newRow("one thread, one part ahead") << 2000 << 20 << 150LL << 1 << 1 << false;
-    QTest::newRow("more threads than parts") << 500 << 3 << 100LL << 8 << 8 << false;
-    QTest::newRow("undated entries") << 900 << 9 << 100LL << 4 << 4 << true;
+    QTest::addColumn<bool>("inParts");
+    const QString none;
+    QTest::newRow("every entry, a part a day") << Rows::EveryEntry << 0 << none << none << none << 600 << 1LL << 4
+                                               << 8 << true;
+    QTest::newRow("every entry, one thread ahead")
+        << Rows::EveryEntry << 0 << none << none << none << 2000 << 150LL << 2 << 1 << true;
+    QTest::newRow("every entry, blank dates")
+        << Rows::EveryEntry << 0 << none << none << QStringLiteral("UPDATE ルバノ3 SET 日付='' WHERE rowid%7=0")
+        << 900 << 100LL << 4 << 4 << true;
+    // Undated entries come last in 日付順, where no bound reaches them.
+    QTest::newRow("every entry, undated entries")
+        << Rows::EveryEntry << 0 << none << none << QStringLiteral("UPDATE ルバノ3 SET 日付=NULL WHERE rowid%7=0")
+        << 900 << 100LL << 4 << 4 << false;
+    QTest::newRow("日付順") << Rows::Listing << 0 << none << none << none << 3000 << 170LL << 3 << 2 << true;
+    // One description holds three in four entries: its rows are cut by
+    // the expense, the income and the day.
+    QTest::newRow("適用順") << Rows::Listing << 1 << none << none << none << 3000 << 170LL << 3 << 2 << true;
+    QTest::newRow("支出順") << Rows::Listing << 2 << none << none << none << 3000 << 170LL << 4 << 3 << true;
+    // Entries without a payment (nulls) come first, in one part.
+    QTest::newRow("支払順") << Rows::Listing << 3 << none << none << none << 3000 << 170LL << 4 << 3 << true;
+    QTest::newRow("支払順, null payments cut by day")
+        << Rows::Listing << 3 << none << none << none << 3000 << 40LL << 4 << 3 << true;
+    // Read through the filter's index and sorted whole: the order of rows
+    // that agree in every key is the sort's own, so it is read in one piece.
+    QTest::newRow("日付順, description filter")
+        << Rows::Listing << 0 << QStringLiteral("適用") << QStringLiteral("ｼｮｸﾋ") << none << 3000 << 170LL << 3
+        << 2 << false;
+    QTest::newRow("適用順, description filter")
+        << Rows::Listing << 1 << QStringLiteral("適用") << QStringLiteral("ｼｮｸﾋ") << none << 3000 << 170LL << 3
+        << 2 << true;
+    QTest::newRow("支払順, payment filter")
+        << Rows::Listing << 3 << QStringLiteral("支払") << QStringLiteral("ｹﾞﾝｷﾝ") << none << 3000 << 170LL << 3
+        << 2 << true;
+    QTest::newRow("more threads than parts")
+        << Rows::Listing << 2 << none << none << none << 500 << 200LL << 8 << 8 << true;
 }
 
 void TestCsvExportParts::linesAsTheWholeGivesThem()
 {
+    QFETCH(Rows, rows);
+    QFETCH(int, sortOrder);
+    QFETCH(QString, filterColumn);
+    QFETCH(QString, filterName);
+    QFETCH(QString, change);
     QFETCH(int, count);
-    QFETCH(int, days);
     QFETCH(long long, partRows);
     QFETCH(int, workers);
     QFETCH(int, partsAhead);
-    QFETCH(bool, undated);
-    makeLedger(count, days);
-    const data::LedgerFile file = ledger::SharedLedgerFile();
-    if (undated)
-        f_->exec(QStringLiteral("UPDATE ルバノ3 SET 日付=NULL WHERE rowid%7=0"));
-    const QByteArrayList expected = wholeLines(file);
-    QCOMPARE(expected.size(), count);
+    QFETCH(bool, inParts);
+    const data::LedgerFile file = makeLedger(count, 27);
+    if (!change.isEmpty())
+        f_->exec(change);
+    ledger::CategoryNames filters;
+    for (ledger::MasterKind kind : ledger::kMasterKinds)
+        if (ledger::MasterTable(kind) == filterColumn)
+            filters[kind] = filterName;
+    const data::ListingQuery query =
+        rows == Rows::EveryEntry
+            ? data::ListingQuery{selectAll(file) + QLatin1Char(' ') + data::OrderClause(data::ByDate), {}}
+            : listingWithColumns(file, sortOrder, filters);
+    const QByteArrayList expected = wholeLines(file, query);
+    QVERIFY(expected.size() > 100);
 
-    QByteArrayList lines;
-    const bool inParts = data::StepLinesInParts(
-        file.fileName, byDays(file, partRows), kColumns, isNumberColumn,
-        [&](QByteArrayView line) {
-            lines << line.toByteArray();
-            return true;
-        },
-        {workers, partsAhead});
-    // A ledger with undated entries is left to be read in one piece, and
-    // nothing is handed on.
-    QCOMPARE(inParts, !undated);
-    QCOMPARE(lines, inParts ? expected : QByteArrayList());
+    const std::optional<QByteArrayList> lines = linesInParts(file, partsOf(query, partRows), {workers, partsAhead});
+    QCOMPARE(lines.has_value(), inParts);
+    if (lines)
+        QCOMPARE(*lines, expected);
 }
 
 void TestCsvExportParts::stopsWhereTheLineSaysSo_data()
@@ -146,43 +231,114 @@ void TestCsvExportParts::stopsWhereTheLineSaysSo_data()
 void TestCsvExportParts::stopsWhereTheLineSaysSo()
 {
     QFETCH(int, stopAt);
-    makeLedger(2000, 40);
-    const data::LedgerFile file = ledger::SharedLedgerFile();
-    const QByteArrayList expected = wholeLines(file);
+    const data::LedgerFile file = makeLedger(2000, 27);
+    const data::ListingQuery query = listingWithColumns(file, data::ByDescription, {});
+    const QByteArrayList expected = wholeLines(file, query);
+    const auto lines = linesInParts(file, partsOf(query, 50), {4, 2}, [&](int n) { return n < stopAt; });
+    QVERIFY(lines);
+    QCOMPARE(*lines, expected.mid(0, stopAt));
+}
+
+// A part whose read fails on its thread: the failure comes to the caller,
+// after no more than the lines of the parts before it.
+void TestCsvExportParts::failingPartIsThrownHere()
+{
+    const data::LedgerFile file = makeLedger(2000, 27);
+    const data::ListingQuery query = listingWithColumns(file, data::ByExpense, {});
+    const QByteArrayList expected = wholeLines(file, query);
+    long long before = 0;
+    const data::RowPartsPlan plan = [&](store::Connection& db) {
+        auto parts = data::OrderedParts(db, query.sql, query.values, 100);
+        if (parts && parts->size() > 4) {
+            for (size_t p = 0; p < 3; ++p)
+                before += (*parts)[p].rows;
+            (*parts)[3].sql = QStringLiteral("SELECT 無い列 FROM ルバノ3");
+        }
+        return parts;
+    };
     QByteArrayList lines;
-    QVERIFY(data::StepLinesInParts(
-        file.fileName, byDays(file, 50), kColumns, isNumberColumn,
-        [&](QByteArrayView line) {
-            lines << line.toByteArray();
-            return lines.size() < stopAt;
-        },
-        {4, 2}));
-    QCOMPARE(lines, expected.mid(0, stopAt));
+    QVERIFY_THROWS_EXCEPTION(store::DbError, data::StepLinesInParts(file.fileName, plan, kColumns, isNumberColumn,
+                                                                    [&](QByteArrayView line) {
+                                                                        lines << line.toByteArray();
+                                                                        return true;
+                                                                    },
+                                                                    {4, 8}));
+    QVERIFY(before > 0);
+    QVERIFY(lines.size() <= before);
+    QCOMPARE(lines, expected.mid(0, lines.size()));
+}
+
+// Another connection commits after the parts were counted and before every
+// thread began reading: the threads might read two states of the file, so
+// nothing is handed on and the rows are left to be read in one piece.
+void TestCsvExportParts::writeBeforeTheSnapshotsLeavesItWhole()
+{
+    const data::LedgerFile file = makeLedger(2000, 27);
+    const data::ListingQuery query = listingWithColumns(file, data::ByDate, {});
+    const data::RowPartsPlan plan = [&](store::Connection& db) {
+        auto parts = data::OrderedParts(db, query.sql, query.values, 100);
+        f_->exec(QStringLiteral("DELETE FROM ルバノ3 WHERE rowid%2=0"));
+        return parts;
+    };
+    {
+        store::Connection db(file.fileName);
+        QVERIFY(data::OrderedParts(db, query.sql, query.values, 100));
+    }
+    QCOMPARE(linesInParts(file, plan, {4, 4}), std::nullopt);
+}
+
+// Once every thread reads the same state, a commit of another connection
+// changes nothing of what is handed on.
+void TestCsvExportParts::writeDuringTheReadingIsNotSeen()
+{
+    const data::LedgerFile file = makeLedger(3000, 27);
+    const data::ListingQuery query = listingWithColumns(file, data::ByPayment, {});
+    const QByteArrayList expected = wholeLines(file, query);
+    const auto lines = linesInParts(file, partsOf(query, 100), {4, 2}, [&](int n) {
+        if (n == 1)
+            f_->exec(QStringLiteral("UPDATE ルバノ3 SET 適用='変更' WHERE rowid%3=0"));
+        return true;
+    });
+    QVERIFY(lines);
+    QCOMPARE(*lines, expected);
+    QVERIFY(wholeLines(file, query) != expected);
 }
 
 void TestCsvExportParts::fileAsReadInOnePiece_data()
 {
+    QTest::addColumn<Rows>("rows");
     QTest::addColumn<data::CsvEncoding>("encoding");
     QTest::addColumn<bool>("unencodable");
-    QTest::newRow("UTF-8") << data::CsvEncoding::Utf8 << false;
-    QTest::newRow("Shift_JIS") << data::CsvEncoding::CodePage932 << false;
-    QTest::newRow("Shift_JIS refused in two parts") << data::CsvEncoding::CodePage932 << true;
+    QTest::newRow("every entry, UTF-8") << Rows::EveryEntry << data::CsvEncoding::Utf8 << false;
+    QTest::newRow("every entry, Shift_JIS") << Rows::EveryEntry << data::CsvEncoding::CodePage932 << false;
+    QTest::newRow("every entry, Shift_JIS refused")
+        << Rows::EveryEntry << data::CsvEncoding::CodePage932 << true;
+    QTest::newRow("listing, UTF-8") << Rows::Listing << data::CsvEncoding::Utf8 << false;
+    QTest::newRow("listing, Shift_JIS refused") << Rows::Listing << data::CsvEncoding::CodePage932 << true;
 }
 
-// Large enough a ledger for the whole-ledger export to read it in parts;
-// the same table's rows as fields, read in one piece, make the reference.
+// Large enough a ledger for the exports to read it in parts; the same
+// table's rows as fields, read in one piece, make the reference.
 void TestCsvExportParts::fileAsReadInOnePiece()
 {
+    QFETCH(Rows, rows);
     QFETCH(data::CsvEncoding, encoding);
     QFETCH(bool, unencodable);
-    makeLedger(45000, 60);
+    const data::LedgerFile file = makeLedger(45000, 27);
     if (unencodable) {
-        // Two texts no code page 932 holds, in parts far apart: the latest
-        // day comes first in 日付順, so it is the one named.
-        f_->exec(QStringLiteral("UPDATE ルバノ3 SET 適用='😀後' WHERE rowid=(SELECT max(rowid) FROM ルバノ3 WHERE 日付='20260301')"));
-        f_->exec(QStringLiteral("UPDATE ルバノ3 SET 適用='😀先' WHERE rowid=(SELECT min(rowid) FROM ルバノ3 WHERE 日付='20260330')"));
+        // Two texts no code page 932 holds, in parts far apart, the later
+        // one in the listing's order in an earlier row: the first in order
+        // is the one named.
+        f_->exec(QStringLiteral("UPDATE ルバノ3 SET 適用='😀後' WHERE rowid=(SELECT min(rowid) FROM ルバノ3 "
+                                "WHERE 日付='20260301')"));
+        f_->exec(QStringLiteral("UPDATE ルバノ3 SET 適用='😀先' WHERE rowid=(SELECT max(rowid) FROM ルバノ3 "
+                                "WHERE 日付='20260327')"));
     }
-    const data::CsvTable table = data::EveryEntryCsv(ledger::SharedLedgerFile());
+    const data::DateRange range{QStringLiteral("20260301"), QStringLiteral("20260331")};
+    const data::CsvTable table =
+        rows == Rows::EveryEntry
+            ? data::EveryEntryCsv(file)
+            : data::ListedEntriesCsv(file, data::PlanListing(file, range.first, range.last, {}, data::ByDate, range));
     data::CsvTable inOnePiece = table;
     inOnePiece.forEachLine = nullptr;
     const QString parted = QDir(f_->dir()).filePath(QStringLiteral("parts.csv"));

@@ -1,0 +1,28 @@
+#pragma once
+// The rows of an ordered statement of the ledger (every entry, or a
+// listing in one of its sort orders) cut into parts that, read one after
+// the other, give every row in the order the whole statement gives them,
+// ties included.
+//
+// The engine reads such a statement through an index that holds the
+// order's leading keys in order and sorts only the rows that agree in all
+// of them. A part is a run of the whole's rows cut where one of those keys
+// changes: the rows under equal values of the keys before it, from a value
+// of that key on (none for the first run under them), so many rows. Each
+// part is read through the same index in the same direction, which the
+// engine's own account of its reading checks, and so yields its rows as the
+// whole does. Bounds are the stored values themselves, bound as their
+// bytes, compared in the column's own order.
+#include "ParallelCsvLines.h"
+
+namespace data {
+
+// The parts of `sql` (a SELECT ... FROM the ledger, perhaps a WHERE, then
+// a sort order's clause; bound `values`) of about `partRows` rows each.
+// None when the statement ends in no sort order's clause, the engine would
+// read a part otherwise than the whole or sort all rows, a bound would be
+// a null or no text, or there are fewer than two parts.
+std::optional<std::vector<RowPart>> OrderedParts(store::Connection& db, const QString& sql,
+                                                 const QVariantList& values, long long partRows);
+
+}  // namespace data
