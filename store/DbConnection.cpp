@@ -1,6 +1,7 @@
 #include "DbConnection.h"
 
 #include "BoundValue.h"
+#include "EngineSettings.h"
 #include "FileLayer.h"
 #include "JapaneseCollation.h"
 #include "LogCopies.h"
@@ -76,6 +77,7 @@ Connection::Connection(const QString& fileName, CreateNew)
 
 void Connection::connect(const QString& uri)
 {
+    applyEngineSettings();
     useFileLayer();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
     db.setDatabaseName(uri);
