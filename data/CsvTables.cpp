@@ -161,11 +161,10 @@ CsvTable ListedEntriesCsv(const LedgerFile& file, const ListingQuery& listing)
             },
             entryName,
             [file, listing](const LineVisit& line) {
-                const RowPartsPlan parts = [&](store::Connection& db) -> std::optional<std::vector<RowPart>> {
+                const RowPartsPlan parts = [&](store::Connection& db, const RowPartSink& part) {
                     const std::optional<ListingQuery> withColumns = listingWithColumns(db, file, listing);
-                    if (!withColumns)
-                        return std::nullopt;
-                    return OrderedParts(db, withColumns->sql, withColumns->values, kEntriesPerPart);
+                    return withColumns &&
+                           OrderedParts(db, withColumns->sql, withColumns->values, kEntriesPerPart, part);
                 };
                 stepLines(file.fileName, parts, line,
                           [&] { stepListing(file, listing, asLines(line, kGridColumnCount, isNumberColumn)); });
@@ -183,8 +182,11 @@ CsvTable EveryEntryCsv(const LedgerFile& file)
             },
             entryName,
             [fileName, sql](const LineVisit& line) {
-                stepLines(fileName, [&](store::Connection& db) { return OrderedParts(db, sql, {}, kEntriesPerPart); },
-                          line, [&] { stepRowsOfFile(fileName, sql, asLines(line, kGridColumnCount, isNumberColumn)); });
+                const RowPartsPlan parts = [&](store::Connection& db, const RowPartSink& part) {
+                    return OrderedParts(db, sql, {}, kEntriesPerPart, part);
+                };
+                stepLines(fileName, parts, line,
+                          [&] { stepRowsOfFile(fileName, sql, asLines(line, kGridColumnCount, isNumberColumn)); });
             }};
 }
 

@@ -3,7 +3,6 @@
 #include "Listing.h"
 
 #include <QByteArray>
-#include <QHash>
 
 namespace data {
 namespace {
@@ -83,65 +82,57 @@ QStringList readingSteps(store::Connection& db, const QString& sql, const QVaria
 }
 
 // One value of a key under the conditions so far, with its rows; no bytes
-// for a null.
+// for a null or any other value that is no text.
 struct Group {
     std::optional<QByteArray> value;
     long long rows = 0;
 };
 
+// The rows under equal values of the keys before a level, cut by the
+// key of that level into runs of about `partRows` rows, each handed on as
+// soon as it is found; a value with too many rows is cut by the next key.
 class Cutter {
 public:
     Cutter(store::Connection& db, const Pieces& pieces, const QVariantList& values, std::vector<Key> keys,
-           long long partRows)
-        : db_(db), pieces_(pieces), values_(values), keys_(std::move(keys)), partRows_(partRows)
+           size_t levels, long long partRows, const RowPartSink& sink)
+        : db_(db), pieces_(pieces), values_(values), keys_(std::move(keys)), levels_(levels), partRows_(partRows),
+          sink_(sink)
     {
     }
 
-    // Cuts the rows under `prefix` (equal values of the keys before
-    // `level`) into parts; false when they cannot be cut.
-    bool cut(size_t level, const Conditions& prefix)
+    void cut(size_t level, const Conditions& prefix)
     {
-        const std::optional<std::vector<Group>> groups = groupsOf(level, prefix);
-        if (!groups)
-            return false;
-        bool inRun = false;
+        const std::vector<Group> groups = groupsOf(level, prefix);
         size_t runStart = 0;
+        long long before = 0;  // rows under the prefix before the run
         long long runRows = 0;
+        bool runHasNoText = false;
         const auto closeRun = [&] {
-            if (inRun)
-                addPart(level, prefix, (*groups)[runStart], runStart == 0, runRows);
-            inRun = false;
+            if (runRows > 0)
+                addPart(level, prefix, groups[runStart], runStart, runHasNoText, before, runRows);
+            before += runRows;
             runRows = 0;
+            runHasNoText = false;
         };
-        for (size_t g = 0; g < groups->size(); ++g) {
-            const Group& group = (*groups)[g];
-            if (group.rows > partRows_ && level + 1 < keys_.size() && group.value) {
+        for (size_t g = 0; g < groups.size() && !stopped_; ++g) {
+            const Group& group = groups[g];
+            if (group.rows > partRows_ && level + 1 < levels_ && group.value) {
                 // Too many rows for one part: cut by the next key.
                 closeRun();
-                if (!cut(level + 1, equalTo(prefix, level, *group.value)))
-                    return false;
+                cut(level + 1, equalTo(prefix, level, *group.value));
+                before += group.rows;
                 continue;
             }
-            if (!inRun) {
-                inRun = true;
+            if (runRows == 0)
                 runStart = g;
-            }
-            // Nulls come first in the keys' ascending order and last in a
-            // descending one: only the first run under the prefix, which
-            // no bound narrows, reaches them.
-            if (!group.value && runStart != 0)
-                return false;
             runRows += group.rows;
+            runHasNoText = runHasNoText || !group.value;
             if (runRows >= partRows_)
                 closeRun();
         }
-        closeRun();
-        return true;
+        if (!stopped_)
+            closeRun();
     }
-
-    std::vector<RowPart> parts;
-    // Each statement the parts are read with, with the values of one part.
-    QHash<QString, QVariantList> statements;
 
 private:
     Conditions equalTo(const Conditions& prefix, size_t level, const QByteArray& value) const
@@ -152,7 +143,7 @@ private:
         return c;
     }
 
-    std::optional<std::vector<Group>> groupsOf(size_t level, const Conditions& prefix)
+    std::vector<Group> groupsOf(size_t level, const Conditions& prefix)
     {
         const Key& key = keys_[level];
         const QString sql = withConditions(QStringLiteral("SELECT ") + key.column + QStringLiteral(",count(*)") +
@@ -163,46 +154,62 @@ private:
         std::vector<Group> groups;
         store::Cursor rows(db_, sql);
         rows.start(prefix.values + values_);
-        bool texts = true;
-        while (texts && rows.next()) {
+        while (rows.next()) {
             const store::RowValue value = rows.value(0);
             Group group;
             group.rows = rows.value(1).variant().toLongLong();
             if (value.type() == store::RowValue::Type::Text) {
                 const std::string_view bytes = value.bytes();
                 group.value = QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
-            } else if (value.type() != store::RowValue::Type::Null) {
-                texts = false;
             }
             groups.push_back(std::move(group));
         }
         rows.stop();
-        if (!texts)
-            return std::nullopt;
         return groups;
     }
 
-    // The run of rows beginning with `first`'s: the first rows under the
-    // prefix, or those from `first`'s value on.
-    void addPart(size_t level, const Conditions& prefix, const Group& first, bool firstUnderPrefix, long long rows)
+    // The run of rows beginning with `first`'s (the `index`th value under
+    // the prefix, after `before` rows): from its value on when that is a
+    // text and every value of the run is a text (a bound never reaches a
+    // null); otherwise the rows under the prefix after the `before` first.
+    void addPart(size_t level, const Conditions& prefix, const Group& first, size_t index, bool hasNoText,
+                 long long before, long long rows)
     {
         Conditions c = prefix;
-        if (!firstUnderPrefix) {
+        long long skip = 0;
+        if (index > 0 && first.value && !hasNoText) {
             const Key& key = keys_[level];
             c.texts << key.column + (key.descending ? QStringLiteral("<=") : QStringLiteral(">=")) + boundText();
             c.values << *first.value;
+        } else {
+            skip = before;
         }
-        RowPart part{withConditions(pieces_.selectFrom, c, pieces_) + pieces_.order, c.values + values_, rows};
-        statements.insert(part.sql, part.values);
-        parts.push_back(std::move(part));
+        if (!sink_({withConditions(pieces_.selectFrom, c, pieces_) + pieces_.order, c.values + values_, skip, rows}))
+            stopped_ = true;
     }
 
     store::Connection& db_;
     const Pieces& pieces_;
     const QVariantList& values_;
     std::vector<Key> keys_;
+    size_t levels_;
     long long partRows_;
+    const RowPartSink& sink_;
+    bool stopped_ = false;
 };
+
+// The statement of a part under equal values of the first `depth` keys,
+// perhaps from a value of the next key on.
+QString partForm(const Pieces& pieces, const std::vector<Key>& keys, size_t depth, bool bounded)
+{
+    Conditions c;
+    for (size_t k = 0; k < depth; ++k)
+        c.texts << keys[k].column + QLatin1Char('=') + boundText();
+    if (bounded)
+        c.texts << keys[depth].column + (keys[depth].descending ? QStringLiteral("<=") : QStringLiteral(">=")) +
+                       boundText();
+    return withConditions(pieces.selectFrom, c, pieces) + pieces.order;
+}
 
 std::vector<Key> keysOf(const QStringList& texts)
 {
@@ -216,28 +223,37 @@ std::vector<Key> keysOf(const QStringList& texts)
 
 }  // namespace
 
-std::optional<std::vector<RowPart>> OrderedParts(store::Connection& db, const QString& sql,
-                                                 const QVariantList& values, long long partRows)
+bool OrderedParts(store::Connection& db, const QString& sql, const QVariantList& values, long long partRows,
+                  const RowPartSink& part)
 {
     const std::vector<Key> keys = keysOf(IndexedOrderKeys(sql));
     const std::optional<Pieces> pieces = piecesOf(sql);
     if (keys.empty() || !pieces)
-        return std::nullopt;
+        return false;
 
     // The engine sorting every row gives no promise for the order of rows
     // that agree in every key: a part could give them otherwise.
     const QStringList wholeSteps = readingSteps(db, sql, values);
     for (const QString& step : wholeSteps)
         if (step.startsWith(QStringLiteral("USE TEMP B-TREE FOR ORDER BY")))
-            return std::nullopt;
+            return false;
+    // The rows are cut by as many keys as the engine reads every form of
+    // part through the same index in the same way as the whole; the plan
+    // does not depend on the values bound.
+    size_t levels = 0;
+    for (; levels < keys.size(); ++levels) {
+        const auto readAsWhole = [&](bool bounded) {
+            const QVariantList bound(static_cast<qsizetype>(levels + (bounded ? 1 : 0)), QByteArray());
+            return readingSteps(db, partForm(*pieces, keys, levels, bounded), bound + values) == wholeSteps;
+        };
+        if (!readAsWhole(false) || !readAsWhole(true))
+            break;
+    }
+    if (levels == 0)
+        return false;
 
-    Cutter cutter(db, *pieces, values, keys, std::max(1LL, partRows));
-    if (!cutter.cut(0, {}) || cutter.parts.size() < 2)
-        return std::nullopt;
-    for (auto it = cutter.statements.cbegin(); it != cutter.statements.cend(); ++it)
-        if (readingSteps(db, it.key(), it.value()) != wholeSteps)
-            return std::nullopt;
-    return std::move(cutter.parts);
+    Cutter(db, *pieces, values, keys, levels, std::max(1LL, partRows), part).cut(0, {});
+    return true;
 }
 
 }  // namespace data

@@ -17,12 +17,16 @@
 
 namespace data {
 
-// The parts of `sql` (a SELECT ... FROM the ledger, perhaps a WHERE, then
-// a sort order's clause; bound `values`) of about `partRows` rows each.
-// None when the statement ends in no sort order's clause, the engine would
-// read a part otherwise than the whole or sort all rows, a bound would be
-// a null or no text, or there are fewer than two parts.
-std::optional<std::vector<RowPart>> OrderedParts(store::Connection& db, const QString& sql,
-                                                 const QVariantList& values, long long partRows);
+// Hands the parts of `sql` (a SELECT ... FROM the ledger, perhaps a WHERE,
+// then a sort order's clause; bound `values`) of about `partRows` rows each
+// on to `part` in order, as a RowPartsPlan does. False, before any part,
+// when the statement ends in no sort order's clause, or the engine sorts
+// all its rows or would read a part otherwise than the whole.
+//
+// A run whose first value is no text, or that holds a null (which no bound
+// reaches), is read as the rows under its prefix after those before it:
+// correct whatever the values, at the cost of stepping over those rows.
+bool OrderedParts(store::Connection& db, const QString& sql, const QVariantList& values, long long partRows,
+                  const RowPartSink& part);
 
 }  // namespace data

@@ -8,8 +8,11 @@
 #include <QThread>
 #include <QWaitCondition>
 
+#include <deque>
 #include <exception>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace data {
 namespace {
@@ -25,43 +28,91 @@ struct Shared {
     QMutex mutex;
     QWaitCondition changed;
     int begun = 0;                 // workers reading in their snapshot (or failed)
-    bool go = false;               // every worker reads the same state: make the lines
+    bool go = false;               // every connection reads the same state: read the parts
     bool stop = false;             // nothing more is wanted
+    bool planned = false;          // the plan has ended
+    bool refused = false;          // the plan found the rows could not be read in parts
+    std::vector<RowPart> parts;    // as the plan found them so far
+    std::deque<std::optional<PartLines>> done;  // by part, until handed on
     size_t handedOn = 0;           // parts handed on so far
-    std::vector<std::optional<PartLines>> done;
-    std::exception_ptr error;      // the first failure of a worker
+    std::exception_ptr error;      // the first failure of a thread
 };
 
 struct Work {
     const QString& fileName;
-    const std::vector<RowPart>& parts;
     int columns;
     NumberColumns isNumber;
-    int workers;
+    size_t workers;
     size_t partsAhead;
 };
+
+void fail(Shared& shared)
+{
+    QMutexLocker lock(&shared.mutex);
+    if (!shared.error)
+        shared.error = std::current_exception();
+    shared.stop = true;
+    shared.changed.wakeAll();
+}
+
+[[noreturn]] void partEndedEarly()
+{
+    // The parts were counted in the same state of the file: a part short
+    // of its rows would leave a gap in the export.
+    store::raise(QStringLiteral("書き出す行を読めません"), QStringLiteral("a part ended early"));
+}
 
 PartLines readPart(store::Cursor& rows, const RowPart& part, const Work& work)
 {
     PartLines lines;
     lines.ends.reserve(static_cast<size_t>(part.rows));
     rows.start(part.values);
+    for (long long skipped = 0; skipped < part.skip; ++skipped)
+        if (!rows.next())
+            partEndedEarly();
     while (static_cast<long long>(lines.ends.size()) < part.rows && rows.next()) {
         AppendCsvRow(lines.bytes, rows, work.columns, work.isNumber);
         lines.ends.push_back(lines.bytes.size());
     }
     rows.stop();
-    // The parts were counted in the same state of the file: a part short
-    // of its rows would leave a gap in the export.
     if (static_cast<long long>(lines.ends.size()) < part.rows)
-        store::raise(QStringLiteral("書き出す行を読めません"), QStringLiteral("a part ended early"));
+        partEndedEarly();
     return lines;
+}
+
+// The plan runs in a snapshot of its own, begun after the caller noted the
+// file's state and before it checks that state again; each part goes to
+// the workers as soon as it is found.
+void runPlanner(const QString& fileName, const RowPartsPlan& plan, Shared& shared)
+{
+    try {
+        store::Connection db(fileName);
+        store::readMapped(db);
+        const store::ReadTransaction snapshot(db);
+        const bool found = plan(db, [&shared](RowPart part) {
+            QMutexLocker lock(&shared.mutex);
+            if (shared.stop)
+                return false;
+            shared.parts.push_back(std::move(part));
+            shared.done.emplace_back();
+            shared.changed.wakeAll();
+            return true;
+        });
+        QMutexLocker lock(&shared.mutex);
+        if (!found && !shared.parts.empty() && !shared.stop)
+            store::raise(QStringLiteral("書き出す行を読めません"), QStringLiteral("the parts were given up"));
+        shared.refused = !found;
+        shared.planned = true;
+        shared.changed.wakeAll();
+    } catch (...) {
+        fail(shared);
+    }
 }
 
 // A worker reads parts w, w + workers, ... in a snapshot of its own, begun
 // before the caller checks that all snapshots are of the same state, and
 // keeps no more than `partsAhead` parts ahead of the one being handed on.
-void runWorker(int w, const Work& work, Shared& shared)
+void runWorker(size_t w, const Work& work, Shared& shared)
 {
     bool counted = false;
     try {
@@ -79,34 +130,45 @@ void runWorker(int w, const Work& work, Shared& shared)
                 return;
         }
         std::unique_ptr<store::Cursor> rows;
-        const QString* prepared = nullptr;
-        for (size_t p = static_cast<size_t>(w); p < work.parts.size(); p += static_cast<size_t>(work.workers)) {
+        QString prepared;
+        for (size_t p = w;; p += work.workers) {
+            RowPart part;
             {
                 QMutexLocker lock(&shared.mutex);
-                while (!shared.stop && p >= shared.handedOn + work.partsAhead)
+                while (!shared.stop) {
+                    const bool found = p < shared.parts.size();
+                    if ((!found && shared.planned) || (found && p < shared.handedOn + work.partsAhead))
+                        break;
                     shared.changed.wait(&shared.mutex);
-                if (shared.stop)
+                }
+                if (shared.stop || p >= shared.parts.size())
                     return;
+                part = shared.parts[p];
             }
-            if (!prepared || *prepared != work.parts[p].sql) {
+            if (!rows || prepared != part.sql) {
                 rows.reset();
-                rows = std::make_unique<store::Cursor>(db, work.parts[p].sql);
-                prepared = &work.parts[p].sql;
+                rows = std::make_unique<store::Cursor>(db, part.sql);
+                prepared = part.sql;
             }
-            PartLines lines = readPart(*rows, work.parts[p], work);
+            PartLines lines = readPart(*rows, part, work);
             QMutexLocker lock(&shared.mutex);
             shared.done[p] = std::move(lines);
             shared.changed.wakeAll();
         }
     } catch (...) {
-        QMutexLocker lock(&shared.mutex);
-        if (!shared.error)
-            shared.error = std::current_exception();
-        if (!counted)
+        if (!counted) {
+            QMutexLocker lock(&shared.mutex);
             ++shared.begun;
-        shared.stop = true;
-        shared.changed.wakeAll();
+        }
+        fail(shared);
     }
+}
+
+// The file's state as `db` sees it now, in a snapshot of its own.
+long long stateNow(store::Connection& db)
+{
+    const store::ReadTransaction snapshot(db);
+    return store::dataVersion(db);
 }
 
 }  // namespace
@@ -119,21 +181,11 @@ bool StepLinesInParts(const QString& fileName, const RowPartsPlan& plan, int col
     if (how.workers < 2)
         return false;
     store::Connection checker(fileName);
-    store::readMapped(checker);
-    std::optional<std::vector<RowPart>> parts;
-    long long versionBefore = 0;
-    {
-        const store::ReadTransaction snapshot(checker);
-        versionBefore = store::dataVersion(checker);
-        parts = plan(checker);
-    }
-    if (!parts)
-        return false;
+    const long long before = stateNow(checker);
 
-    const Work work{fileName, *parts, columns, isNumber, how.workers,
+    const Work work{fileName, columns, isNumber, static_cast<size_t>(how.workers),
                     static_cast<size_t>(std::max(1, how.partsAhead))};
     Shared shared;
-    shared.done.resize(parts->size());
     std::vector<std::unique_ptr<QThread>> threads;
     const auto joinAll = qScopeGuard([&] {
         {
@@ -144,37 +196,46 @@ bool StepLinesInParts(const QString& fileName, const RowPartsPlan& plan, int col
         for (auto& t : threads)
             t->wait();
     });
-    for (int w = 0; w < work.workers; ++w) {
-        threads.push_back(std::unique_ptr<QThread>(QThread::create([w, &work, &shared] { runWorker(w, work, shared); })));
+    const auto start = [&threads](auto run) {
+        threads.push_back(std::unique_ptr<QThread>(QThread::create(std::move(run))));
         threads.back()->start();
-    }
+    };
+    start([&] { runPlanner(fileName, plan, shared); });
+    for (size_t w = 0; w < work.workers; ++w)
+        start([w, &work, &shared] { runWorker(w, work, shared); });
+
+    // Every snapshot begun (the plan's with its first parts found), and the
+    // plan gave at least two parts.
     {
         QMutexLocker lock(&shared.mutex);
-        while (shared.begun < work.workers)
+        while (!shared.error &&
+               (shared.begun < how.workers || (!shared.planned && shared.parts.size() < 2)))
             shared.changed.wait(&shared.mutex);
         if (shared.error)
             std::rethrow_exception(shared.error);
-    }
-    // No other connection wrote the file between the planning snapshot and
-    // now: every worker's snapshot, begun in between, is of that state.
-    {
-        const store::ReadTransaction snapshot(checker);
-        if (store::dataVersion(checker) != versionBefore)
+        if (shared.refused || shared.parts.size() < 2)
             return false;
     }
+    // No other connection wrote the file since it was first noted: every
+    // snapshot, each begun in between, is of that state.
+    if (stateNow(checker) != before)
+        return false;
     {
         QMutexLocker lock(&shared.mutex);
         shared.go = true;
         shared.changed.wakeAll();
     }
-    for (size_t p = 0; p < parts->size(); ++p) {
+    for (size_t p = 0;; ++p) {
         PartLines lines;
         {
             QMutexLocker lock(&shared.mutex);
-            while (!shared.done[p] && !shared.error)
+            while (!shared.error && !(p < shared.done.size() && shared.done[p]) &&
+                   !(shared.planned && p >= shared.parts.size()))
                 shared.changed.wait(&shared.mutex);
             if (shared.error)
                 std::rethrow_exception(shared.error);
+            if (p >= shared.parts.size())
+                break;
             lines = std::move(*shared.done[p]);
             shared.done[p].reset();
             shared.handedOn = p + 1;

@@ -73,8 +73,8 @@ QByteArrayList wholeLines(const data::LedgerFile& file, const data::ListingQuery
 
 data::RowPartsPlan partsOf(const data::ListingQuery& query, long long partRows)
 {
-    return [query, partRows](store::Connection& db) {
-        return data::OrderedParts(db, query.sql, query.values, partRows);
+    return [query, partRows](store::Connection& db, const data::RowPartSink& part) {
+        return data::OrderedParts(db, query.sql, query.values, partRows, part);
     };
 }
 
@@ -160,10 +160,11 @@ void TestCsvExportParts::linesAsTheWholeGivesThem_data()
     QTest::newRow("every entry, blank dates")
         << Rows::EveryEntry << 0 << none << none << QStringLiteral("UPDATE ルバノ3 SET 日付='' WHERE rowid%7=0")
         << 900 << 100LL << 4 << 4 << true;
-    // Undated entries come last in 日付順, where no bound reaches them.
+    // Undated entries come last in 日付順, where no bound reaches them:
+    // their part steps over the dated ones.
     QTest::newRow("every entry, undated entries")
         << Rows::EveryEntry << 0 << none << none << QStringLiteral("UPDATE ルバノ3 SET 日付=NULL WHERE rowid%7=0")
-        << 900 << 100LL << 4 << 4 << false;
+        << 900 << 100LL << 4 << 4 << true;
     QTest::newRow("日付順") << Rows::Listing << 0 << none << none << none << 3000 << 170LL << 3 << 2 << true;
     // One description holds three in four entries: its rows are cut by
     // the expense, the income and the day.
@@ -173,6 +174,11 @@ void TestCsvExportParts::linesAsTheWholeGivesThem_data()
     QTest::newRow("支払順") << Rows::Listing << 3 << none << none << none << 3000 << 170LL << 4 << 3 << true;
     QTest::newRow("支払順, null payments cut by day")
         << Rows::Listing << 3 << none << none << none << 3000 << 40LL << 4 << 3 << true;
+    // Stored as bytes, such payments come after every text.
+    QTest::newRow("支払順, payments that are no text")
+        << Rows::Listing << 3 << none << none
+        << QStringLiteral("UPDATE ルバノ3 SET 支払=CAST(支払 AS BLOB) WHERE rowid%11=0") << 3000 << 100LL << 4 << 3
+        << true;
     // Read through the filter's index and sorted whole: the order of rows
     // that agree in every key is the sort's own, so it is read in one piece.
     QTest::newRow("日付順, description filter")
@@ -247,14 +253,15 @@ void TestCsvExportParts::failingPartIsThrownHere()
     const data::ListingQuery query = listingWithColumns(file, data::ByExpense, {});
     const QByteArrayList expected = wholeLines(file, query);
     long long before = 0;
-    const data::RowPartsPlan plan = [&](store::Connection& db) {
-        auto parts = data::OrderedParts(db, query.sql, query.values, 100);
-        if (parts && parts->size() > 4) {
-            for (size_t p = 0; p < 3; ++p)
-                before += (*parts)[p].rows;
-            (*parts)[3].sql = QStringLiteral("SELECT 無い列 FROM ルバノ3");
-        }
-        return parts;
+    int parts = 0;
+    const data::RowPartsPlan plan = [&](store::Connection& db, const data::RowPartSink& part) {
+        return data::OrderedParts(db, query.sql, query.values, 100, [&](data::RowPart p) {
+            if (++parts == 4)
+                p.sql = QStringLiteral("SELECT 無い列 FROM ルバノ3");
+            else if (parts < 4)
+                before += p.rows;
+            return part(std::move(p));
+        });
     };
     QByteArrayList lines;
     QVERIFY_THROWS_EXCEPTION(store::DbError, data::StepLinesInParts(file.fileName, plan, kColumns, isNumberColumn,
@@ -263,28 +270,28 @@ void TestCsvExportParts::failingPartIsThrownHere()
                                                                         return true;
                                                                     },
                                                                     {4, 8}));
-    QVERIFY(before > 0);
+    QVERIFY(parts >= 4);
     QVERIFY(lines.size() <= before);
     QCOMPARE(lines, expected.mid(0, lines.size()));
 }
 
-// Another connection commits after the parts were counted and before every
-// thread began reading: the threads might read two states of the file, so
-// nothing is handed on and the rows are left to be read in one piece.
+// Another connection commits after the export noted the file's state and
+// while the snapshots begin: the threads might read two states of the
+// file, so nothing is handed on and the rows are left to be read in one
+// piece.
 void TestCsvExportParts::writeBeforeTheSnapshotsLeavesItWhole()
 {
     const data::LedgerFile file = makeLedger(2000, 27);
     const data::ListingQuery query = listingWithColumns(file, data::ByDate, {});
-    const data::RowPartsPlan plan = [&](store::Connection& db) {
-        auto parts = data::OrderedParts(db, query.sql, query.values, 100);
+    bool written = false;
+    const data::RowPartsPlan plan = [&](store::Connection& db, const data::RowPartSink& part) {
         f_->exec(QStringLiteral("DELETE FROM ルバノ3 WHERE rowid%2=0"));
-        return parts;
+        written = true;
+        return partsOf(query, 100)(db, part);
     };
-    {
-        store::Connection db(file.fileName);
-        QVERIFY(data::OrderedParts(db, query.sql, query.values, 100));
-    }
     QCOMPARE(linesInParts(file, plan, {4, 4}), std::nullopt);
+    QVERIFY(written);
+    QVERIFY(linesInParts(file, partsOf(query, 100), {4, 4}));
 }
 
 // Once every thread reads the same state, a commit of another connection
