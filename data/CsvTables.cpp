@@ -2,6 +2,7 @@
 
 #include "CsvRowLines.h"
 #include "OrderedParts.h"
+#include "ReadingSteps.h"
 #include "ListingRows.h"
 #include "core/CsvFields.h"
 #include "store/Connection.h"
@@ -92,18 +93,6 @@ void stepRowsOfFile(const QString& fileName, const QString& sql, const CursorVis
     stepRows(db, sql, {}, visit);
 }
 
-// How the engine reads a statement, step by step; whether an index holds
-// every column asked for does not change the rows' order.
-QStringList readingPlan(store::Connection& db, const ListingQuery& query)
-{
-    QStringList steps;
-    stepRows(db, QStringLiteral("EXPLAIN QUERY PLAN ") + query.sql, query.values, [&](const store::Cursor& c) {
-        steps << c.value(3).text().replace(QStringLiteral("COVERING INDEX"), QStringLiteral("INDEX"));
-        return true;
-    });
-    return steps;
-}
-
 // The statement of a listing with the grid's columns, when the engine reads
 // it in the same way as the listing's own (the same indexes in the same
 // direction, the same sorts): it then gives the same rows in the same order,
@@ -112,7 +101,8 @@ std::optional<ListingQuery> listingWithColumns(store::Connection& db, const Ledg
                                                const ListingQuery& listing)
 {
     ListingQuery withColumns = ListingColumnsQuery(file, listing);
-    if (withColumns.sql.isEmpty() || readingPlan(db, withColumns) != readingPlan(db, listing))
+    if (withColumns.sql.isEmpty() || ReadingSteps(db, withColumns.sql, withColumns.values) !=
+                                           ReadingSteps(db, listing.sql, listing.values))
         return std::nullopt;
     return withColumns;
 }

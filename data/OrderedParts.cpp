@@ -1,6 +1,7 @@
 #include "OrderedParts.h"
 
 #include "Listing.h"
+#include "ReadingSteps.h"
 
 #include <QByteArray>
 
@@ -57,29 +58,6 @@ QString withConditions(const QString& head, const Conditions& c, const Pieces& p
 // A stored text bound as its bytes, so that it matches itself exactly
 // whatever they are.
 QString boundText() { return QStringLiteral("CAST(? AS TEXT)"); }
-
-// How the engine reads `sql`, step by step, without what a step searches
-// for: a part seeks in the index the whole scans. Whether the index holds
-// every column asked for does not change the rows' order.
-QStringList readingSteps(store::Connection& db, const QString& sql, const QVariantList& values)
-{
-    QStringList steps;
-    store::Cursor plan(db, QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
-    plan.start(values);
-    while (plan.next()) {
-        QString step = plan.value(3).text();
-        if (const qsizetype using_ = step.indexOf(QStringLiteral(" USING ")); using_ >= 0) {
-            if (const qsizetype sought = step.indexOf(QStringLiteral(" ("), using_); sought >= 0)
-                step.truncate(sought);
-        }
-        if (step.startsWith(QStringLiteral("SEARCH ")))
-            step.replace(0, 6, QStringLiteral("SCAN"));
-        step.replace(QStringLiteral("COVERING INDEX"), QStringLiteral("INDEX"));
-        steps << step;
-    }
-    plan.stop();
-    return steps;
-}
 
 // One value of a key under the conditions so far, with its rows; no bytes
 // for a null or any other value that is no text.
@@ -233,7 +211,7 @@ bool OrderedParts(store::Connection& db, const QString& sql, const QVariantList&
 
     // The engine sorting every row gives no promise for the order of rows
     // that agree in every key: a part could give them otherwise.
-    const QStringList wholeSteps = readingSteps(db, sql, values);
+    const QStringList wholeSteps = ReadingSteps(db, sql, values, StepDetail::WithoutBounds);
     for (const QString& step : wholeSteps)
         if (step.startsWith(QStringLiteral("USE TEMP B-TREE FOR ORDER BY")))
             return false;
@@ -244,7 +222,8 @@ bool OrderedParts(store::Connection& db, const QString& sql, const QVariantList&
     for (; levels < keys.size(); ++levels) {
         const auto readAsWhole = [&](bool bounded) {
             const QVariantList bound(static_cast<qsizetype>(levels + (bounded ? 1 : 0)), QByteArray());
-            return readingSteps(db, partForm(*pieces, keys, levels, bounded), bound + values) == wholeSteps;
+            return ReadingSteps(db, partForm(*pieces, keys, levels, bounded), bound + values,
+                                StepDetail::WithoutBounds) == wholeSteps;
         };
         if (!readAsWhole(false) || !readAsWhole(true))
             break;
