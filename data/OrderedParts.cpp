@@ -64,6 +64,7 @@ QString boundText() { return QStringLiteral("CAST(? AS TEXT)"); }
 struct Group {
     std::optional<QByteArray> value;
     long long rows = 0;
+    std::vector<Group> children;  // by the next key, when read with it
 };
 
 // The rows under equal values of the keys before a level, cut by the
@@ -78,9 +79,11 @@ public:
     {
     }
 
-    void cut(size_t level, const Conditions& prefix)
+    void cut(size_t level, const Conditions& prefix) { cutGroups(level, prefix, groupsOf(level, prefix)); }
+
+private:
+    void cutGroups(size_t level, const Conditions& prefix, const std::vector<Group>& groups)
     {
-        const std::vector<Group> groups = groupsOf(level, prefix);
         size_t runStart = 0;
         long long before = 0;  // rows under the prefix before the run
         long long runRows = 0;
@@ -97,7 +100,11 @@ public:
             if (group.rows > partRows_ && level + 1 < levels_ && group.value) {
                 // Too many rows for one part: cut by the next key.
                 closeRun();
-                cut(level + 1, equalTo(prefix, level, *group.value));
+                const Conditions under = equalTo(prefix, level, *group.value);
+                if (group.children.empty())
+                    cut(level + 1, under);
+                else
+                    cutGroups(level + 1, under, group.children);
                 before += group.rows;
                 continue;
             }
@@ -112,7 +119,6 @@ public:
             closeRun();
     }
 
-private:
     Conditions equalTo(const Conditions& prefix, size_t level, const QByteArray& value) const
     {
         Conditions c = prefix;
@@ -121,29 +127,60 @@ private:
         return c;
     }
 
+    QString orderTerm(size_t level) const
+    {
+        return keys_[level].column + (keys_[level].descending ? QStringLiteral(" DESC") : QString());
+    }
+
+    // The values of the key of `level` under the prefix with their rows,
+    // each with its values of the next key when the rows may be cut by
+    // that too: one pass over the rows for two levels.
     std::vector<Group> groupsOf(size_t level, const Conditions& prefix)
     {
-        const Key& key = keys_[level];
-        const QString sql = withConditions(QStringLiteral("SELECT ") + key.column + QStringLiteral(",count(*)") +
-                                               pieces_.from,
-                                           prefix, pieces_) +
-                            QStringLiteral(" GROUP BY ") + key.column + QStringLiteral(" ORDER BY ") + key.column +
-                            (key.descending ? QStringLiteral(" DESC") : QString());
+        const bool withNext = level + 1 < levels_;
+        QStringList columns{keys_[level].column};
+        QStringList order{orderTerm(level)};
+        if (withNext) {
+            columns << keys_[level + 1].column;
+            order << orderTerm(level + 1);
+        }
+        const QString sql =
+            withConditions(QStringLiteral("SELECT ") + columns.join(u',') + QStringLiteral(",count(*)") + pieces_.from,
+                           prefix, pieces_) +
+            QStringLiteral(" GROUP BY ") + columns.join(u',') + QStringLiteral(" ORDER BY ") + order.join(u',');
         std::vector<Group> groups;
+        std::optional<std::pair<store::RowValue::Type, QByteArray>> last;
         store::Cursor rows(db_, sql);
         rows.start(prefix.values + values_);
         while (rows.next()) {
-            const store::RowValue value = rows.value(0);
-            Group group;
-            group.rows = rows.value(1).variant().toLongLong();
-            if (value.type() == store::RowValue::Type::Text) {
-                const std::string_view bytes = value.bytes();
-                group.value = QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+            std::pair<store::RowValue::Type, QByteArray> identity = typedBytes(rows.value(0));
+            if (identity != last) {
+                groups.push_back({textOf(identity), 0, {}});
+                last = std::move(identity);
             }
-            groups.push_back(std::move(group));
+            const long long count = rows.value(withNext ? 2 : 1).variant().toLongLong();
+            groups.back().rows += count;
+            if (withNext)
+                groups.back().children.push_back({textOf(typedBytes(rows.value(1))), count, {}});
         }
         rows.stop();
         return groups;
+    }
+
+    // A value's kind and bytes: the kind is taken first, since reading the
+    // bytes of another kind turns the value into a text.
+    static std::pair<store::RowValue::Type, QByteArray> typedBytes(const store::RowValue& value)
+    {
+        const store::RowValue::Type type = value.type();
+        const std::string_view bytes = value.bytes();
+        return {type, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()))};
+    }
+
+    static std::optional<QByteArray> textOf(const std::pair<store::RowValue::Type, QByteArray>& value)
+    {
+        if (value.first != store::RowValue::Type::Text)
+            return std::nullopt;
+        return value.second;
     }
 
     // The run of rows beginning with `first`'s (the `index`th value under
