@@ -55,9 +55,15 @@ QString withConditions(const QString& head, const Conditions& c, const Pieces& p
     return all.isEmpty() ? head : head + QStringLiteral(" WHERE ") + all.join(QStringLiteral(" AND "));
 }
 
-// A stored text bound as its bytes, so that it matches itself exactly
-// whatever they are.
-QString boundText() { return QStringLiteral("CAST(? AS TEXT)"); }
+// The conditions of a part on one key, each a stored text bound as its
+// bytes, so that it matches itself exactly whatever they are: a value of
+// the key, and the key from a value on in the order's direction.
+QString equalTo(const Key& key) { return key.column + QStringLiteral("=CAST(? AS TEXT)"); }
+QString fromOn(const Key& key)
+{
+    return key.column + (key.descending ? QStringLiteral("<=") : QStringLiteral(">=")) +
+           QStringLiteral("CAST(? AS TEXT)");
+}
 
 // One value of a key under the conditions so far, with its rows; no bytes
 // for a null or any other value that is no text.
@@ -100,7 +106,7 @@ private:
             if (group.rows > partRows_ && level + 1 < levels_ && group.value) {
                 // Too many rows for one part: cut by the next key.
                 closeRun();
-                const Conditions under = equalTo(prefix, level, *group.value);
+                const Conditions under = withValue(prefix, level, *group.value);
                 if (group.children.empty())
                     cut(level + 1, under);
                 else
@@ -119,10 +125,10 @@ private:
             closeRun();
     }
 
-    Conditions equalTo(const Conditions& prefix, size_t level, const QByteArray& value) const
+    Conditions withValue(const Conditions& prefix, size_t level, const QByteArray& value) const
     {
         Conditions c = prefix;
-        c.texts << keys_[level].column + QLatin1Char('=') + boundText();
+        c.texts << equalTo(keys_[level]);
         c.values << value;
         return c;
     }
@@ -193,8 +199,7 @@ private:
         Conditions c = prefix;
         long long skip = 0;
         if (index > 0 && first.value && !hasNoText) {
-            const Key& key = keys_[level];
-            c.texts << key.column + (key.descending ? QStringLiteral("<=") : QStringLiteral(">=")) + boundText();
+            c.texts << fromOn(keys_[level]);
             c.values << *first.value;
         } else {
             skip = before;
@@ -219,10 +224,9 @@ QString partForm(const Pieces& pieces, const std::vector<Key>& keys, size_t dept
 {
     Conditions c;
     for (size_t k = 0; k < depth; ++k)
-        c.texts << keys[k].column + QLatin1Char('=') + boundText();
+        c.texts << equalTo(keys[k]);
     if (bounded)
-        c.texts << keys[depth].column + (keys[depth].descending ? QStringLiteral("<=") : QStringLiteral(">=")) +
-                       boundText();
+        c.texts << fromOn(keys[depth]);
     return withConditions(pieces.selectFrom, c, pieces) + pieces.order;
 }
 
