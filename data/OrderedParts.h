@@ -9,10 +9,12 @@
 // of them. A part is a run of the whole's rows cut where one of those keys
 // changes: the rows under equal values of the keys before it, from a value
 // of that key on (none for the first run under them), so many rows. Each
-// part is read through the same index in the same direction, which the
-// engine's own account of its reading checks, and so yields its rows as the
-// whole does. Bounds are the stored values themselves, bound as their
-// bytes, compared in the column's own order.
+// part is read through the same index with the same sorts, which the
+// engine's own account of its reading checks, and in the same direction,
+// since the key it is cut by is left free in it and the order clause asks
+// for that key's direction; so it yields its rows as the whole does. Bounds
+// are the stored values themselves, bound as their bytes, compared in the
+// column's own order.
 #include "ParallelCsvLines.h"
 
 namespace data {
