@@ -87,6 +87,19 @@ public:
 
     void cut(size_t level, const Conditions& prefix) { cutGroups(level, prefix, groupsOf(level, prefix)); }
 
+    // Whether the rows are counted from an index alone. Counting them is a
+    // pass over all of them before the parts are known: when it reads the
+    // rows themselves too (a filter on a column no index of the order
+    // holds), it takes about as long as reading them in one piece.
+    bool countedFromIndex()
+    {
+        for (const QString& step : ReadingSteps(db_, groupSql(0, {}), values_, StepDetail::AsGiven))
+            if ((step.startsWith(QStringLiteral("SCAN ")) || step.startsWith(QStringLiteral("SEARCH "))) &&
+                !step.contains(QStringLiteral("COVERING INDEX")))
+                return false;
+        return true;
+    }
+
 private:
     void cutGroups(size_t level, const Conditions& prefix, const std::vector<Group>& groups)
     {
@@ -141,19 +154,24 @@ private:
     // The values of the key of `level` under the prefix with their rows,
     // each with its values of the next key when the rows may be cut by
     // that too: one pass over the rows for two levels.
-    std::vector<Group> groupsOf(size_t level, const Conditions& prefix)
+    QString groupSql(size_t level, const Conditions& prefix) const
     {
-        const bool withNext = level + 1 < levels_;
         QStringList columns{keys_[level].column};
         QStringList order{orderTerm(level)};
-        if (withNext) {
+        if (level + 1 < levels_) {
             columns << keys_[level + 1].column;
             order << orderTerm(level + 1);
         }
-        const QString sql =
-            withConditions(QStringLiteral("SELECT ") + columns.join(u',') + QStringLiteral(",count(*)") + pieces_.from,
-                           prefix, pieces_) +
-            QStringLiteral(" GROUP BY ") + columns.join(u',') + QStringLiteral(" ORDER BY ") + order.join(u',');
+        return withConditions(QStringLiteral("SELECT ") + columns.join(u',') + QStringLiteral(",count(*)") +
+                                  pieces_.from,
+                              prefix, pieces_) +
+               QStringLiteral(" GROUP BY ") + columns.join(u',') + QStringLiteral(" ORDER BY ") + order.join(u',');
+    }
+
+    std::vector<Group> groupsOf(size_t level, const Conditions& prefix)
+    {
+        const bool withNext = level + 1 < levels_;
+        const QString sql = groupSql(level, prefix);
         std::vector<Group> groups;
         std::optional<std::pair<store::RowValue::Type, QByteArray>> last;
         store::Cursor rows(db_, sql);
@@ -272,7 +290,10 @@ bool OrderedParts(store::Connection& db, const QString& sql, const QVariantList&
     if (levels == 0)
         return false;
 
-    Cutter(db, *pieces, values, keys, levels, std::max(1LL, partRows), part).cut(0, {});
+    Cutter cutter(db, *pieces, values, keys, levels, std::max(1LL, partRows), part);
+    if (!cutter.countedFromIndex())
+        return false;
+    cutter.cut(0, {});
     return true;
 }
 

@@ -22,8 +22,9 @@ namespace data {
 // Hands the parts of `sql` (a SELECT ... FROM the ledger, perhaps a WHERE,
 // then a sort order's clause; bound `values`) of about `partRows` rows each
 // on to `part` in order, as a RowPartsPlan does. False, before any part,
-// when the statement ends in no sort order's clause, or the engine sorts
-// all its rows or would read a part otherwise than the whole.
+// when the statement ends in no sort order's clause, the engine sorts all
+// its rows or would read a part otherwise than the whole, or counting the
+// rows for the parts would read the rows themselves rather than an index.
 //
 // A run whose first value is no text, or that holds a null (which no bound
 // reaches), is read as the rows under its prefix after those before it:

@@ -9,7 +9,8 @@ QStringList ReadingSteps(store::Connection& db, const QString& sql, const QVaria
     plan.start(values);
     while (plan.next()) {
         QString step = plan.value(3).text();
-        step.replace(QStringLiteral("COVERING INDEX"), QStringLiteral("INDEX"));
+        if (detail != StepDetail::AsGiven)
+            step.replace(QStringLiteral("COVERING INDEX"), QStringLiteral("INDEX"));
         if (detail == StepDetail::WithoutBounds) {
             if (const qsizetype using_ = step.indexOf(QStringLiteral(" USING ")); using_ >= 0) {
                 if (const qsizetype sought = step.indexOf(QStringLiteral(" ("), using_); sought >= 0)

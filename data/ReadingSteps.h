@@ -11,8 +11,9 @@
 namespace data {
 
 // What each step reads and sorts. Whether an index holds every column asked
-// for is left out: it does not change the rows' order.
+// for is left out unless asked for: it does not change the rows' order.
 enum class StepDetail {
+    AsGiven,
     Whole,
     // Without what a step searches for, a search told as a scan: a
     // statement narrowed by a key of its index reads as the whole does.

@@ -190,6 +190,12 @@ void TestCsvExportParts::linesAsTheWholeGivesThem_data()
     QTest::newRow("支払順, payment filter")
         << Rows::Listing << 3 << QStringLiteral("支払") << QStringLiteral("ｹﾞﾝｷﾝ") << none << 3000 << 170LL << 3
         << 2 << true;
+    // No index of 支払順 holds the description: the counts for the parts
+    // would read every entry (or the engine sorts all the rows it finds
+    // through the description's index), so it is read in one piece.
+    QTest::newRow("支払順, description filter")
+        << Rows::Listing << 3 << QStringLiteral("適用") << QStringLiteral("ｼｮｸﾋ") << none << 3000 << 170LL << 3
+        << 2 << false;
     QTest::newRow("more threads than parts")
         << Rows::Listing << 2 << none << none << none << 500 << 200LL << 8 << 8 << true;
 }
