@@ -1,7 +1,10 @@
 // The CSV exports on a ledger of 1,000,000 entries: every entry in 日付順
 // in each encoding, and the entry screen's listing of the whole ledger in
-// each sort order, each written to a file of its own through the temporary
-// file and renamed into place, with the file's bytes per entry.
+// each sort order, unfiltered and filtered by the description most entries
+// are booked under, each written to a file of its own through the temporary
+// file and renamed into place, with the file's bytes per entry. The lines
+// are made on as many threads as the system reports cores (up to eight):
+// `taskset` gives the figures of a smaller machine.
 #include "BenchLedger.h"
 
 #include "app/LedgerApp.h"
@@ -41,15 +44,15 @@ void everyEntry(benchmark::State& state, data::CsvEncoding encoding)
     exportTable(state, [] { return data::EveryEntryCsv(ledger::SharedLedgerFile()); }, encoding);
 }
 
-void listing(benchmark::State& state, int sortOrder)
+void listing(benchmark::State& state, int sortOrder, const ledger::CategoryNames& filters)
 {
     exportTable(
         state,
-        [sortOrder] {
+        [sortOrder, filters] {
             const data::LedgerFile file = ledger::SharedLedgerFile();
             const data::DateRange range{bench::kFirstDay.toString(u"yyyyMMdd"), bench::kLastDay.toString(u"yyyyMMdd")};
-            return data::ListedEntriesCsv(file,
-                                          data::PlanListing(file, range.first, range.last, {}, sortOrder, range));
+            return data::ListedEntriesCsv(
+                file, data::PlanListing(file, range.first, range.last, filters, sortOrder, range));
         },
         data::CsvEncoding::Utf8);
 }
@@ -64,7 +67,15 @@ void registerBenchmarks()
     const char* orders[] = {"ByDate", "ByDescription", "ByExpense", "ByPayment"};
     for (int order = 0; order < 4; ++order)
         benchmark::RegisterBenchmark((std::string("Listing/") + orders[order] + "/1000000").c_str(),
-                                     [order](benchmark::State& s) { listing(s, order); })
+                                     [order](benchmark::State& s) { listing(s, order, {}); })
+            ->Unit(benchmark::kMillisecond);
+    // Filtered by the description most entries are booked under (about
+    // two in three).
+    ledger::CategoryNames mostEntries;
+    mostEntries.description = QStringLiteral("ｼｮｸﾋ");
+    for (int order = 0; order < 4; ++order)
+        benchmark::RegisterBenchmark((std::string("Listing/") + orders[order] + "/ｼｮｸﾋ/1000000").c_str(),
+                                     [order, mostEntries](benchmark::State& s) { listing(s, order, mostEntries); })
             ->Unit(benchmark::kMillisecond);
 }
 

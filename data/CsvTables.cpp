@@ -1,6 +1,8 @@
 #include "CsvTables.h"
 
 #include "CsvRowLines.h"
+#include "OrderedParts.h"
+#include "ReadingSteps.h"
 #include "ListingRows.h"
 #include "core/CsvFields.h"
 #include "store/Connection.h"
@@ -91,32 +93,30 @@ void stepRowsOfFile(const QString& fileName, const QString& sql, const CursorVis
     stepRows(db, sql, {}, visit);
 }
 
-// How the engine reads a statement, step by step; whether an index holds
-// every column asked for does not change the rows' order.
-QStringList readingPlan(store::Connection& db, const ListingQuery& query)
+// The statement of a listing with the grid's columns, when the engine reads
+// it in the same way as the listing's own (the same indexes in the same
+// direction, the same sorts): it then gives the same rows in the same order,
+// ties included, and the columns come with each row.
+std::optional<ListingQuery> listingWithColumns(store::Connection& db, const LedgerFile& file,
+                                               const ListingQuery& listing)
 {
-    QStringList steps;
-    stepRows(db, QStringLiteral("EXPLAIN QUERY PLAN ") + query.sql, query.values, [&](const store::Cursor& c) {
-        steps << c.value(3).text().replace(QStringLiteral("COVERING INDEX"), QStringLiteral("INDEX"));
-        return true;
-    });
-    return steps;
+    ListingQuery withColumns = ListingColumnsQuery(file, listing);
+    if (withColumns.sql.isEmpty() || ReadingSteps(db, withColumns.sql, withColumns.values) !=
+                                           ReadingSteps(db, listing.sql, listing.values))
+        return std::nullopt;
+    return withColumns;
 }
 
-// The rows of a listing in its order, with their columns. The listing's
-// statement yields rowids; when the engine reads the same statement with
-// the grid's columns in the same way (the same indexes in the same
-// direction, the same sorts), it gives the same rows in the same order, ties
-// included, and the columns come with each row. Otherwise each row is read
-// by its rowid after the listing's own statement.
+// The rows of a listing in its order, with their columns: read by the
+// statement with the columns when it reads as the listing's own, otherwise
+// each row by its rowid after the listing's own statement.
 void stepListing(const LedgerFile& file, const ListingQuery& listing, const CursorVisit& visit)
 {
     store::Connection db(file.fileName);
     store::readMapped(db);
     const store::ReadTransaction snapshot(db);
-    const ListingQuery withColumns = ListingColumnsQuery(file, listing);
-    if (!withColumns.sql.isEmpty() && readingPlan(db, withColumns) == readingPlan(db, listing)) {
-        stepRows(db, withColumns.sql, withColumns.values, visit);
+    if (const std::optional<ListingQuery> withColumns = listingWithColumns(db, file, listing)) {
+        stepRows(db, withColumns->sql, withColumns->values, visit);
         return;
     }
     store::Cursor entry(db, ListingRowSql(file));
@@ -126,6 +126,19 @@ void stepListing(const LedgerFile& file, const ListingQuery& listing, const Curs
         entry.stop();
         return goOn;
     });
+}
+
+// Entries in a part each when the rows are read in parts on several threads.
+constexpr long long kEntriesPerPart = 20000;
+
+// The lines of a large export are made on several threads, by parts of
+// its order, when the engine reads each part as it reads the whole;
+// otherwise as `inOnePiece` makes them.
+void stepLines(const QString& fileName, const RowPartsPlan& plan, const LineVisit& line,
+               const std::function<void()>& inOnePiece)
+{
+    if (!StepLinesInParts(fileName, plan, kGridColumnCount, isNumberColumn, line))
+        inOnePiece();
 }
 
 }  // namespace
@@ -138,7 +151,13 @@ CsvTable ListedEntriesCsv(const LedgerFile& file, const ListingQuery& listing)
             },
             entryName,
             [file, listing](const LineVisit& line) {
-                stepListing(file, listing, asLines(line, kGridColumnCount, isNumberColumn));
+                const RowPartsPlan parts = [&](store::Connection& db, const RowPartSink& part) {
+                    const std::optional<ListingQuery> withColumns = listingWithColumns(db, file, listing);
+                    return withColumns &&
+                           OrderedParts(db, withColumns->sql, withColumns->values, kEntriesPerPart, part);
+                };
+                stepLines(file.fileName, parts, line,
+                          [&] { stepListing(file, listing, asLines(line, kGridColumnCount, isNumberColumn)); });
             }};
 }
 
@@ -153,7 +172,11 @@ CsvTable EveryEntryCsv(const LedgerFile& file)
             },
             entryName,
             [fileName, sql](const LineVisit& line) {
-                stepRowsOfFile(fileName, sql, asLines(line, kGridColumnCount, isNumberColumn));
+                const RowPartsPlan parts = [&](store::Connection& db, const RowPartSink& part) {
+                    return OrderedParts(db, sql, {}, kEntriesPerPart, part);
+                };
+                stepLines(fileName, parts, line,
+                          [&] { stepRowsOfFile(fileName, sql, asLines(line, kGridColumnCount, isNumberColumn)); });
             }};
 }
 

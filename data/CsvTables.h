@@ -1,8 +1,10 @@
 #pragma once
 // What a CSV export holds: the listing as the entry screen shows it, every
 // entry of the ledger, or one master, each as its header and its rows. The
-// rows are read from the file one at a time as they are written, in one
-// snapshot of it, never all held at once.
+// rows are read from the file as they are written, all of one state of it,
+// never all held at once: one at a time, or the lines of a large listing
+// or ledger in parts on several threads, a few parts ahead of the writer
+// (ParallelCsvLines.h).
 #include "LedgerFile.h"
 #include "Listing.h"
 #include "core/Categories.h"

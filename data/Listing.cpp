@@ -16,17 +16,20 @@ using ledger::MasterKind;
 
 namespace {
 
-// Each sort order's clause, and the column leading it, whose index gives
-// the order's rows in order; by SortOrder (anything else lists by date).
+// Each sort order's clause, the column leading it, whose index gives the
+// order's rows in order, and how many of the clause's keys that index
+// holds in order (store/ListingIndexes.cpp); by SortOrder (anything else
+// lists by date).
 struct SortOrderText {
     const char16_t* clause;
     const char16_t* leading;
+    int keysInIndex;
 };
 constexpr SortOrderText kSortOrders[] = {
-    {u"ORDER BY 日付 DESC,支出,支払 ;", u"日付"},
-    {u"ORDER BY 適用,支出,収入,日付 DESC,支払 ;", u"適用"},
-    {u"ORDER BY 支出,収入,日付 DESC,支払 ;", u"支出"},
-    {u"ORDER BY 支払,日付 DESC,支出,収入 ;", u"支払"},
+    {u"ORDER BY 日付 DESC,支出,支払 ;", u"日付", 1},
+    {u"ORDER BY 適用,支出,収入,日付 DESC,支払 ;", u"適用", 4},
+    {u"ORDER BY 支出,収入,日付 DESC,支払 ;", u"支出", 3},
+    {u"ORDER BY 支払,日付 DESC,支出,収入 ;", u"支払", 2},
 };
 
 const SortOrderText& sortOrderText(int sortOrder)
@@ -76,6 +79,18 @@ bool filtersNameManyEntries(const CategoryNames& filters, const ListingCounts& c
 }  // namespace
 
 QString OrderClause(int sortOrder) { return QString::fromUtf16(sortOrderText(sortOrder).clause); }
+
+QStringList IndexedOrderKeys(const QString& sql)
+{
+    for (const SortOrderText& order : kSortOrders) {
+        const QString clause = QString::fromUtf16(order.clause);
+        if (!sql.endsWith(QLatin1Char(' ') + clause))
+            continue;
+        const QString keys = clause.sliced(9, clause.size() - 11);  // between "ORDER BY " and " ;"
+        return keys.split(QLatin1Char(',')).mid(0, order.keysInIndex);
+    }
+    return {};
+}
 
 bool ListingMayReadInOrder(const QString& start, const QString& end, const CategoryNames& filters, int sortOrder,
                            const DateRange& ledgerRange)

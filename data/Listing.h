@@ -7,6 +7,7 @@
 #include "core/Categories.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -17,6 +18,12 @@ enum SortOrder { ByDate = 0, ByDescription = 1, ByExpense = 2, ByPayment = 3 };
 // The order clause appended to the listing statement for a sort order
 // (anything but the four lists by date).
 QString OrderClause(int sortOrder);
+
+// The leading keys of the order clause that ends `sql` which the index the
+// order is read through holds in order, each as the clause writes it
+// ("日付 DESC"): the engine sorts only rows that agree in all of them.
+// None when `sql` ends in no sort order's clause.
+QStringList IndexedOrderKeys(const QString& sql);
 
 using ListingQuery = PeriodQuery;
 

@@ -1,6 +1,7 @@
 #include "DbConnection.h"
 
 #include "BoundValue.h"
+#include "EngineSettings.h"
 #include "FileLayer.h"
 #include "JapaneseCollation.h"
 #include "LogCopies.h"
@@ -17,8 +18,8 @@
 namespace store {
 namespace {
 
-// Connections are opened on more than one thread (a copy runs on one of
-// its own): each name is drawn once.
+// Connections are opened on several threads at once (a copy on one of its
+// own, the export's parts on several): each name is drawn once.
 QString nextConnectionName()
 {
     static std::atomic<unsigned> counter{0};
@@ -77,6 +78,7 @@ Connection::Connection(const QString& fileName, CreateNew)
 
 void Connection::connect(const QString& uri)
 {
+    applyEngineSettings();
     useFileLayer();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
     db.setDatabaseName(uri);
