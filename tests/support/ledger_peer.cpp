@@ -12,6 +12,9 @@
 //                             refusal as a message
 //   ledger_peer step          holds a recorded step with an entry written,
 //                             committed on a line
+//   ledger_peer hold          has the file open as the program has it: its
+//                             mark beside the file held (a restore in
+//                             another program is refused)
 // It prints "ready" once it holds what it holds (or is about to start),
 // then waits for a line on its input: "go" starts the work of work and
 // open; for the others any line ends it. Every message it would show is
@@ -130,6 +133,10 @@ int main(int argc, char** argv)
             ready();
             waitForLine();
             w.commit();
+        } else if (mode == "hold") {
+            ledger::HoldLedgerFile();
+            ready();
+            waitForLine();
         } else if (mode == "create") {
             store::createDatabase(ledgerFile(), ledger::Shared().CreationLocale, [](store::Connection& c) {
                 c.exec("CREATE TABLE 設定 ( 画面背景 TEXT ) ;");
