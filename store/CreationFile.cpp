@@ -106,17 +106,19 @@ CreationFile::~CreationFile()
         ::close(fd_);
 }
 
-void removeInterruptedCreations(const QString& fileName)
+namespace {
+
+// Removes from `dir` the leftovers of the temporary files whose name the
+// pattern `name` matches.
+void removeLeftovers(const QDir& dir, const QString& name)
 {
-    const QFileInfo info(fileName);
-    const QDir dir = info.absoluteDir();
-    const QRegularExpression leftover(QStringLiteral("^\\.") + QRegularExpression::escape(info.fileName()) +
+    const QRegularExpression leftover(QStringLiteral("^\\.") + name +
                                       QStringLiteral("\\.[0-9a-f]+\\.new(-journal|-wal|-shm)?$"));
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        const QRegularExpressionMatch match = leftover.match(name);
+    for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch match = leftover.match(entry);
         if (!match.hasMatch())
             continue;
-        const QString path = dir.filePath(name);
+        const QString path = dir.filePath(entry);
         if (match.capturedLength(1) == 0) {
             removeUnlessLocked(path);
         } else if (!QFileInfo::exists(path.chopped(match.capturedLength(1)))) {
@@ -125,5 +127,15 @@ void removeInterruptedCreations(const QString& fileName)
         }
     }
 }
+
+}  // namespace
+
+void removeInterruptedCreations(const QString& fileName)
+{
+    const QFileInfo info(fileName);
+    removeLeftovers(info.absoluteDir(), QRegularExpression::escape(info.fileName()));
+}
+
+void removeInterruptedCreationsIn(const QString& folder) { removeLeftovers(QDir(folder), QStringLiteral(".+")); }
 
 }  // namespace store

@@ -36,5 +36,8 @@ private:
 // gone. The journal of the ledger file itself is never touched: the engine
 // needs it to recover the file.
 void removeInterruptedCreations(const QString& fileName);
+// The same for the temporary files of every name in `folder`, which holds
+// files this program writes alone (the copies of a ledger).
+void removeInterruptedCreationsIn(const QString& folder);
 
 }  // namespace store

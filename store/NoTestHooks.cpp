@@ -11,5 +11,6 @@ int busyTimeoutMs() { return store::busyTimeoutMs; }
 void fileSynced() {}
 void folderSynced() {}
 void fileTruncated() {}
+void copyReached(CopyStage, const QString&) {}
 
 }  // namespace store::hookpoints

@@ -26,4 +26,11 @@ void fileSynced();
 void folderSynced();
 void fileTruncated();
 
+// The stages an online copy (OnlineCopy.h) passes, with its temporary file:
+// made (empty), copied (the backup done, not yet checked), checked (synced,
+// about to be renamed into place). A test may fill the disk for the file,
+// raise a DbError or stop the process there.
+enum class CopyStage { Made, Copied, Checked };
+void copyReached(CopyStage stage, const QString& partFile);
+
 }  // namespace store::hookpoints

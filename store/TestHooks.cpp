@@ -21,6 +21,7 @@ DbFailure faultKind = DbFailure::Other;
 std::optional<DbFailure> commitFault;
 std::atomic<int> busyTimeout{busyTimeoutMs};
 testing::DiskCounts counts;
+std::function<void(hookpoints::CopyStage, const QString&)> copyStageHook;
 
 }  // namespace
 
@@ -46,6 +47,12 @@ void fileSynced() { ++counts.fileSyncs; }
 void folderSynced() { ++counts.folderSyncs; }
 void fileTruncated() { ++counts.truncations; }
 
+void copyReached(CopyStage stage, const QString& partFile)
+{
+    if (copyStageHook)
+        copyStageHook(stage, partFile);
+}
+
 }  // namespace hookpoints
 
 namespace testing {
@@ -61,6 +68,11 @@ void failAtStatement(int n, DbFailure kind)
 void setBusyTimeoutMs(int ms) { busyTimeout = ms; }
 
 DiskCounts diskCounts() { return counts; }
+
+void onCopyStage(std::function<void(hookpoints::CopyStage, const QString&)> reached)
+{
+    copyStageHook = std::move(reached);
+}
 
 namespace {
 int (*engineOpenDirectory)(const char*, int*) = nullptr;

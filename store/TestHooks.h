@@ -5,8 +5,10 @@
 // (TestHooks.cpp); a program that calls one does not link.
 #include "BusyTimeout.h"
 #include "DbError.h"
+#include "TestHookPoints.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace store::testing {
 
@@ -49,5 +51,9 @@ DiskCounts diskCounts();
 // Counts the folder syncs the engine's own layer makes too (it opens a
 // folder only to sync it); once per process, before the first connection.
 void countEngineFolderSyncs();
+
+// Calls `reached` at every stage of the online copies made from now on,
+// with the copy's temporary file; an empty function stops the calls.
+void onCopyStage(std::function<void(hookpoints::CopyStage, const QString& partFile)> reached);
 
 }  // namespace store::testing

@@ -15,6 +15,9 @@
 //   ledger_peer hold          has the file open as the program has it: its
 //                             mark beside the file held (a restore in
 //                             another program is refused)
+//   ledger_peer copy STAGE    takes a copy of the file into its backup
+//                             folder and stops at STAGE of it (made,
+//                             copied, checked), to be killed there
 // It prints "ready" once it holds what it holds (or is about to start),
 // then waits for a line on its input: "go" starts the work of work and
 // open; for the others any line ends it. Every message it would show is
@@ -23,11 +26,13 @@
 #include "app/LedgerApp.h"
 #include "app/OpenLedger.h"
 #include "app/SharedLedgerFile.h"
+#include "data/Backups.h"
 #include "data/History.h"
 #include "data/WriteGuard.h"
 #include "logic/entry/LedgerListing.h"
 #include "store/Connection.h"
 #include "store/LedgerHistory.h"
+#include "store/TestHooks.h"
 #include "interaction/Interaction.h"
 
 #include <QCoreApplication>
@@ -96,6 +101,20 @@ void replay(bool back)
         std::cout << "message: " << outcome.message.toStdString() << std::endl;
 }
 
+// Takes a copy that stops at the stage named `at` until a line comes.
+void copyStoppingAt(const std::string& at)
+{
+    using store::hookpoints::CopyStage;
+    const CopyStage stage = at == "made" ? CopyStage::Made : at == "copied" ? CopyStage::Copied : CopyStage::Checked;
+    store::testing::onCopyStage([stage](CopyStage reached, const QString&) {
+        if (reached != stage)
+            return;
+        ready();
+        waitForLine();
+    });
+    data::makeBackup(ledgerFile(), QDateTime::currentDateTime());
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -137,6 +156,8 @@ int main(int argc, char** argv)
             ledger::HoldLedgerFile();
             ready();
             waitForLine();
+        } else if (mode == "copy") {
+            copyStoppingAt(argc > 2 ? argv[2] : "");
         } else if (mode == "create") {
             store::createDatabase(ledgerFile(), ledger::Shared().CreationLocale, [](store::Connection& c) {
                 c.exec("CREATE TABLE 設定 ( 画面背景 TEXT ) ;");

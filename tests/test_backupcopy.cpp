@@ -1,0 +1,252 @@
+// The copies of the ledger: complete and consistent while another program
+// writes, one self-contained file that opens as a ledger, listed newest
+// first; a failure or a kill at any stage leaves no copy that looks
+// complete, the target and the ledger as they were, and the next copy
+// removes what a killed one left.
+#include "FullDisk.h"
+#include "LedgerFixture.h"
+#include "Peer.h"
+#include "ScriptedInteraction.h"
+#include "Unprivileged.h"
+#include "app/LedgerApp.h"
+#include "app/OpenLedger.h"
+#include "data/Backups.h"
+#include "store/Connection.h"
+#include "store/OnlineCopy.h"
+#include "store/TestHooks.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+#include <optional>
+
+using store::DbFailure;
+using store::hookpoints::CopyStage;
+using testing::LedgerFixture;
+
+Q_DECLARE_METATYPE(CopyStage)
+Q_DECLARE_METATYPE(DbFailure)
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 12, 20), QTime(21, 30, 0));
+
+QString entryInsert(const QString& description)
+{
+    return "INSERT INTO ルバノ3 VALUES ('20261220','','ﾀﾞｲｺﾝ',100,1,100,'" + description + "','')";
+}
+
+QStringList descriptions(const QString& file)
+{
+    store::Connection db(file);
+    QStringList texts;
+    for (store::Query q = db.select("SELECT 適用 FROM ルバノ3 ORDER BY rowid"); !q.atEnd(); q.next())
+        texts << q.value(0).toString();
+    return texts;
+}
+
+QString quickCheck(const QString& file)
+{
+    store::Connection db(file);
+    return db.select("PRAGMA quick_check").value(0).toString();
+}
+
+// Every entry of `dir`, hidden ones too.
+QStringList entriesOf(const QString& dir)
+{
+    return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A copy stopped at `stage`: a DbError of `kind`, or for DiskFull a disk
+// that refuses every write into the copy from that stage on.
+struct StageFault {
+    std::optional<testing::FullDisk> full;
+    void arm(CopyStage at, DbFailure kind)
+    {
+        store::testing::onCopyStage([this, at, kind](CopyStage stage, const QString& part) {
+            if (stage != at)
+                return;
+            if (kind == DbFailure::DiskFull)
+                full.emplace(part);
+            else
+                store::raise("injected", "injected failure", kind);
+        });
+    }
+    ~StageFault() { store::testing::onCopyStage({}); }
+};
+
+}  // namespace
+
+class TestBackupCopy : public QObject {
+    Q_OBJECT
+private slots:
+    void copyHoldsCommittedWritesOfTheLogOnly();
+    void copiesAreListedNewestFirst();
+    void failedCopyLeavesNothing_data();
+    void failedCopyLeavesNothing();
+    void unwritableFolderIsRefused();
+    void killedCopyLeavesNoCopyAndIsRemovedByTheNext();
+};
+
+void TestBackupCopy::copyHoldsCommittedWritesOfTheLogOnly()
+{
+    LedgerFixture f;
+    f.createSampleFile();
+    const QStringList before = descriptions(f.filePath());
+    // Committed on a connection held open, so they stay in the log; and a
+    // second program in the middle of a write.
+    store::Connection holder(f.filePath());
+    holder.exec(entryInsert("committed 1"));
+    holder.exec(entryInsert("committed 2"));
+    QVERIFY(QFileInfo(f.filePath() + "-wal").size() > 0);
+    testing::Peer peer(f.dir(), {"write"});
+    QVERIFY(peer.waitReady());
+
+    const data::BackupCopy copy = data::makeBackup(f.filePath(), kNow);
+
+    QCOMPARE(QFileInfo(copy.path).fileName(), QString("ルバノ-20261220-213000.MDB"));
+    QCOMPARE(QFileInfo(copy.path).absolutePath(), QDir(f.dir()).filePath("ルバノ.MDB のバックアップ"));
+    QCOMPARE(copy.taken, kNow);
+    QCOMPARE(copy.size, QFileInfo(copy.path).size());
+    // One file, in the rollback-journal mode (header bytes 18 and 19).
+    QCOMPARE(entriesOf(QFileInfo(copy.path).absolutePath()), QStringList{"ルバノ-20261220-213000.MDB"});
+    const QByteArray header = bytesOf(copy.path).left(20);
+    QCOMPARE(int(header[18]), 1);
+    QCOMPARE(int(header[19]), 1);
+    QVERIFY(!(QFile::permissions(copy.path) & (QFile::ReadOther | QFile::ReadGroup)));
+    QCOMPARE(descriptions(copy.path), before + QStringList({"committed 1", "committed 2"}));
+    QCOMPARE(peer.finish(), 0);
+
+    // The program's own opening takes it as a sound ledger.
+    testing::ScriptedInteraction interaction;
+    const QString ledgerName = ledger::Shared().DbFileName;
+    ledger::Shared().DbFileName = copy.path;
+    const bool opened = ledger::OpenLedgerDatabase();
+    ledger::Shared().DbFileName = ledgerName;
+    QVERIFY(opened);
+    QCOMPARE(interaction.shown, QStringList());
+}
+
+void TestBackupCopy::copiesAreListedNewestFirst()
+{
+    LedgerFixture f;
+    f.createSampleFile();
+    const QString folder = data::backupFolder(f.filePath());
+    QVERIFY(QDir().mkpath(folder));
+    // Names that are no complete copy of this ledger are passed over.
+    for (const QString& name : {"ルバノ-20261219-080000.MDB.tmp", ".ルバノ-20261220-213000.MDB.1f.new", "ルバノ-2026121-080000.MDB",
+                                "ルバノ-20261399-080000.MDB", "他-20261219-080000.MDB"})
+        QVERIFY(QFile(QDir(folder).filePath(name)).open(QIODevice::WriteOnly));
+    data::makeBackup(f.filePath(), kNow.addDays(-1));
+    data::makeBackup(f.filePath(), kNow);
+    data::makeBackup(f.filePath(), kNow.addSecs(-3600));
+
+    QStringList names;
+    for (const data::BackupCopy& c : data::listBackups(f.filePath()))
+        names << QFileInfo(c.path).fileName() + " " + c.taken.toString("yyyy-MM-dd HH:mm:ss");
+    QCOMPARE(names, QStringList({"ルバノ-20261220-213000.MDB 2026-12-20 21:30:00",
+                                 "ルバノ-20261220-203000.MDB 2026-12-20 20:30:00",
+                                 "ルバノ-20261219-213000.MDB 2026-12-19 21:30:00"}));
+    // An unlocked temporary file is what a killed copy left: removed.
+    QVERIFY(!entriesOf(folder).contains(".ルバノ-20261220-213000.MDB.1f.new"));
+}
+
+void TestBackupCopy::failedCopyLeavesNothing_data()
+{
+    QTest::addColumn<CopyStage>("stage");
+    QTest::addColumn<DbFailure>("kind");
+    QTest::newRow("disk full from the start") << CopyStage::Made << DbFailure::DiskFull;
+    QTest::newRow("disk full after the pages") << CopyStage::Copied << DbFailure::DiskFull;
+    QTest::newRow("failure after the pages") << CopyStage::Copied << DbFailure::Other;
+    QTest::newRow("failure before the rename") << CopyStage::Checked << DbFailure::Other;
+}
+
+void TestBackupCopy::failedCopyLeavesNothing()
+{
+    QFETCH(CopyStage, stage);
+    QFETCH(DbFailure, kind);
+    LedgerFixture f;
+    f.createSampleFile();
+    f.exec(entryInsert("entry"));
+    const QStringList rows = descriptions(f.filePath());
+    const QString target = QDir(f.dir()).filePath("copies/ルバノ.MDB");
+    QVERIFY(QDir().mkpath(QFileInfo(target).absolutePath()));
+    {
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("an older copy");
+    }
+
+    StageFault fault;
+    fault.arm(stage, kind);
+    try {
+        store::writeOnlineCopy(f.filePath(), target);
+        QFAIL("the copy did not fail");
+    } catch (const store::DbError& e) {
+        QCOMPARE(e.kind(), kind);
+    }
+    QVERIFY(kind != DbFailure::DiskFull || fault.full->refused() > 0);
+    fault.full.reset();
+
+    QCOMPARE(entriesOf(QFileInfo(target).absolutePath()), QStringList{"ルバノ.MDB"});
+    QCOMPARE(bytesOf(target), QByteArray("an older copy"));
+    QCOMPARE(descriptions(f.filePath()), rows);
+    QCOMPARE(quickCheck(f.filePath()), QString("ok"));
+}
+
+void TestBackupCopy::unwritableFolderIsRefused()
+{
+    LedgerFixture f;
+    f.createSampleFile();
+    const QString folder = data::backupFolder(f.filePath());
+    QVERIFY(QDir().mkpath(folder));
+    testing::makeWritable(f.filePath());
+    ::chmod(QFile::encodeName(folder).constData(), 0555);
+    {
+        testing::Unprivileged user(f.dir());
+        try {
+            data::makeBackup(f.filePath(), kNow);
+            QFAIL("the copy did not fail");
+        } catch (const store::DbError& e) {
+            QCOMPARE(e.kind(), DbFailure::ReadOnly);
+        }
+    }
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+    QCOMPARE(entriesOf(folder), QStringList());
+    QCOMPARE(quickCheck(f.filePath()), QString("ok"));
+}
+
+void TestBackupCopy::killedCopyLeavesNoCopyAndIsRemovedByTheNext()
+{
+    for (const char* stage : {"made", "copied", "checked"}) {
+        LedgerFixture f;
+        f.createSampleFile();
+        f.exec(entryInsert("entry"));
+        const QStringList rows = descriptions(f.filePath());
+        {
+            testing::Peer peer(f.dir(), {"copy", stage});
+            QVERIFY2(peer.waitReady(), stage);
+            peer.kill();
+        }
+        const QString folder = data::backupFolder(f.filePath());
+        const QStringList left = entriesOf(folder);
+        QVERIFY2(!left.isEmpty() && left.first().startsWith("."), qPrintable(left.join(", ")));
+        QVERIFY(data::listBackups(f.filePath()).empty());
+        QCOMPARE(descriptions(f.filePath()), rows);
+        QCOMPARE(quickCheck(f.filePath()), QString("ok"));
+
+        const data::BackupCopy copy = data::makeBackup(f.filePath(), kNow);
+        QCOMPARE(entriesOf(folder), QStringList{QFileInfo(copy.path).fileName()});
+        QCOMPARE(descriptions(copy.path), rows);
+    }
+}
+
+QTEST_MAIN(TestBackupCopy)
+#include "test_backupcopy.moc"
