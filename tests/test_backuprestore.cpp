@@ -34,7 +34,8 @@ using testing::ScriptedInteraction;
 
 namespace {
 
-const std::vector<Entry> kCopied = {
+// The entries the ledger starts with.
+const std::vector<Entry> kStart = {
     {"20261201", "", "ﾀﾞｲｺﾝ", 100, 2, 200, "ｼｮｸﾋ", "ｹﾞﾝｷﾝ"},
     {"20261203", "ｷｭｳﾘｮｳ", "", 300000, 1, 300000, "ｼｭｳﾆｭｳ", ""},
 };
@@ -91,7 +92,7 @@ private:
     // Opens the list by the entry screen's menu (Shift+F10), as the user does.
     BackupListScreen* openList();
     // Registers one entry through the entry row, so that the history has a step.
-    void registerEntry();
+    void registerEntry(const QString& expense);
     void chooseRow(BackupListScreen& list, int row);
 
     QTemporaryDir settingsDir_;
@@ -105,16 +106,19 @@ void TestBackupRestore::init()
 {
     f_ = std::make_unique<LedgerFixture>();
     ui_ = std::make_unique<ScriptedInteraction>();
-    s_ = testing::startOnLedger(*f_, kCopied);
+    s_ = testing::startOnLedger(*f_, kStart);
     QVERIFY(s_);
+    // The copy holds a step of its own history: an entry registered.
+    registerEntry("ｶﾞｿﾘﾝ");
     f_->exec("UPDATE 設定 SET 画面背景=?", {kCopiedBackground});
     copiedRows_ = f_->ledgerRows();
+    QCOMPARE(copiedRows_.size(), 3);
     data::makeBackup(fileName(), kTaken);
-    // What happened since the copy: an entry registered by the user, the
-    // colours changed.
-    registerEntry();
+    // What happened since the copy: another entry registered, the colours
+    // changed.
+    registerEntry("ﾄｳﾕ");
     f_->exec("UPDATE 設定 SET 画面背景=?", {kLaterBackground});
-    QCOMPARE(f_->ledgerRows().size(), 3);
+    QCOMPARE(f_->ledgerRows().size(), 4);
     QVERIFY(data::UndoStepName(ledger::SharedLedgerFile()));
 }
 
@@ -128,9 +132,9 @@ void TestBackupRestore::cleanup()
     f_.reset();
 }
 
-void TestBackupRestore::registerEntry()
+void TestBackupRestore::registerEntry(const QString& expense)
 {
-    testing::fillEntry(*s_, {.income = "", .expense = "ｶﾞｿﾘﾝ", .price = "150", .quantity = "10",
+    testing::fillEntry(*s_, {.income = "", .expense = expense, .price = "150", .quantity = "10",
                              .description = "ｸﾙﾏ", .payment = "ｹﾞﾝｷﾝ"});
     click(s_->Command2);
 }
@@ -163,8 +167,8 @@ void TestBackupRestore::listShowsTheCopiesNewestFirst()
     QVERIFY(list);
     const qint64 size = data::listBackups(fileName()).front().size;
     const std::vector<QStringList> expected = {
-        {"2026年12月05日 21:30:00", "2", "20261201〜20261203", QString::number((size + 1023) / 1024) + " KB"},
-        {"2026年11月30日 08:00:00", "3", "20261201〜20261220", rowsShown(*list).at(1).at(3)},
+        {"2026年12月05日 21:30:00", "3", "20261201〜20261220", QString::number((size + 1023) / 1024) + " KB"},
+        {"2026年11月30日 08:00:00", "4", "20261201〜20261220", rowsShown(*list).at(1).at(3)},
     };
     QCOMPARE(rowsShown(*list), expected);
     QVERIFY(list->Label1->text().contains(data::backupFolder(fileName())));
@@ -198,14 +202,14 @@ void TestBackupRestore::restoreReplacesTheLedger()
     testing::settle();
 
     QCOMPARE(ui_->questions.size(), 1);
-    QVERIFY(ui_->questions[0].startsWith("2026年12月05日 21:30:00 のバックアップ（2 件、20261201〜20261203）に戻しますか?"));
+    QVERIFY(ui_->questions[0].startsWith("2026年12月05日 21:30:00 のバックアップ（3 件、20261201〜20261220）に戻しますか?"));
     // The ledger as it was is the newest copy now, whole.
     const std::vector<data::BackupCopy> copies = data::listBackups(fileName());
     QCOMPARE(copies.size(), std::size_t(2));
     QVERIFY(copies[0].taken > kTaken);
     const data::BackupFigures kept = data::ReadBackupFigures(copies[0].path, ledger::SharedLedgerFile().tables);
     QVERIFY(kept.readable);
-    QCOMPARE(kept.entries, 3);
+    QCOMPARE(kept.entries, 4);
     QVERIFY(ui_->shown.last().contains(QDir::toNativeSeparators(copies[0].path)));
     QCOMPARE(f_->ledgerRows(), copiedRows_);
     QVERIFY(f_->ledgerRows() != before);
@@ -217,9 +221,9 @@ void TestBackupRestore::restoreReplacesTheLedger()
     EntryScreen* entry = ui::LoadedScreen<EntryScreen>();
     QVERIFY(entry);
     QVERIFY(QTest::qWaitForWindowActive(entry));
-    QCOMPARE(testing::gridRows(entry->DBGrid1).size(), std::size_t(2));
+    QCOMPARE(testing::gridRows(entry->DBGrid1).size(), std::size_t(3));
     QCOMPARE(entry->Text9->text(), QStringLiteral("20261201"));
-    QCOMPARE(entry->Text8->text(), QStringLiteral("20261203"));
+    QCOMPARE(entry->Text8->text(), QStringLiteral("20261220"));
     QCOMPARE(ledger::Shared().SchemeColours[0], kCopiedBackground);
     QVERIFY(!data::UndoStepName(ledger::SharedLedgerFile()));
     QVERIFY(!data::RedoStepName(ledger::SharedLedgerFile()));
@@ -328,7 +332,7 @@ void TestBackupRestore::savedCopyHoldsTheLedger()
     QCOMPARE(testing::dumpFile(target), testing::dumpFile(fileName()));
     const data::BackupFigures figures = data::ReadBackupFigures(target, ledger::SharedLedgerFile().tables);
     QVERIFY(figures.readable);
-    QCOMPARE(figures.entries, 3);
+    QCOMPARE(figures.entries, 4);
 }
 
 QTEST_MAIN(TestBackupRestore)
