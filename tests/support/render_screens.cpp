@@ -8,11 +8,13 @@
 #include "ScreenTest.h"
 #include "ScriptedInteraction.h"
 #include "app/LedgerApp.h"
+#include "data/Backups.h"
 #include "program/Startup.h"
 #include "screens/analysis/AnalysisScreen.h"
 #include "screens/colours/ColourScreen.h"
 #include "logic/entry/EntryEditing.h"
 #include "screens/entry/EntryScreen.h"
+#include "screens/entry/BackupListScreen.h"
 #include "screens/entry/ImportPreviewScreen.h"
 #include "screens/masters/MasterEditScreen.h"
 #include "screens/masters/MasterListScreen.h"
@@ -138,6 +140,29 @@ void renderImportPreview(ledger::EntryScreen* entry, testing::ScriptedInteractio
     click(preview->Command2);
 }
 
+// The list of backup copies, with two copies of the ledger taken, opened
+// from the entry screen's menu as a keyboard user opens it.
+void renderBackupList(ledger::EntryScreen* entry, const QString& folder, const QString& prefix)
+{
+    const QString ledgerFile = ledger::Shared().DbFileName;
+    data::makeBackup(ledgerFile, QDateTime(QDate(2026, 12, 1), QTime(21, 30, 0)));
+    data::makeBackup(ledgerFile, QDateTime(QDate(2026, 12, 19), QTime(8, 5, 12)));
+    entry->activateWindow();
+    if (!QTest::qWaitForWindowActive(entry))
+        std::fprintf(stderr, "ledger_render: the entry screen did not become active\n");
+    testing::pressChord(Qt::Key_F10, Qt::ShiftModifier);
+    QMenu* menu = testing::openMenu();
+    if (!menu || !testing::chooseMenuItem(menu, QStringLiteral("バックアップから戻す"))) {
+        std::fprintf(stderr, "ledger_render: no restore in the entry screen's menu\n");
+        return;
+    }
+    auto* list = ui::LoadedScreen<ledger::BackupListScreen>();
+    if (!list)
+        return;
+    save(list, folder, prefix + QStringLiteral("-backups"));
+    click(list->Command2);
+}
+
 // Opens each screen from the entry screen, pictures it and goes back.
 void renderAll(const QString& folder, const QString& prefix, testing::ScriptedInteraction& interaction)
 {
@@ -145,6 +170,7 @@ void renderAll(const QString& folder, const QString& prefix, testing::ScriptedIn
     EntryScreen* entry = ui::LoadedScreen<EntryScreen>();
     save(entry, folder, prefix + QStringLiteral("-entry"));
     renderImportPreview(entry, interaction, folder, prefix);
+    renderBackupList(entry, folder, prefix);
 
     click(entry->Command3[2]);
     auto* list = ui::LoadedScreen<MasterListScreen>();
