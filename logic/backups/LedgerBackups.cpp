@@ -185,11 +185,13 @@ bool RestoreLedgerBackup(const ListedBackup& chosen)
                 .arg(BackupPeriodText(chosen.figures.period))))
         return false;
 
-    const store::SoleHold sole(ledgerFile);
-    if (!allowedAlone(sole, ledgerFile))
-        return false;
     std::optional<data::BackupCopy> before;
     {
+        // Other programs are kept from opening the file until the content
+        // is in place (their start waits), not while the outcome is told.
+        const store::SoleHold sole(ledgerFile);
+        if (!allowedAlone(sole, ledgerFile))
+            return false;
         const ui::BusyPointer busy;
         const WorkingCopy working(chosen.copy);
         if (working.path().isEmpty())

@@ -14,7 +14,6 @@
 #include "ui/TabOrder.h"
 
 #include <QDir>
-#include <QHeaderView>
 
 namespace ledger {
 namespace {
@@ -38,21 +37,7 @@ BackupListScreen::BackupListScreen()
     Command2 = ui::makeButton(p, QStringLiteral("Command2"), QStringLiteral("戻る"));
     place(Command2, 8880, 0, 735, 375);
 
-    Grid1 = new QTableView(p);
-    Grid1->setObjectName(QStringLiteral("Grid1"));
-    Grid1->setAccessibleName(QStringLiteral("バックアップ"));
-    Grid1->setFont(ui::gothicFont(9.75));
-    Grid1->setModel(&rows_);
-    Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Grid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Grid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    Grid1->setWordWrap(false);
-    Grid1->setTabKeyNavigation(false);
-    Grid1->verticalHeader()->setVisible(false);
-    Grid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    Grid1->verticalHeader()->setDefaultSectionSize(QFontMetrics(Grid1->font()).height() + 4);
-    Grid1->horizontalHeader()->setHighlightSections(false);
-    Grid1->horizontalHeader()->setStretchLastSection(true);
+    Grid1 = ui::makeRowTable(p, QStringLiteral("Grid1"), QStringLiteral("バックアップ"), ui::gothicFont(9.75), &rows_);
     for (int c = 0; c < BackupRowsModel::kColumns; ++c)
         Grid1->setColumnWidth(c, ui::toPixels(kColumnWidths[c]));
     place(Grid1, 0, 420, 9615, 6555);
