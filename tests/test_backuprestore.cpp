@@ -16,6 +16,7 @@
 #include "data/BackupFigures.h"
 #include "data/Backups.h"
 #include "data/History.h"
+#include "store/TestHooks.h"
 #include "ui/Fonts.h"
 
 #include <QDir>
@@ -86,6 +87,7 @@ private slots:
     void declinedOrUnreadableChangesNothing_data();
     void declinedOrUnreadableChangesNothing();
     void refusedWhileAnotherProgramHasTheFile();
+    void failedReplacementLeavesTheLedger();
     void savedCopyHoldsTheLedger();
 
 private:
@@ -311,6 +313,31 @@ void TestBackupRestore::refusedWhileAnotherProgramHasTheFile()
     testing::settle();
     QCOMPARE(f_->ledgerRows(), copiedRows_);
     QCOMPARE(data::listBackups(fileName()).size(), std::size_t(2));
+}
+
+void TestBackupRestore::failedReplacementLeavesTheLedger()
+{
+    // Another tool (no program of ours) holds the file's write lock longer
+    // than the busy timeout: the content cannot be put in place.
+    const QStringList before = f_->ledgerRows();
+    Peer writer(f_->dir(), {"write"});
+    QVERIFY(writer.waitReady());
+    const store::testing::ShortBusyTimeout shortWait;
+    BackupListScreen* list = openList();
+    QVERIFY(list);
+    chooseRow(*list, 0);
+    ui_->answer(true);
+    click(list->Command1);
+    QCOMPARE(ui_->shown.last(), QStringLiteral("2026年12月05日 21:30:00 のバックアップに戻せませんでした"
+                                               "（ほかのプログラムが使用中です）。台帳はそのままです。"));
+    QCOMPARE(writer.finish(), 0);
+    QCOMPARE(f_->ledgerRows(), before);
+    QVERIFY(data::UndoStepName(ledger::SharedLedgerFile()));
+    QVERIFY(ui::LoadedScreen<BackupListScreen>());
+    // The backup made first is there, whole, and the list offers it.
+    const std::vector<data::BackupCopy> copies = data::listBackups(fileName());
+    QCOMPARE(copies.size(), std::size_t(2));
+    QCOMPARE(data::ReadBackupFigures(copies[0].path, ledger::SharedLedgerFile().tables).entries, 4);
 }
 
 void TestBackupRestore::savedCopyHoldsTheLedger()
