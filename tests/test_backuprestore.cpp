@@ -193,6 +193,8 @@ void TestBackupRestore::restoreReplacesTheLedger()
 {
     QFETCH(QString, how);
     const QStringList before = f_->ledgerRows();
+    // What a restore killed part way left beside the ledger.
+    QVERIFY(QDir(f_->dir()).mkpath(".ルバノ.MDB-戻す途中-aB3dE9/ルバノ-20261205-213000.MDB"));
     BackupListScreen* list = openList();
     QVERIFY(list);
     chooseRow(*list, 0);
@@ -215,6 +217,9 @@ void TestBackupRestore::restoreReplacesTheLedger()
     QVERIFY(ui_->shown.last().contains(QDir::toNativeSeparators(copies[0].path)));
     QCOMPARE(f_->ledgerRows(), copiedRows_);
     QVERIFY(f_->ledgerRows() != before);
+    // No working copy is left beside the ledger, neither this one nor the
+    // one of the restore killed before.
+    QCOMPARE(QDir(f_->dir()).entryList({"*戻す途中*"}, QDir::AllEntries | QDir::Hidden), QStringList());
 
     // The screens follow: the list is gone, the entry screen lists the
     // copy's entries in the copy's colours, and no step of the old content

@@ -41,6 +41,21 @@ QString copyFailureCause(const store::DbError& error)
     }
 }
 
+// The folder of a working copy beside the ledger: its name's start, and
+// the name given to QTemporaryDir.
+QString workingFolderStart() { return QStringLiteral(".") + QFileInfo(SharedLedgerFile().fileName).fileName() + QStringLiteral("-戻す途中-"); }
+
+// Removes the working copies a restore that was killed left behind. Only
+// while this program has the file to itself: no other restore is going on.
+void removeLeftWorkingCopies()
+{
+    QDir folder = QFileInfo(SharedLedgerFile().fileName).absoluteDir();
+    const QStringList left = folder.entryList({workingFolderStart() + QStringLiteral("*")},
+                                              QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    for (const QString& name : left)
+        QDir(folder.filePath(name)).removeRecursively();
+}
+
 // The chosen copy as a ledger of its own: copied into a folder made for
 // it beside the ledger (the same file system, so it is opened the way the
 // ledger is) and opened there as start-up opens the ledger, with the same
@@ -49,7 +64,7 @@ QString copyFailureCause(const store::DbError& error)
 class WorkingCopy {
 public:
     explicit WorkingCopy(const data::BackupCopy& copy)
-        : dir_(QFileInfo(SharedLedgerFile().fileName).absoluteDir().filePath(QStringLiteral(".戻す途中-XXXXXX")))
+        : dir_(QFileInfo(SharedLedgerFile().fileName).absoluteDir().filePath(workingFolderStart() + QStringLiteral("XXXXXX")))
     {
         if (!dir_.isValid())
             return;
@@ -193,6 +208,7 @@ bool RestoreLedgerBackup(const ListedBackup& chosen)
         if (!allowedAlone(sole, ledgerFile))
             return false;
         const ui::BusyPointer busy;
+        removeLeftWorkingCopies();
         const WorkingCopy working(chosen.copy);
         if (working.path().isEmpty())
             return false;
