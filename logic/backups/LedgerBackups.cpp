@@ -43,7 +43,10 @@ QString copyFailureCause(const store::DbError& error)
 
 // The folder of a working copy beside the ledger: its name's start, and
 // the name given to QTemporaryDir.
-QString workingFolderStart() { return QStringLiteral(".") + QFileInfo(SharedLedgerFile().fileName).fileName() + QStringLiteral("-戻す途中-"); }
+QString workingFolderStart()
+{
+    return QStringLiteral(".") + QFileInfo(SharedLedgerFile().fileName).fileName() + QStringLiteral("-戻す途中-");
+}
 
 // Removes the working copies a restore that was killed left behind. Only
 // while this program has the file to itself: no other restore is going on.
@@ -66,8 +69,13 @@ public:
     explicit WorkingCopy(const data::BackupCopy& copy)
         : dir_(QFileInfo(SharedLedgerFile().fileName).absoluteDir().filePath(workingFolderStart() + QStringLiteral("XXXXXX")))
     {
-        if (!dir_.isValid())
+        if (!dir_.isValid()) {
+            LogFailureDetail(dir_.errorString());
+            ui::interaction().message(
+                QStringLiteral("%1 のあるフォルダーに作業用のフォルダーを作れないため、戻しませんでした。台帳はそのままです。")
+                    .arg(SharedLedgerFile().fileName));
             return;
+        }
         path_ = dir_.filePath(QFileInfo(copy.path).fileName());
         try {
             store::writeOnlineCopy(copy.path, path_);
