@@ -2,7 +2,6 @@
 
 #include "core/BackupGenerations.h"
 #include "store/DbError.h"
-#include "store/OnlineCopy.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,14 +57,14 @@ std::vector<BackupCopy> listBackups(const QString& ledgerFile)
     return copies;
 }
 
-BackupCopy makeBackup(const QString& ledgerFile, const QDateTime& now)
+BackupCopy makeBackup(const QString& ledgerFile, const QDateTime& now, store::CopyStop* stop)
 {
     const QString folder = backupFolder(ledgerFile);
     if (!QDir().mkpath(folder))
         store::raise(QStringLiteral("%1を作成できません").arg(folder), QString(), store::DbFailure::ReadOnly);
     const QDateTime taken = now.addMSecs(-now.time().msec());
     const QString path = backupPath(ledgerFile, taken);
-    store::writeOnlineCopy(ledgerFile, path);
+    store::writeOnlineCopy(ledgerFile, path, stop);
 
     const std::vector<BackupCopy> copies = listBackups(ledgerFile);
     std::vector<QDateTime> times;

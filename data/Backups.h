@@ -3,6 +3,8 @@
 // folder beside the file named after it ("ルバノ.MDB のバックアップ"), each
 // an ordinary ledger file named by the stem of the ledger's name and the
 // local time it was taken ("ルバノ-20261220-213000.MDB").
+#include "store/OnlineCopy.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -29,7 +31,7 @@ std::vector<BackupCopy> listBackups(const QString& ledgerFile);
 // Takes a copy of `ledgerFile` dated `now` (the folder made when missing),
 // then removes the copies its generations no longer keep
 // (core/BackupGenerations.h). Raises a store::DbError when the copy cannot
-// be made; nothing is removed then.
-BackupCopy makeBackup(const QString& ledgerFile, const QDateTime& now);
+// be made or was stopped by `stop`; nothing is removed then.
+BackupCopy makeBackup(const QString& ledgerFile, const QDateTime& now, store::CopyStop* stop = nullptr);
 
 }  // namespace data

@@ -1,5 +1,8 @@
 #include "Startup.h"
 
+#include "BackupProcess.h"
+
+#include "app/AutomaticBackup.h"
 #include "app/Failure.h"
 #include "app/LedgerApp.h"
 #include "app/LogNotice.h"
@@ -34,6 +37,8 @@ std::optional<int> Main(const QString& creationLocale)
             HoldLedgerFile();
         // Its connection, the last to close, copied back a log left behind.
         TellOfLogsLeftBehind();
+        if (!stopped())
+            StartAutomaticBackups();
         if (!stopped()) {
             // The colours must be in place before the first screen loads:
             // every screen takes them in its load only.
@@ -85,6 +90,9 @@ int RunProgram(const QString& creationLocale)
     // file and removes it, so that the file alone holds every entry.
     ui::dropWindows();
     TellOfLogsLeftBehind();
+    // With the windows gone and the file closed: the copy, when anything
+    // was written, in a process of its own that the end does not wait for.
+    BackUpAtEnd([](const QString& file) { StartBackupProcess(file); });
     ui::setInteraction(nullptr);
     return *status;
 }

@@ -1,5 +1,7 @@
 // ルバノ: a household account book. The program takes no arguments; its
-// data is the file ルバノ.MDB in the working directory.
+// data is the file ルバノ.MDB in the working directory. It starts itself
+// with the arguments of BackupProcess.h to copy that file as it ends.
+#include "BackupProcess.h"
 #include "Startup.h"
 
 #include <QApplication>
@@ -16,6 +18,8 @@ const char* const kCreationLocale = ";LANGID=0x0411;CP=932;COUNTRY=0";
 
 int main(int argc, char** argv)
 {
+    if (const std::optional<int> status = ledger::RunBackupProcess(argc, argv))
+        return *status;
     QApplication application(argc, argv);
     return ledger::RunProgram(QString::fromLatin1(kCreationLocale));
 }

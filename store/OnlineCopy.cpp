@@ -6,6 +6,7 @@
 #include "FileLayer.h"
 #include "JapaneseCollation.h"
 #include "TestHookPoints.h"
+#include "Transaction.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -95,16 +96,34 @@ private:
     sqlite3* db_ = nullptr;
 };
 
-// Copies every page of the source's committed state in one step: one read
-// transaction on the source from first page to last, so the copy is of
-// one moment, and no restart when another connection writes meanwhile.
-void copyPages(Connection& source, const CopyHandle& copy)
+// The pages copied in one step: 8 MiB of the ledger's 4 KiB pages, some
+// 15 ms of work, so that a stop is heeded at once.
+constexpr int kPagesPerStep = 2048;
+
+[[noreturn]] void raiseStopped(const QString& what)
 {
+    raise(what, QStringLiteral("コピーを中止しました"));
+}
+
+// Copies every page of the source's committed state: all steps inside one
+// read transaction on the source, which the backup takes as its own, so
+// the copy is of one moment, and another connection's writes meanwhile
+// neither show in it nor make it start again.
+void copyPages(Connection& source, const CopyHandle& copy, const CopyStop* stop, const QString& what,
+               const QString& part)
+{
+    const ReadTransaction snapshot(source);
     sqlite3_backup* backup = sqlite3_backup_init(copy.get(), "main", source.handle(), "main");
     if (!backup)
         copy.fail(sqlite3_extended_errcode(copy.get()));
-    const int stepped = sqlite3_backup_step(backup, -1);
+    int stepped = SQLITE_OK;
+    while (stepped == SQLITE_OK && !(stop && stop->requested())) {
+        stepped = sqlite3_backup_step(backup, kPagesPerStep);
+        hookpoints::copyReached(hookpoints::CopyStage::Stepped, part);
+    }
     const int finished = sqlite3_backup_finish(backup);
+    if (stepped == SQLITE_OK)
+        raiseStopped(what);
     if (stepped != SQLITE_DONE)
         copy.fail(stepped);
     if (finished != SQLITE_OK)
@@ -143,7 +162,44 @@ void syncPath(const QString& path, int flags, const QString& what)
 
 }  // namespace
 
-void writeOnlineCopy(const QString& sourceFile, const QString& targetFile)
+// The copy's handle watched by a stop while the copy is checked: a stop
+// interrupts the check.
+class CheckedHandle {
+public:
+    CheckedHandle(CopyStop* stop, sqlite3* handle) : stop_(stop)
+    {
+        if (stop_)
+            stop_->watch(handle);
+    }
+    ~CheckedHandle()
+    {
+        if (stop_)
+            stop_->watch(nullptr);
+    }
+    CheckedHandle(const CheckedHandle&) = delete;
+    CheckedHandle& operator=(const CheckedHandle&) = delete;
+
+private:
+    CopyStop* stop_;
+};
+
+void CopyStop::request()
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    requested_ = true;
+    if (checking_)
+        sqlite3_interrupt(checking_);
+}
+
+void CopyStop::watch(sqlite3* handle)
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    checking_ = handle;
+    if (handle && requested_)
+        sqlite3_interrupt(handle);
+}
+
+void writeOnlineCopy(const QString& sourceFile, const QString& targetFile, CopyStop* stop)
 {
     const QString what = QStringLiteral("%1のコピーを%2に書けません").arg(sourceFile, targetFile);
     const QFileInfo target(targetFile);
@@ -159,14 +215,20 @@ void writeOnlineCopy(const QString& sourceFile, const QString& targetFile)
             CopyHandle copy(part.path(), what);
             // Synced once, below, when the copy is whole.
             copy.texts("PRAGMA synchronous=OFF");
-            copyPages(source, copy);
+            copyPages(source, copy, stop, what, part.path());
             hookpoints::copyReached(hookpoints::CopyStage::Copied, part.path());
-            leaveRollbackJournal(copy);
-            checkCopy(copy);
+            {
+                const CheckedHandle checked(stop, copy.get());
+                leaveRollbackJournal(copy);
+                checkCopy(copy);
+            }
+            if (stop && stop->requested())
+                raiseStopped(what);
             copy.close();
         }
-        syncPath(part.path(), O_RDONLY, what);
         hookpoints::copyReached(hookpoints::CopyStage::Checked, part.path());
+        syncPath(part.path(), O_RDONLY, what);
+        hookpoints::copyReached(hookpoints::CopyStage::Synced, part.path());
         if (::rename(QFile::encodeName(part.path()).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
             raiseErrno(what, errno);
     } catch (...) {

@@ -5,7 +5,10 @@
 // The copy is read through the engine's online backup from a connection of
 // its own, inside one read transaction: it holds what was committed when
 // the read began, the writes still in the source's log among them, and
-// nothing uncommitted. The read blocks no writer. The copy is built in a
+// nothing uncommitted. The read blocks no writer, and is made in steps of
+// a few megabytes within that one transaction, so that a copy running on a
+// thread of its own can be stopped between two steps (CopyStop) and never
+// starts again because another connection wrote. The copy is built in a
 // locked temporary file beside the target (CreationFile.h), left in the
 // rollback-journal mode so that it is one self-contained file, checked
 // (quick_check), synced, and only then renamed into place and its folder
@@ -15,11 +18,34 @@
 // copy into the same folder removes.
 #include <QString>
 
+#include <atomic>
+#include <mutex>
+
+struct sqlite3;
+
 namespace store {
+
+// Asks a copy running on another thread to stop. The copy then fails with
+// a DbError as any failed copy does, leaving nothing: between two steps of
+// its reading, or in the middle of its check. Once it is checked, it is
+// finished (the sync and the rename) rather than thrown away.
+class CopyStop {
+public:
+    // May be called from any thread, before or during the copy.
+    void request();
+    bool requested() const { return requested_.load(); }
+
+private:
+    friend class CheckedHandle;
+    void watch(sqlite3* handle);
+    std::atomic<bool> requested_{false};
+    std::mutex mutex_;
+    sqlite3* checking_ = nullptr;
+};
 
 // Copies `sourceFile` to `targetFile` (replaced when it exists). Raises a
 // DbError whose kind tells a full disk (DiskFull) or a folder or file that
 // may not be written (ReadOnly) from other failures.
-void writeOnlineCopy(const QString& sourceFile, const QString& targetFile);
+void writeOnlineCopy(const QString& sourceFile, const QString& targetFile, CopyStop* stop = nullptr);
 
 }  // namespace store

@@ -27,10 +27,12 @@ void folderSynced();
 void fileTruncated();
 
 // The stages an online copy (OnlineCopy.h) passes, with its temporary file:
-// made (empty), copied (the backup done, not yet checked), checked (synced,
-// about to be renamed into place). A test may fill the disk for the file,
-// raise a DbError or stop the process there.
-enum class CopyStage { Made, Copied, Checked };
+// made (empty), stepped (after each step of its pages), copied (the pages
+// copied, not yet checked), checked (found
+// whole, not yet synced), synced (about to be renamed into place). A test
+// may fill the disk for the file, raise a DbError or stop the process
+// there; a benchmark times the stages.
+enum class CopyStage { Made, Stepped, Copied, Checked, Synced };
 void copyReached(CopyStage stage, const QString& partFile);
 
 }  // namespace store::hookpoints

@@ -93,6 +93,9 @@ private slots:
     void failedCopyLeavesNothing();
     void unwritableFolderIsRefused();
     void killedCopyLeavesNoCopyAndIsRemovedByTheNext();
+    void writesDuringTheStepsNeitherShowNorRestartIt();
+    void stoppedCopyLeavesNothing_data();
+    void stoppedCopyLeavesNothing();
 };
 
 void TestBackupCopy::copyHoldsCommittedWritesOfTheLogOnly()
@@ -165,7 +168,8 @@ void TestBackupCopy::failedCopyLeavesNothing_data()
     QTest::newRow("disk full from the start") << CopyStage::Made << DbFailure::DiskFull;
     QTest::newRow("disk full after the pages") << CopyStage::Copied << DbFailure::DiskFull;
     QTest::newRow("failure after the pages") << CopyStage::Copied << DbFailure::Other;
-    QTest::newRow("failure before the rename") << CopyStage::Checked << DbFailure::Other;
+    QTest::newRow("failure before the sync") << CopyStage::Checked << DbFailure::Other;
+    QTest::newRow("failure before the rename") << CopyStage::Synced << DbFailure::Other;
 }
 
 void TestBackupCopy::failedCopyLeavesNothing()
@@ -225,7 +229,7 @@ void TestBackupCopy::unwritableFolderIsRefused()
 
 void TestBackupCopy::killedCopyLeavesNoCopyAndIsRemovedByTheNext()
 {
-    for (const char* stage : {"made", "copied", "checked"}) {
+    for (const char* stage : {"made", "copied", "checked", "synced"}) {
         LedgerFixture f;
         f.createSampleFile();
         f.exec(entryInsert("entry"));
@@ -246,6 +250,75 @@ void TestBackupCopy::killedCopyLeavesNoCopyAndIsRemovedByTheNext()
         QCOMPARE(entriesOf(folder), QStringList{QFileInfo(copy.path).fileName()});
         QCOMPARE(descriptions(copy.path), rows);
     }
+}
+
+// A ledger of some 20 MB: its copy takes a few steps.
+void fillForSteps(LedgerFixture& f)
+{
+    f.createEmptyLedger();
+    f.insertGenerated(120000, "printf('2026%04d', 101 + i % 28),'','ﾀﾞｲｺﾝ',i,1,i,'ｼｮｸﾋ ' || (i % 97),'ｹﾞﾝｷﾝ'");
+}
+
+int pagesOf(const QString& file)
+{
+    store::Connection db(file);
+    return db.select("PRAGMA page_count").value(0).toInt();
+}
+
+void TestBackupCopy::writesDuringTheStepsNeitherShowNorRestartIt()
+{
+    LedgerFixture f;
+    fillForSteps(f);
+    const int entries = descriptions(f.filePath()).size();
+    const int steps = (pagesOf(f.filePath()) + 2047) / 2048;
+    QVERIFY(steps >= 3);
+    store::Connection writer(f.filePath());
+    int stepped = 0;
+    store::testing::onCopyStage([&](CopyStage stage, const QString&) {
+        if (stage != CopyStage::Stepped)
+            return;
+        // Between every two steps another connection commits a new entry.
+        if (++stepped < steps)
+            writer.exec(entryInsert("written meanwhile"));
+    });
+    const QString target = QDir(f.dir()).filePath("copy.MDB");
+    store::writeOnlineCopy(f.filePath(), target);
+    store::testing::onCopyStage({});
+
+    QCOMPARE(stepped, steps);
+    QCOMPARE(descriptions(target).size(), entries);
+    QCOMPARE(descriptions(f.filePath()).size(), entries + steps - 1);
+    QCOMPARE(quickCheck(target), QString("ok"));
+}
+
+void TestBackupCopy::stoppedCopyLeavesNothing_data()
+{
+    QTest::addColumn<CopyStage>("stage");
+    QTest::newRow("between two steps") << CopyStage::Stepped;
+    QTest::newRow("during the check") << CopyStage::Copied;
+}
+
+void TestBackupCopy::stoppedCopyLeavesNothing()
+{
+    QFETCH(CopyStage, stage);
+    LedgerFixture f;
+    fillForSteps(f);
+    const int entries = descriptions(f.filePath()).size();
+    store::CopyStop stop;
+    int stepped = 0;
+    store::testing::onCopyStage([&](CopyStage reached, const QString&) {
+        stepped += reached == CopyStage::Stepped;
+        if (reached == stage)
+            stop.request();
+    });
+    const QString target = QDir(f.dir()).filePath("copy.MDB");
+    QVERIFY_THROWS_EXCEPTION(store::DbError, store::writeOnlineCopy(f.filePath(), target, &stop));
+    store::testing::onCopyStage({});
+
+    QCOMPARE(stepped, stage == CopyStage::Stepped ? 1 : (pagesOf(f.filePath()) + 2047) / 2048);
+    QVERIFY(!QFileInfo::exists(target));
+    QVERIFY(!entriesOf(f.dir()).join(" ").contains(".new"));
+    QCOMPARE(descriptions(f.filePath()).size(), entries);
 }
 
 QTEST_MAIN(TestBackupCopy)

@@ -17,7 +17,7 @@
 //                             another program is refused)
 //   ledger_peer copy STAGE    takes a copy of the file into its backup
 //                             folder and stops at STAGE of it (made,
-//                             copied, checked), to be killed there
+//                             copied, checked, synced), to be killed there
 // It prints "ready" once it holds what it holds (or is about to start),
 // then waits for a line on its input: "go" starts the work of work and
 // open; for the others any line ends it. Every message it would show is
@@ -105,7 +105,10 @@ void replay(bool back)
 void copyStoppingAt(const std::string& at)
 {
     using store::hookpoints::CopyStage;
-    const CopyStage stage = at == "made" ? CopyStage::Made : at == "copied" ? CopyStage::Copied : CopyStage::Checked;
+    const CopyStage stage = at == "made"     ? CopyStage::Made
+                            : at == "copied" ? CopyStage::Copied
+                            : at == "checked" ? CopyStage::Checked
+                                              : CopyStage::Synced;
     store::testing::onCopyStage([stage](CopyStage reached, const QString&) {
         if (reached != stage)
             return;
