@@ -127,7 +127,7 @@ private:
 // replace the way back from the first.
 std::optional<data::BackupCopy> backUpBeforeRestore(const QString& ledgerFile)
 {
-    QDateTime now = QDateTime::currentDateTime();
+    QDateTime now = Now();
     while (QFileInfo::exists(data::backupPath(ledgerFile, now)))
         now = now.addSecs(1);
     try {
