@@ -18,9 +18,13 @@ struct Notifier {
     Changed held;
 };
 
+// Made once and never destroyed: registrations held by objects of static
+// storage (a screen's follower for the whole run, the automatic copies'
+// listener) end at the program's exit in an order of their own, after the
+// notifier would have gone.
 Notifier& notifier()
 {
-    static Notifier n;
+    static Notifier& n = *new Notifier;
     return n;
 }
 
