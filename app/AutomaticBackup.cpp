@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QPointer>
 #include <QTimer>
 
 #include <memory>
@@ -40,14 +41,16 @@ struct Backups {
     bool failureTold = false;  // since the last copy that succeeded
     QDate lastDailyDay;
     data::ChangeListening listening;
-    std::unique_ptr<QTimer> timer;
+    QPointer<QTimer> timer;  // the application's child, gone with it
     std::unique_ptr<DailyCopy> daily;
 };
 
+// Never destroyed: its listening must not outlive the notifier's own
+// static state, which the end of the process may destroy first.
 Backups& backups()
 {
-    static Backups b;
-    return b;
+    static Backups* const b = new Backups;
+    return *b;
 }
 
 data::WriteMark markOf(const QString& file)
@@ -164,9 +167,10 @@ void StartAutomaticBackups()
         b.failureTold = true;
         b.writtenHere = true;  // the copy is still owed
     }
-    b.timer = std::make_unique<QTimer>();
+    delete b.timer;
+    b.timer = new QTimer(QCoreApplication::instance());
     b.timer->setInterval(kDailyBackupLookMs);
-    QObject::connect(b.timer.get(), &QTimer::timeout, [] { TakeDailyBackup(); });
+    QObject::connect(b.timer, &QTimer::timeout, [] { RunHandler(TakeDailyBackup); });
     b.timer->start();
 }
 
@@ -215,7 +219,7 @@ bool BackUpAtEnd(const std::function<void(const QString&)>& takeCopy)
 {
     Backups& b = backups();
     stopDailyCopy();
-    b.timer.reset();
+    delete b.timer;
     b.listening = data::ChangeListening();
     const bool due = BackupDue();
     const QString file = std::exchange(b.file, QString());

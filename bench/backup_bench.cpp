@@ -96,7 +96,9 @@ void End(benchmark::State& state)
     const QString file = ledger::Shared().DbFileName;
     testing::ScriptedInteraction interaction;
     double copyMs = 0;
-    QDateTime taken(QDate(2026, 12, 20), QTime(21, 30, 0));
+    // The copy of an earlier day, which the end compares the ledger with.
+    QDateTime taken = QDateTime::currentDateTime();
+    data::makeBackup(file, taken.addDays(-1));
     for (auto _ : state) {
         state.PauseTiming();
         ledger::SetNowForTesting(taken);
@@ -107,13 +109,15 @@ void End(benchmark::State& state)
         if (!ledger::BackUpAtEnd([](const QString& f) { ledger::StartBackupProcess(f, QStringLiteral(LEDGER_PROGRAM)); }))
             state.SkipWithError("no copy was due");
         state.PauseTiming();
-        while (data::listBackups(file).empty())
+        // The process dates its copy by the real clock.
+        while (data::listBackups(file).size() < 2)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         copyMs += msBetween(t0, Clock::now());
-        QDir(data::backupFolder(file)).removeRecursively();
+        QFile::remove(data::listBackups(file).front().path);
         taken = taken.addSecs(1);
         state.ResumeTiming();
     }
+    QDir(data::backupFolder(file)).removeRecursively();
     ledger::SetNowForTesting(QDateTime());
     state.counters["copy_ms"] = copyMs / double(state.iterations());
 }

@@ -12,12 +12,16 @@
 #include <QSqlDriver>
 #include <QUrl>
 
+#include <atomic>
+
 namespace store {
 namespace {
 
+// Connections are opened on more than one thread (a copy runs on one of
+// its own): each name is drawn once.
 QString nextConnectionName()
 {
-    static unsigned counter = 0;
+    static std::atomic<unsigned> counter{0};
     return QStringLiteral("ledger-%1").arg(++counter);
 }
 

@@ -96,10 +96,6 @@ private:
     sqlite3* db_ = nullptr;
 };
 
-// The pages copied in one step: 8 MiB of the ledger's 4 KiB pages, some
-// 15 ms of work, so that a stop is heeded at once.
-constexpr int kPagesPerStep = 2048;
-
 [[noreturn]] void raiseStopped(const QString& what)
 {
     raise(what, QStringLiteral("コピーを中止しました"));
@@ -118,7 +114,7 @@ void copyPages(Connection& source, const CopyHandle& copy, const CopyStop* stop,
         copy.fail(sqlite3_extended_errcode(copy.get()));
     int stepped = SQLITE_OK;
     while (stepped == SQLITE_OK && !(stop && stop->requested())) {
-        stepped = sqlite3_backup_step(backup, kPagesPerStep);
+        stepped = sqlite3_backup_step(backup, kCopyPagesPerStep);
         hookpoints::copyReached(hookpoints::CopyStage::Stepped, part);
     }
     const int finished = sqlite3_backup_finish(backup);

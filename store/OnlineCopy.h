@@ -25,6 +25,10 @@ struct sqlite3;
 
 namespace store {
 
+// The pages copied in one step: 8 MiB of the ledger's 4 KiB pages, some
+// 15 ms of work, so that a stop is heeded at once.
+inline constexpr int kCopyPagesPerStep = 2048;
+
 // Asks a copy running on another thread to stop. The copy then fails with
 // a DbError as any failed copy does, leaving nothing: between two steps of
 // its reading, or in the middle of its check. Once it is checked, it is

@@ -65,11 +65,7 @@ bool endWithTheButton(ledger::EntryScreen* s, ScriptedInteraction& ui)
 
 QStringList pricesIn(const QString& file)
 {
-    store::Connection db(file);
-    QStringList prices;
-    for (store::Query q = db.select("SELECT 単価 FROM ルバノ3 WHERE 支出='ﾀﾞｲｺﾝ' ORDER BY rowid"); !q.atEnd(); q.next())
-        prices << q.value(0).toString();
-    return prices;
+    return testing::columnOf(file, "SELECT 単価 FROM ルバノ3 WHERE 支出='ﾀﾞｲｺﾝ' ORDER BY rowid");
 }
 
 QStringList copyNames(const QString& file)
@@ -194,13 +190,17 @@ void TestAutomaticBackup::dailyCopyOnceADayWhileTypingGoesOn()
     // until an entry has been registered meanwhile: the copy holds no lock
     // that a write waits for.
     registerEntry(s, "120");
+    std::binary_semaphore reached(0);
     std::binary_semaphore registered(0);
     bool first = true;
     store::testing::onCopyStage([&](CopyStage stage, const QString&) {
-        if (stage == CopyStage::Stepped && std::exchange(first, false))
+        if (stage == CopyStage::Stepped && std::exchange(first, false)) {
+            reached.release();
             registered.acquire();
+        }
     });
     ledger::TakeDailyBackup();
+    reached.acquire();
     registerEntry(s, "130");
     QCOMPARE(ui.shown, QStringList());
     registered.release();

@@ -37,20 +37,9 @@ QString entryInsert(const QString& description)
     return "INSERT INTO ルバノ3 VALUES ('20261220','','ﾀﾞｲｺﾝ',100,1,100,'" + description + "','')";
 }
 
-QStringList descriptions(const QString& file)
-{
-    store::Connection db(file);
-    QStringList texts;
-    for (store::Query q = db.select("SELECT 適用 FROM ルバノ3 ORDER BY rowid"); !q.atEnd(); q.next())
-        texts << q.value(0).toString();
-    return texts;
-}
+QStringList descriptions(const QString& file) { return testing::columnOf(file, "SELECT 適用 FROM ルバノ3 ORDER BY rowid"); }
 
-QString quickCheck(const QString& file)
-{
-    store::Connection db(file);
-    return db.select("PRAGMA quick_check").value(0).toString();
-}
+QString quickCheck(const QString& file) { return testing::columnOf(file, "PRAGMA quick_check").value(0); }
 
 // Every entry of `dir`, hidden ones too.
 QStringList entriesOf(const QString& dir)
@@ -259,10 +248,11 @@ void fillForSteps(LedgerFixture& f)
     f.insertGenerated(120000, "printf('2026%04d', 101 + i % 28),'','ﾀﾞｲｺﾝ',i,1,i,'ｼｮｸﾋ ' || (i % 97),'ｹﾞﾝｷﾝ'");
 }
 
-int pagesOf(const QString& file)
+// The steps a copy of `file` takes.
+int stepsOf(const QString& file)
 {
-    store::Connection db(file);
-    return db.select("PRAGMA page_count").value(0).toInt();
+    const int pages = testing::columnOf(file, "PRAGMA page_count").value(0).toInt();
+    return (pages + store::kCopyPagesPerStep - 1) / store::kCopyPagesPerStep;
 }
 
 void TestBackupCopy::writesDuringTheStepsNeitherShowNorRestartIt()
@@ -270,7 +260,7 @@ void TestBackupCopy::writesDuringTheStepsNeitherShowNorRestartIt()
     LedgerFixture f;
     fillForSteps(f);
     const int entries = descriptions(f.filePath()).size();
-    const int steps = (pagesOf(f.filePath()) + 2047) / 2048;
+    const int steps = stepsOf(f.filePath());
     QVERIFY(steps >= 3);
     store::Connection writer(f.filePath());
     int stepped = 0;
@@ -315,7 +305,7 @@ void TestBackupCopy::stoppedCopyLeavesNothing()
     QVERIFY_THROWS_EXCEPTION(store::DbError, store::writeOnlineCopy(f.filePath(), target, &stop));
     store::testing::onCopyStage({});
 
-    QCOMPARE(stepped, stage == CopyStage::Stepped ? 1 : (pagesOf(f.filePath()) + 2047) / 2048);
+    QCOMPARE(stepped, stage == CopyStage::Stepped ? 1 : stepsOf(f.filePath()));
     QVERIFY(!QFileInfo::exists(target));
     QVERIFY(!entriesOf(f.dir()).join(" ").contains(".new"));
     QCOMPARE(descriptions(f.filePath()).size(), entries);

@@ -110,9 +110,9 @@ void LedgerFixture::exec(const QString& sql, const QVariantList& values)
     db.exec(sql, values);
 }
 
-std::vector<QVariantList> LedgerFixture::rows(const QString& sql, const QVariantList& values) const
+std::vector<QVariantList> rowsOf(const QString& file, const QString& sql, const QVariantList& values)
 {
-    store::Connection db(ledger::Shared().DbFileName);
+    store::Connection db(file);
     std::vector<QVariantList> out;
     store::Query q = db.select(sql, values);
     for (; !q.atEnd(); q.next()) {
@@ -122,6 +122,19 @@ std::vector<QVariantList> LedgerFixture::rows(const QString& sql, const QVariant
         out.push_back(row);
     }
     return out;
+}
+
+QStringList columnOf(const QString& file, const QString& sql, const QVariantList& values)
+{
+    QStringList out;
+    for (const QVariantList& row : rowsOf(file, sql, values))
+        out << row.value(0).toString();
+    return out;
+}
+
+std::vector<QVariantList> LedgerFixture::rows(const QString& sql, const QVariantList& values) const
+{
+    return rowsOf(ledger::Shared().DbFileName, sql, values);
 }
 
 QStringList LedgerFixture::ledgerRows() const
@@ -139,10 +152,7 @@ QStringList LedgerFixture::ledgerRows() const
 
 QStringList LedgerFixture::column(const QString& sql, const QVariantList& values) const
 {
-    QStringList out;
-    for (const QVariantList& row : rows(sql, values))
-        out << row.value(0).toString();
-    return out;
+    return columnOf(ledger::Shared().DbFileName, sql, values);
 }
 
 QStringList LedgerFixture::fileNames() const

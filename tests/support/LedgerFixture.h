@@ -21,6 +21,11 @@ inline const QString kLocale = QStringLiteral(";LANGID=0x0411;CP=932;COUNTRY=0")
 // One ledger entry, in column order.
 using Entry = ledger::EntryValues;
 
+// The rows of a query on `file` (a ledger, or a copy of one), each as its
+// column values; the first column of every row as text.
+std::vector<QVariantList> rowsOf(const QString& file, const QString& sql, const QVariantList& values = {});
+QStringList columnOf(const QString& file, const QString& sql, const QVariantList& values = {});
+
 class LedgerFixture {
 public:
     // Moves into a new temporary directory, sets the start values and fixes
