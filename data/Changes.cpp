@@ -18,13 +18,9 @@ struct Notifier {
     Changed held;
 };
 
-// Made once and never destroyed: registrations held by objects of static
-// storage (a screen's follower for the whole run, the automatic copies'
-// listener) end at the program's exit in an order of their own, after the
-// notifier would have gone.
 Notifier& notifier()
 {
-    static Notifier& n = *new Notifier;
+    static Notifier n;
     return n;
 }
 
