@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -128,6 +129,9 @@ void startDailyCopy(const QDateTime& now)
             data::makeBackup(file, now, &daily->stop);
         } catch (const store::DbError& error) {
             failure = error;
+        } catch (const std::exception& error) {
+            // Nothing may leave the thread: told as any failed copy.
+            failure = store::DbError(QString::fromLocal8Bit(error.what()));
         }
         {
             const std::lock_guard<std::mutex> lock(daily->mutex);
