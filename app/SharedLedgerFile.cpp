@@ -1,6 +1,9 @@
 #include "SharedLedgerFile.h"
 
 #include "LedgerApp.h"
+#include "store/LedgerHold.h"
+
+#include <QFileInfo>
 
 namespace ledger {
 
@@ -9,6 +12,14 @@ data::LedgerFile SharedLedgerFile()
     const LedgerApp& s = Shared();
     return {.fileName = s.DbFileName, .tables = {.ledger = s.LedgerTable, .oldLedger = s.OldLedgerTable},
             .sumsKept = s.LedgerAidsKept};
+}
+
+void HoldLedgerFile()
+{
+    // Start-up goes on without a file the user declined to create, only
+    // to end at the next step: nothing is made beside it then.
+    if (QFileInfo::exists(Shared().DbFileName))
+        store::holdLedger(Shared().DbFileName);
 }
 
 }  // namespace ledger

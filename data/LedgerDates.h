@@ -1,6 +1,7 @@
 #pragma once
 // The ledger's date range as the file holds it.
 #include "LedgerFile.h"
+#include "store/Connection.h"
 
 #include <QString>
 
@@ -19,5 +20,7 @@ struct LedgerDates {
 // Reads them on a connection of its own; none when the statement yields no
 // row at all.
 std::optional<LedgerDates> ReadLedgerDates(const LedgerFile& file);
+// The same of the table `ledgerTable`, read on `db`.
+std::optional<LedgerDates> ReadLedgerDates(store::Connection& db, const QString& ledgerTable);
 
 }  // namespace data

@@ -41,8 +41,9 @@ public:
     virtual void setBusy(bool busy) = 0;
     // The save dialog: its title, the folder it starts in, the name it
     // proposes and the file types it offers ("CSV UTF-8 (*.csv)"), the
-    // first one chosen at first. Nothing when it was cancelled. By default
-    // it is always cancelled.
+    // first one chosen at first; a name typed without a suffix gets the
+    // first type's. Nothing when it was cancelled. By default it is always
+    // cancelled.
     virtual std::optional<SaveChoice> chooseSaveFile(const QString& title, const QString& folder,
                                                      const QString& proposedName, const QStringList& fileTypes);
     // The open dialog: its title, the folder it starts in and the file types

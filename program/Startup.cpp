@@ -7,6 +7,7 @@
 #include "app/LedgerApp.h"
 #include "app/LogNotice.h"
 #include "app/OpenLedger.h"
+#include "app/SharedLedgerFile.h"
 #include "logic/colours/ColourScheme.h"
 #include "screens/entry/EntryScreen.h"
 #include "ui/Fonts.h"
@@ -32,6 +33,8 @@ std::optional<int> Main(const QString& creationLocale)
     try {
         if (!OpenLedgerDatabase())
             ui::interaction().endProgram(kFailureStatus);
+        else
+            HoldLedgerFile();
         // Its connection, the last to close, copied back a log left behind.
         TellOfLogsLeftBehind();
         if (!stopped())

@@ -45,14 +45,25 @@ sqlite3* handleOf(const QSqlDatabase& db)
 
 Connection::Connection(const QString& fileName) : fileName_(fileName), connectionName_(nextConnectionName())
 {
-    const QString what = QStringLiteral("%1を開けません").arg(fileName);
-    const QFileInfo info(fileName);
+    openExisting(uriFor(fileName, "rw"));
+}
+
+Connection::Connection(const QString& fileName, ReadOnly)
+    : fileName_(fileName), connectionName_(nextConnectionName())
+{
+    openExisting(uriFor(fileName, "ro") + QStringLiteral("&immutable=1"));
+}
+
+void Connection::openExisting(const QString& uri)
+{
+    const QString what = QStringLiteral("%1を開けません").arg(fileName_);
+    const QFileInfo info(fileName_);
     // The engine takes a zero-length file for an empty database; here it is
     // a damaged ledger file, left as it is.
     if (info.exists() && info.isFile() && info.size() == 0)
         raise(what, QStringLiteral("空のファイルです (file is empty)"), DbFailure::Damaged);
     try {
-        connect(uriFor(fileName, "rw"));
+        connect(uri);
         // The header is read only when the first statement runs: this is
         // where a file that is not a database, or one locked by another
         // program, fails.

@@ -28,6 +28,10 @@ class Connection {
 public:
     // Opens an existing file for reading and writing.
     explicit Connection(const QString& fileName);
+    // Opens an existing file that nothing writes (a backup copy) for
+    // reading only: no lock is taken and nothing is made beside it.
+    struct ReadOnly {};
+    Connection(const QString& fileName, ReadOnly);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -64,6 +68,8 @@ private:
     friend void createDatabase(const QString&, const QString&, const std::function<void(Connection&)>&);
     struct CreateNew {};
     Connection(const QString& fileName, CreateNew);
+    // Opens an existing file by `uri` and reads its header.
+    void openExisting(const QString& uri);
     void connect(const QString& uri);
     void disconnect() noexcept;
 

@@ -69,6 +69,12 @@ bool historyInFile(Connection& c, const QString& ledgerTable)
     return q.next() && q.value(0).toInt() == 2;
 }
 
+void forgetHistory(Connection& c, const QString& ledgerTable)
+{
+    for (const QString& table : {historyRowsTable(ledgerTable), historyTable(ledgerTable)})
+        c.exec(QStringLiteral("DROP TABLE IF EXISTS ") + quotedName(table));
+}
+
 QStringList tableColumns(Connection& c, const QString& table)
 {
     // From the engine's own description of a statement reading the table

@@ -48,6 +48,11 @@ QString historyRowsTable(const QString& ledgerTable);
 // Whether the file holds the history's tables.
 bool historyInFile(Connection& connection, const QString& ledgerTable);
 
+// Takes the whole history out of the file, its tables dropped (the next
+// step starts a new one): a ledger put back from a backup copy offers no
+// step of what it held before, nor of the copy's own past.
+void forgetHistory(Connection& connection, const QString& ledgerTable);
+
 // The names of the columns of `table`, in their order.
 QStringList tableColumns(Connection& connection, const QString& table);
 

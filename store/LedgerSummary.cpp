@@ -391,6 +391,20 @@ void buildLedgerSummary(Connection& c, const QString& ledgerTable)
         c.exec(sql);
 }
 
+std::optional<long long> keptEntryCount(Connection& c, const QString& ledgerTable)
+{
+    if (!ledgerSummaryInPlace(c, ledgerTable))
+        return std::nullopt;
+    // The wholes of the expenses and of the income by year, and the entries
+    // only counted.
+    Query q = c.select(QStringLiteral("SELECT coalesce(sum(件数),0) FROM ") + summaryTable(ledgerTable) +
+                       QStringLiteral(" WHERE (区分 IN (%1,%2) AND 段=%3) OR (").arg(static_cast<int>(SumGroup::Expenses))
+                           .arg(static_cast<int>(SumGroup::Incomes))
+                           .arg(YearLevel) +
+                       countsRow() + QLatin1Char(')'));
+    return q.value(0).toLongLong();
+}
+
 bool summaryUsable(Connection& c, const QString& ledgerTable)
 {
     const QString table = summaryTable(ledgerTable);

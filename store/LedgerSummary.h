@@ -61,6 +61,12 @@ void buildLedgerSummary(Connection& connection, const QString& ledgerTable);
 // ledger at once; buildLedgerSummary makes them again.
 void dropLedgerSummary(Connection& connection, const QString& ledgerTable);
 
+// The entries the kept sums count, read from a few of their rows: every
+// entry with an income or an expense (one with both counted twice, one
+// with neither not at all, as the program writes neither kind). Nothing
+// when the sums are not in their current form.
+std::optional<long long> keptEntryCount(Connection& connection, const QString& ledgerTable);
+
 // Whether the kept sums stand for the whole ledger now: no entry is only
 // counted and the magnitudes are small enough (see above).
 bool summaryUsable(Connection& connection, const QString& ledgerTable);

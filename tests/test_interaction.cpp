@@ -1,8 +1,10 @@
 // The toolkit's message boxes and the failure policy: Enter answers OK,
 // Escape answers Cancel; a database failure no handler catches is shown and
 // ends the program with a non-zero status, which a later request to end
-// does not undo, and what fails after it is not shown again.
+// does not undo, and what fails after it is not shown again. The save
+// dialog gives a name typed without a suffix that of the first file type.
 #include "LedgerFixture.h"
+#include "ScreenTest.h"
 #include "ScriptedInteraction.h"
 #include "app/Failure.h"
 #include "app/LedgerApp.h"
@@ -13,6 +15,9 @@
 
 #include <QApplication>
 #include <QAbstractButton>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
@@ -57,6 +62,26 @@ void readButtonsOfNextBox(QStringList* captions)
     timer->start(10);
 }
 
+// Waits for the file dialog to open, types `name` into its file name box
+// and presses Enter.
+void typeIntoNextFileDialog(const QString& name)
+{
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, name] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* box = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (!box)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        testing::typeInto(box, name);
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    timer->start(10);
+}
+
 }  // namespace
 
 class TestInteraction : public QObject {
@@ -74,6 +99,8 @@ private slots:
     void theEndKeepsTheFirstFailure();
     void onlyTheFirstFatalFailureIsShown();
     void standardButtonsReadInJapanese();
+    void saveDialogGivesTheFirstTypesSuffix_data();
+    void saveDialogGivesTheFirstTypesSuffix();
 };
 
 void TestInteraction::questionAnswersByKey_data()
@@ -221,6 +248,29 @@ void TestInteraction::onlyTheFirstFatalFailureIsShown()
     QCOMPARE(ui.shown.size(), 1);
     QVERIFY2(ui.shown[0].contains("が壊れているか、家計簿のファイルではありません。"), qPrintable(ui.shown[0]));
     QCOMPARE(ui.endStatus, std::optional<int>(1));
+}
+
+void TestInteraction::saveDialogGivesTheFirstTypesSuffix_data()
+{
+    QTest::addColumn<QStringList>("types");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("a ledger's copy") << QStringList{"ルバノの台帳 (*.MDB)"} << "控え" << "控え.MDB";
+    QTest::newRow("a CSV file") << QStringList{"CSV UTF-8 (*.csv)", "CSV Shift_JIS (*.csv)"} << "一覧" << "一覧.csv";
+    QTest::newRow("a name with its suffix") << QStringList{"ルバノの台帳 (*.MDB)"} << "控え.MDB" << "控え.MDB";
+}
+
+void TestInteraction::saveDialogGivesTheFirstTypesSuffix()
+{
+    QFETCH(QStringList, types);
+    QFETCH(QString, typed);
+    QFETCH(QString, chosen);
+    QTemporaryDir folder;
+    ui::WidgetInteraction interaction;
+    typeIntoNextFileDialog(typed);
+    const std::optional<ui::SaveChoice> choice = interaction.chooseSaveFile("保存", folder.path(), "案.txt", types);
+    QVERIFY(choice);
+    QCOMPARE(QFileInfo(choice->path).fileName(), chosen);
 }
 
 QTEST_MAIN(TestInteraction)

@@ -51,7 +51,8 @@ const QStringList kEmptyMenu = {"元に戻す (greyed)", "やり直し (greyed)"
 QStringList ownCommands(const QString& screen)
 {
     if (screen == "entry")
-        return {"CSV に書き出す (一覧)…", "CSV に書き出す (全件)…", "CSV から取り込む…"};
+        return {"CSV に書き出す (一覧)…", "CSV に書き出す (全件)…", "CSV から取り込む…", "バックアップから戻す…",
+                "ファイルのコピーを保存…"};
     if (screen == "master list")
         return {"CSV に書き出す…: 支出", "CSV から取り込む…: 支出"};
     return {};

@@ -3,6 +3,8 @@
 #include "CommandButton.h"
 #include "Fonts.h"
 
+#include <QHeaderView>
+
 namespace ui {
 
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption)
@@ -37,6 +39,27 @@ QRadioButton* makeOption(QWidget* parent, const QString& name, const QString& ca
     o->setObjectName(name);
     o->setFont(minchoFont(9.75));
     return o;
+}
+
+QTableView* makeRowTable(QWidget* parent, const QString& name, const QString& accessibleName, const QFont& font,
+                         QAbstractItemModel* model)
+{
+    auto* t = new QTableView(parent);
+    t->setObjectName(name);
+    t->setAccessibleName(accessibleName);
+    t->setFont(font);
+    t->setModel(model);
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    t->setSelectionMode(QAbstractItemView::SingleSelection);
+    t->setWordWrap(false);
+    t->setTabKeyNavigation(false);
+    t->verticalHeader()->setVisible(false);
+    t->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    t->verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 4);
+    t->horizontalHeader()->setHighlightSections(false);
+    t->horizontalHeader()->setStretchLastSection(true);
+    return t;
 }
 
 }  // namespace ui

@@ -5,6 +5,7 @@
 
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 
 namespace ui {
 
@@ -17,5 +18,10 @@ Label* makeLabel(QWidget* parent, const QString& name, const QString& caption, b
 TextBox* makeTextBox(QWidget* parent, const QString& name, const QString& accessibleName, const QFont& font);
 // An option button in Mincho 9.75 points.
 QRadioButton* makeOption(QWidget* parent, const QString& name, const QString& caption);
+// A read-only table of `model`'s rows in `font`, one row chosen at a time,
+// one stop for Tab, without row numbers, its last column taking the rest
+// of its width; read out by a screen reader as `accessibleName`.
+QTableView* makeRowTable(QWidget* parent, const QString& name, const QString& accessibleName, const QFont& font,
+                         QAbstractItemModel* model);
 
 }  // namespace ui

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <QMessageBox>
@@ -68,7 +69,12 @@ std::optional<SaveChoice> WidgetInteraction::chooseSaveFile(const QString& title
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(fileTypes);
-    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    // A name typed without a suffix gets the first file type's
+    // ("CSV UTF-8 (*.csv)": csv).
+    const QRegularExpressionMatch suffix =
+        QRegularExpression(QStringLiteral("\\(\\*\\.([^ )]+)")).match(fileTypes.value(0));
+    if (suffix.hasMatch())
+        dialog.setDefaultSuffix(suffix.captured(1));
     if (!chooseIn(dialog))
         return std::nullopt;
     return SaveChoice{dialog.selectedFiles().front(),

@@ -6,6 +6,7 @@
 #include "app/Period.h"
 #include "app/PickTargets.h"
 #include "data/Changes.h"
+#include "screens/BackupCommands.h"
 #include "screens/ExportCommands.h"
 #include "screens/ImportCommands.h"
 #include "screens/ScreenCommands.h"
@@ -101,6 +102,8 @@ EntryScreen::EntryScreen()
     connectHandlers();
     std::vector<ui::Command> own = LedgerExportCommands(Data1);
     for (ui::Command& c : LedgerImportCommands([this](const CsvImport& import) { return importRows(import); }))
+        own.push_back(std::move(c));
+    for (ui::Command& c : LedgerBackupCommands())
         own.push_back(std::move(c));
     OfferScreenCommands(*this, std::move(own));
 }

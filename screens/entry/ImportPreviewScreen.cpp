@@ -10,7 +10,6 @@
 #include "ui/ScreenSlot.h"
 #include "ui/TabOrder.h"
 
-#include <QHeaderView>
 #include <QSignalBlocker>
 
 #include <utility>
@@ -51,21 +50,7 @@ ImportPreviewScreen::ImportPreviewScreen()
     Label5->setAccessibleDescription(QStringLiteral("件数"));
     place(Label5, 0, 3120, 9615, 300);
 
-    Grid1 = new QTableView(p);
-    Grid1->setObjectName(QStringLiteral("Grid1"));
-    Grid1->setAccessibleName(QStringLiteral("取り込む行"));
-    Grid1->setFont(ui::gothicFont(9));
-    Grid1->setModel(&rows_);
-    Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Grid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Grid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    Grid1->setWordWrap(false);
-    Grid1->setTabKeyNavigation(false);
-    Grid1->verticalHeader()->setVisible(false);
-    Grid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    Grid1->verticalHeader()->setDefaultSectionSize(QFontMetrics(Grid1->font()).height() + 4);
-    Grid1->horizontalHeader()->setHighlightSections(false);
-    Grid1->horizontalHeader()->setStretchLastSection(true);
+    Grid1 = ui::makeRowTable(p, QStringLiteral("Grid1"), QStringLiteral("取り込む行"), ui::gothicFont(9), &rows_);
     for (int c = 0; c < ImportRowsModel::kColumns; ++c)
         Grid1->setColumnWidth(c, ui::toPixels(kColumnWidths[c]));
     place(Grid1, 0, 3480, 9615, 3495);

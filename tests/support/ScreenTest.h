@@ -4,6 +4,7 @@
 #include "program/Startup.h"
 #include "screens/analysis/AnalysisScreen.h"
 #include "screens/colours/ColourScreen.h"
+#include "screens/entry/BackupListScreen.h"
 #include "screens/entry/EntryScreen.h"
 #include "screens/entry/ImportPreviewScreen.h"
 #include "screens/masters/MasterEditScreen.h"
@@ -38,6 +39,7 @@ inline void settle()
 // the next case starts from none.
 inline void unloadEveryScreen()
 {
+    ui::UnloadScreen<ledger::BackupListScreen>();
     ui::UnloadScreen<ledger::ImportPreviewScreen>();
     ui::UnloadScreen<ledger::PickListScreen>();
     ui::UnloadScreen<ledger::MasterEditScreen>();

@@ -12,6 +12,9 @@
 //                             refusal as a message
 //   ledger_peer step          holds a recorded step with an entry written,
 //                             committed on a line
+//   ledger_peer hold          has the file open as the program has it: its
+//                             mark beside the file held (a restore in
+//                             another program is refused)
 //   ledger_peer copy STAGE    takes a copy of the file into its backup
 //                             folder and stops at STAGE of it (made,
 //                             copied, checked, synced), to be killed there
@@ -152,6 +155,10 @@ int main(int argc, char** argv)
             ready();
             waitForLine();
             w.commit();
+        } else if (mode == "hold") {
+            ledger::HoldLedgerFile();
+            ready();
+            waitForLine();
         } else if (mode == "copy") {
             copyStoppingAt(argc > 2 ? argv[2] : "");
         } else if (mode == "create") {

@@ -8,11 +8,13 @@
 #include "ScreenTest.h"
 #include "ScriptedInteraction.h"
 #include "app/LedgerApp.h"
+#include "data/Backups.h"
 #include "program/Startup.h"
 #include "screens/analysis/AnalysisScreen.h"
 #include "screens/colours/ColourScreen.h"
 #include "logic/entry/EntryEditing.h"
 #include "screens/entry/EntryScreen.h"
+#include "screens/entry/BackupListScreen.h"
 #include "screens/entry/ImportPreviewScreen.h"
 #include "screens/masters/MasterEditScreen.h"
 #include "screens/masters/MasterListScreen.h"
@@ -110,6 +112,22 @@ const char kStatement[] = "利用日,摘要,出金,入金\r\n"
                           "2026/12/05,ｶﾌｪ,480,\r\n"
                           "2026/12/05,ｶﾌｪ,480,\r\n";
 
+// Chooses the entry screen's menu item that starts with `item` as a
+// keyboard user does: Shift+F10, then the arrows and Enter.
+bool chooseFromMenu(ledger::EntryScreen* entry, const QString& item)
+{
+    entry->activateWindow();
+    if (!QTest::qWaitForWindowActive(entry))
+        std::fprintf(stderr, "ledger_render: the entry screen did not become active\n");
+    testing::pressChord(Qt::Key_F10, Qt::ShiftModifier);
+    QMenu* menu = testing::openMenu();
+    if (!menu || !testing::chooseMenuItem(menu, item)) {
+        std::fprintf(stderr, "ledger_render: no %s in the entry screen's menu\n", qPrintable(item));
+        return false;
+    }
+    return true;
+}
+
 // The preview of importing the statement, opened from the entry screen's
 // menu as a keyboard user opens it.
 void renderImportPreview(ledger::EntryScreen* entry, testing::ScriptedInteraction& interaction,
@@ -122,20 +140,29 @@ void renderImportPreview(ledger::EntryScreen* entry, testing::ScriptedInteractio
         return;
     file.close();
     interaction.openAnswers.push_back(path);
-    entry->activateWindow();
-    if (!QTest::qWaitForWindowActive(entry))
-        std::fprintf(stderr, "ledger_render: the entry screen did not become active\n");
-    testing::pressChord(Qt::Key_F10, Qt::ShiftModifier);
-    QMenu* menu = testing::openMenu();
-    if (!menu || !testing::chooseMenuItem(menu, QStringLiteral("CSV から取り込む"))) {
-        std::fprintf(stderr, "ledger_render: no import in the entry screen's menu\n");
+    if (!chooseFromMenu(entry, QStringLiteral("CSV から取り込む")))
         return;
-    }
     auto* preview = ui::LoadedScreen<ledger::ImportPreviewScreen>();
     if (!preview)
         return;
     save(preview, folder, prefix + QStringLiteral("-import"));
     click(preview->Command2);
+}
+
+// The list of backup copies, with two copies of the ledger taken, opened
+// from the entry screen's menu as a keyboard user opens it.
+void renderBackupList(ledger::EntryScreen* entry, const QString& folder, const QString& prefix)
+{
+    const QString ledgerFile = ledger::Shared().DbFileName;
+    data::makeBackup(ledgerFile, QDateTime(QDate(2026, 12, 1), QTime(21, 30, 0)));
+    data::makeBackup(ledgerFile, QDateTime(QDate(2026, 12, 19), QTime(8, 5, 12)));
+    if (!chooseFromMenu(entry, QStringLiteral("バックアップから戻す")))
+        return;
+    auto* list = ui::LoadedScreen<ledger::BackupListScreen>();
+    if (!list)
+        return;
+    save(list, folder, prefix + QStringLiteral("-backups"));
+    click(list->Command2);
 }
 
 // Opens each screen from the entry screen, pictures it and goes back.
@@ -145,6 +172,7 @@ void renderAll(const QString& folder, const QString& prefix, testing::ScriptedIn
     EntryScreen* entry = ui::LoadedScreen<EntryScreen>();
     save(entry, folder, prefix + QStringLiteral("-entry"));
     renderImportPreview(entry, interaction, folder, prefix);
+    renderBackupList(entry, folder, prefix);
 
     click(entry->Command3[2]);
     auto* list = ui::LoadedScreen<MasterListScreen>();
