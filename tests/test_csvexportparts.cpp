@@ -13,6 +13,7 @@
 #include "data/OrderedParts.h"
 #include "data/ParallelCsvLines.h"
 #include "store/Connection.h"
+#include "store/TestHooks.h"
 
 #include <QDir>
 #include <QFile>
@@ -285,8 +286,12 @@ void TestCsvExportParts::failingPartIsThrownHere()
 // while the snapshots begin: the threads might read two states of the
 // file, so nothing is handed on and the rows are left to be read in one
 // piece.
+// Under the write-ahead log a reader does not keep a writer out, so the
+// threads' snapshots may begin on either side of a commit; under the
+// rollback journal the reading keeps every writer out until it ends.
 void TestCsvExportParts::writeBeforeTheSnapshotsLeavesItWhole()
 {
+    const store::testing::FileSystemAs local(testing::kLocalFileSystem);
     const data::LedgerFile file = makeLedger(2000, 27);
     const data::ListingQuery query = listingWithColumns(file, data::ByDate, {});
     bool written = false;
@@ -304,6 +309,7 @@ void TestCsvExportParts::writeBeforeTheSnapshotsLeavesItWhole()
 // changes nothing of what is handed on.
 void TestCsvExportParts::writeDuringTheReadingIsNotSeen()
 {
+    const store::testing::FileSystemAs local(testing::kLocalFileSystem);
     const data::LedgerFile file = makeLedger(3000, 27);
     const data::ListingQuery query = listingWithColumns(file, data::ByPayment, {});
     const QByteArrayList expected = wholeLines(file, query);
