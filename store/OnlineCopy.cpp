@@ -115,8 +115,8 @@ enum class Steps { Done, Stopped, KeptWriting, Failed };
 //
 // Under the rollback journal a reader's lock keeps every other connection
 // (this program's own ones, another program's) from committing, so each
-// step reads under a lock of its own that it lets go at its end, and a
-// writer waits for one step at most. A commit of another connection
+// step, a smaller one, reads under a lock of its own that it lets go at
+// its end, and a writer waits for one step at most. A commit of another connection
 // between two steps makes the engine start the copy again from its first
 // page at the next step, so that the copy is still of one moment: the one
 // of its last start. A source written again and again between the steps
@@ -125,8 +125,10 @@ enum class Steps { Done, Stopped, KeptWriting, Failed };
 void copyPages(Connection& source, const CopyHandle& copy, const CopyStop* stop, const QString& what,
                const QString& part)
 {
+    const bool stepsApart = readersBlockWriters(source);
+    const int pagesPerStep = stepsApart ? kJournalCopyPagesPerStep : kCopyPagesPerStep;
     std::optional<ReadTransaction> snapshot;
-    if (!readersBlockWriters(source))
+    if (!stepsApart)
         snapshot.emplace(source);
     sqlite3_backup* backup = sqlite3_backup_init(copy.get(), "main", source.handle(), "main");
     if (!backup)
@@ -140,7 +142,7 @@ void copyPages(Connection& source, const CopyHandle& copy, const CopyStop* stop,
             steps = Steps::Stopped;
             break;
         }
-        stepped = sqlite3_backup_step(backup, kCopyPagesPerStep);
+        stepped = sqlite3_backup_step(backup, pagesPerStep);
         hookpoints::copyReached(hookpoints::CopyStage::Stepped, part);
         if (stepped == SQLITE_DONE)
             break;

@@ -32,6 +32,10 @@ namespace store {
 // The pages copied in one step: 8 MiB of the ledger's 4 KiB pages, some
 // 15 ms of work, so that a stop is heeded at once.
 inline constexpr int kCopyPagesPerStep = 2048;
+// The pages copied in one step of a file in the rollback journal, during
+// which its writers wait: 1 MiB, which even a slow network folder (1 MB/s)
+// reads well within the busy timeout.
+inline constexpr int kJournalCopyPagesPerStep = 256;
 
 // How often a copy of a file in the rollback journal starts again because
 // another connection wrote between two of its steps, before it gives up

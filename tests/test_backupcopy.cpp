@@ -260,11 +260,15 @@ void fillForSteps(LedgerFixture& f)
     f.insertGenerated(120000, "printf('2026%04d', 101 + i % 28),'','ﾀﾞｲｺﾝ',i,1,i,'ｼｮｸﾋ ' || (i % 97),'ｹﾞﾝｷﾝ'");
 }
 
+// Whether `file` is in the write-ahead log (header byte 18).
+bool inLog(const QString& file) { return bytesOf(file).at(18) == 2; }
+
 // The steps a copy of `file` takes.
 int stepsOf(const QString& file)
 {
     const int pages = testing::columnOf(file, "PRAGMA page_count").value(0).toInt();
-    return (pages + store::kCopyPagesPerStep - 1) / store::kCopyPagesPerStep;
+    const int perStep = inLog(file) ? store::kCopyPagesPerStep : store::kJournalCopyPagesPerStep;
+    return (pages + perStep - 1) / perStep;
 }
 
 void TestBackupCopy::writesDuringTheSteps_data()
@@ -289,10 +293,10 @@ void TestBackupCopy::writesDuringTheSteps()
     QFETCH(std::uint32_t, fileSystem);
     QFETCH(int, writtenSteps);
     const store::testing::FileSystemAs folder(fileSystem);
-    const bool inLog = fileSystem == testing::kLocalFileSystem;
     LedgerFixture f;
     fillForSteps(f);
-    QCOMPARE(int(bytesOf(f.filePath()).at(18)), inLog ? 2 : 1);  // the journal (header byte 18)
+    const bool log = inLog(f.filePath());
+    QCOMPARE(log, fileSystem == testing::kLocalFileSystem);
     const int entries = descriptions(f.filePath()).size();
     const int steps = stepsOf(f.filePath());
     QVERIFY(steps >= 3);
@@ -315,7 +319,7 @@ void TestBackupCopy::writesDuringTheSteps()
     store::testing::onCopyStage({});
 
     QCOMPARE(descriptions(f.filePath()).size(), entries + written);
-    if (inLog) {
+    if (log) {
         QCOMPARE(stepped, steps);
         QCOMPARE(descriptions(target).size(), entries);
     } else if (written == writtenSteps) {
