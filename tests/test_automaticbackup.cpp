@@ -23,6 +23,7 @@
 #include <QWindow>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstdint>
 #include <semaphore>
 
@@ -97,6 +98,8 @@ private slots:
     void dailyCopyOnceADayWhileTypingGoesOn_data();
     void dailyCopyOnceADayWhileTypingGoesOn();
     void dailyCopyGivenUpForWritesIsTakenAtTheNextLook();
+    void copyAfterTheEndIsTriedAgainWhenWrittenAllThrough_data();
+    void copyAfterTheEndIsTriedAgainWhenWrittenAllThrough();
     void failureIsSaidOnceAndAfterTheEndAtTheNextStart();
     void programsOwnCopyProcess();
     void cleanup() { testing::unloadEveryScreen(); }
@@ -270,6 +273,37 @@ void TestAutomaticBackup::dailyCopyGivenUpForWritesIsTakenAtTheNextLook()
     QCOMPARE(copyNames(f.filePath()), QStringList{"ルバノ-20261220-110000.MDB"});
     QCOMPARE(ui.shown, QStringList());
     QVERIFY(!endWithTheButton(s, ui));
+}
+
+void TestAutomaticBackup::copyAfterTheEndIsTriedAgainWhenWrittenAllThrough_data()
+{
+    QTest::addColumn<int>("givenUp");  // the first copies that give up
+    QTest::newRow("taken at the last try") << ledger::kBackupAttemptsAfterEnd - 1;
+    QTest::newRow("noted after every try") << ledger::kBackupAttemptsAfterEnd;
+}
+
+// The copy after the end that gave up because another program kept
+// writing the file is tried again; after the last try it is noted as any
+// failed one.
+void TestAutomaticBackup::copyAfterTheEndIsTriedAgainWhenWrittenAllThrough()
+{
+    QFETCH(int, givenUp);
+    LedgerFixture f;
+    f.createSampleFile();
+    FixedNow now(kEvening);
+    int tried = 0;
+    store::testing::onCopyStage([&](CopyStage stage, const QString&) {
+        if (stage == CopyStage::Copied && ++tried <= givenUp)
+            store::raise("injected", "written all through", store::DbFailure::Busy);
+    });
+    const int status = ledger::TakeBackupAfterEnd(f.filePath());
+    store::testing::onCopyStage({});
+    const bool taken = givenUp < ledger::kBackupAttemptsAfterEnd;
+    QCOMPARE(tried, std::min(givenUp + 1, ledger::kBackupAttemptsAfterEnd));
+    QCOMPARE(status, taken ? 0 : 1);
+    QCOMPARE(copyNames(f.filePath()).size(), taken ? 1 : 0);
+    QCOMPARE(ledger::TakeNotedBackupFailure(f.filePath()),
+             taken ? std::nullopt : std::optional<store::DbFailure>(store::DbFailure::Busy));
 }
 
 void TestAutomaticBackup::failureIsSaidOnceAndAfterTheEndAtTheNextStart()
