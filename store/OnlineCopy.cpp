@@ -116,12 +116,14 @@ enum class Steps { Done, Stopped, KeptWriting, Failed };
 // Under the rollback journal a reader's lock keeps every other connection
 // (this program's own ones, another program's) from committing, so each
 // step, a smaller one, reads under a lock of its own that it lets go at
-// its end, and a writer waits for one step at most. A commit of another connection
-// between two steps makes the engine start the copy again from its first
-// page at the next step, so that the copy is still of one moment: the one
-// of its last start. A source written again and again between the steps
-// would keep the copy from ever ending; after kCopyRestartsAllowed starts
-// again it gives up (Busy), leaving nothing, and is taken at another time.
+// its end, and a writer waits for one step at most. A commit of any other
+// connection between two steps (the engine follows only the writes made
+// through the copy's own one, which nothing else uses) makes the engine
+// start the copy again from its first page at the next step, so that the
+// copy is still of one moment: the one of its last start. A source written
+// again and again between the steps would keep the copy from ever ending;
+// after kCopyRestartsAllowed starts again it gives up (Busy), leaving
+// nothing, and is taken at another time.
 void copyPages(Connection& source, const CopyHandle& copy, const CopyStop* stop, const QString& what,
                const QString& part)
 {
