@@ -86,7 +86,13 @@ void takeDailyOutcome()
     if (b.daily->thread.joinable())
         b.daily->thread.join();
     b.daily.reset();
-    if (failure) {
+    if (failure && failure->kind() == store::DbFailure::Busy) {
+        // Written all through the copy (a file in the rollback journal):
+        // nothing is wrong, and the copy is taken at the next look.
+        LogFailureDetail(failure->text());
+        b.writtenHere = true;
+        b.lastDailyDay = QDate();
+    } else if (failure) {
         b.writtenHere = true;  // still to be copied
         tellFailure(*failure);
     } else {
@@ -238,13 +244,19 @@ bool BackUpAtEnd(const std::function<void(const QString&)>& takeCopy)
 
 int TakeBackupAfterEnd(const QString& ledgerFile)
 {
-    try {
-        data::makeBackup(ledgerFile, Now());
-        return 0;
-    } catch (const store::DbError& error) {
-        LogFailureDetail(error.text());
-        NoteBackupFailure(ledgerFile, error.kind());
-        return 1;
+    // Nobody waits for this copy: one that gave up because another program
+    // kept writing the file (in the rollback journal) is tried again.
+    for (int attempt = 1;; ++attempt) {
+        try {
+            data::makeBackup(ledgerFile, Now());
+            return 0;
+        } catch (const store::DbError& error) {
+            LogFailureDetail(error.text());
+            if (error.kind() == store::DbFailure::Busy && attempt < kBackupAttemptsAfterEnd)
+                continue;
+            NoteBackupFailure(ledgerFile, error.kind());
+            return 1;
+        }
     }
 }
 

@@ -9,7 +9,9 @@
 // or by another (the ledger's write mark, data/WriteMark.h, differs from
 // the newest copy's, or from the one at the start when there is no copy).
 //
-// A copy that fails is told once, in Japanese, and the work goes on; a
+// A copy that fails is told once, in Japanese, and the work goes on (one
+// that gave up because the file was written all through it is not told,
+// and is taken at the next look); a
 // copy taken after the end that fails is noted beside the ledger and told
 // at the next start (BackupFailure.h).
 #include <QDateTime>
@@ -44,6 +46,10 @@ void FinishDailyBackup();
 // it to `takeCopy` (by default TakeBackupAfterEnd, here and now). Returns
 // whether a copy was due.
 bool BackUpAtEnd(const std::function<void(const QString& ledgerFile)>& takeCopy = {});
+
+// How often the copy after the end is tried when the file was written all
+// through it (store/OnlineCopy.h, kCopyRestartsAllowed).
+inline constexpr int kBackupAttemptsAfterEnd = 4;
 
 // Takes the copy of `ledgerFile` dated now after the program's end; a
 // failure is logged and noted for the next start. Returns the exit status

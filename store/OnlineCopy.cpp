@@ -4,6 +4,7 @@
 #include "DbConnection.h"
 #include "DbError.h"
 #include "FileLayer.h"
+#include "JournalMode.h"
 #include "JapaneseCollation.h"
 #include "TestHookPoints.h"
 #include "Transaction.h"
@@ -16,6 +17,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <unistd.h>
 
 namespace store {
@@ -101,27 +103,79 @@ private:
     raise(what, QStringLiteral("コピーを中止しました"));
 }
 
-// Copies every page of the source's committed state: all steps inside one
-// read transaction on the source, which the backup takes as its own, so
-// the copy is of one moment, and another connection's writes meanwhile
-// neither show in it nor make it start again.
+// What the steps of a copy came to.
+enum class Steps { Done, Stopped, KeptWriting, Failed };
+
+// Copies every page of the source's committed state.
+//
+// Under the write-ahead log all steps lie inside one read transaction on
+// the source, which the backup takes as its own: the copy is of one
+// moment, and another connection's writes meanwhile neither show in it nor
+// make it start again, since a reader there blocks no writer.
+//
+// Under the rollback journal a reader's lock keeps every other connection
+// (this program's own ones, another program's) from committing, so each
+// step, a smaller one, reads under a lock of its own that it lets go at
+// its end, and a writer waits for one step at most. A commit of any other
+// connection between two steps (the engine follows only the writes made
+// through the copy's own one, which nothing else uses) makes the engine
+// start the copy again from its first page at the next step, so that the
+// copy is still of one moment: the one of its last start. A source written
+// again and again between the steps would keep the copy from ever ending;
+// after kCopyRestartsAllowed starts again it gives up (Busy), leaving
+// nothing, and is taken at another time.
 void copyPages(Connection& source, const CopyHandle& copy, const CopyStop* stop, const QString& what,
                const QString& part)
 {
-    const ReadTransaction snapshot(source);
+    const bool stepsApart = readersBlockWriters(source);
+    const int pagesPerStep = stepsApart ? kJournalCopyPagesPerStep : kCopyPagesPerStep;
+    std::optional<ReadTransaction> snapshot;
+    if (!stepsApart)
+        snapshot.emplace(source);
     sqlite3_backup* backup = sqlite3_backup_init(copy.get(), "main", source.handle(), "main");
     if (!backup)
         copy.fail(sqlite3_extended_errcode(copy.get()));
     int stepped = SQLITE_OK;
-    while (stepped == SQLITE_OK && !(stop && stop->requested())) {
-        stepped = sqlite3_backup_step(backup, kCopyPagesPerStep);
+    int restarts = 0;
+    int copied = 0;  // pages, from the first
+    Steps steps = Steps::Done;
+    for (;;) {
+        if (stop && stop->requested()) {
+            steps = Steps::Stopped;
+            break;
+        }
+        stepped = sqlite3_backup_step(backup, pagesPerStep);
         hookpoints::copyReached(hookpoints::CopyStage::Stepped, part);
+        if (stepped == SQLITE_DONE)
+            break;
+        const bool locked = stepped == SQLITE_BUSY || stepped == SQLITE_LOCKED;
+        if (stepped != SQLITE_OK && !locked) {
+            steps = Steps::Failed;
+            break;
+        }
+        // A step that left fewer pages copied than before began again from
+        // the first page; one that found the source locked for longer than
+        // the busy timeout is tried again as well.
+        const int nowCopied = sqlite3_backup_pagecount(backup) - sqlite3_backup_remaining(backup);
+        if (locked || nowCopied <= copied)
+            ++restarts;
+        copied = nowCopied;
+        if (restarts > kCopyRestartsAllowed) {
+            steps = Steps::KeptWriting;
+            break;
+        }
     }
     const int finished = sqlite3_backup_finish(backup);
-    if (stepped == SQLITE_OK)
+    switch (steps) {
+    case Steps::Stopped:
         raiseStopped(what);
-    if (stepped != SQLITE_DONE)
+    case Steps::KeptWriting:
+        raise(what, QStringLiteral("コピーの間に書き込みが続いたため、コピーを完了できません"), DbFailure::Busy);
+    case Steps::Failed:
         copy.fail(stepped);
+    case Steps::Done:
+        break;
+    }
     if (finished != SQLITE_OK)
         copy.fail(finished);
 }

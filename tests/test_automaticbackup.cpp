@@ -23,6 +23,8 @@
 #include <QWindow>
 #include <QtTest>
 
+#include <algorithm>
+#include <cstdint>
 #include <semaphore>
 
 #include <unistd.h>
@@ -93,7 +95,11 @@ private slots:
     void endCopiesWhatWasCommitted_data();
     void endCopiesWhatWasCommitted();
     void endCopiesOnlyWhenSomethingWasWritten();
+    void dailyCopyOnceADayWhileTypingGoesOn_data();
     void dailyCopyOnceADayWhileTypingGoesOn();
+    void dailyCopyGivenUpForWritesIsTakenAtTheNextLook();
+    void copyAfterTheEndIsTriedAgainWhenWrittenAllThrough_data();
+    void copyAfterTheEndIsTriedAgainWhenWrittenAllThrough();
     void failureIsSaidOnceAndAfterTheEndAtTheNextStart();
     void programsOwnCopyProcess();
     void cleanup() { testing::unloadEveryScreen(); }
@@ -131,7 +137,12 @@ void TestAutomaticBackup::endCopiesWhatWasCommitted()
     } else {
         QVERIFY(endWithTheButton(s, ui));
     }
-    QVERIFY(QFileInfo(f.filePath() + "-wal").size() > 0);
+    // In the log (header byte 18), the committed writes outlive this
+    // program's connections there.
+    QFile ledgerFile(f.filePath());
+    QVERIFY(ledgerFile.open(QIODevice::ReadOnly));
+    const bool inLog = ledgerFile.read(19).at(18) == 2;
+    QCOMPARE(QFileInfo(f.filePath() + "-wal").size() > 0, inLog);
     QCOMPARE(copyNames(f.filePath()), QStringList{"ルバノ-20261220-213000.MDB"});
     QCOMPARE(pricesIn(data::listBackups(f.filePath()).front().path), QStringList({"100", "120", "333"}));
     QCOMPARE(ui.shown, QStringList());
@@ -174,8 +185,17 @@ void TestAutomaticBackup::endCopiesOnlyWhenSomethingWasWritten()
     }
 }
 
+void TestAutomaticBackup::dailyCopyOnceADayWhileTypingGoesOn_data()
+{
+    QTest::addColumn<std::uint32_t>("fileSystem");
+    QTest::newRow("in the log") << testing::kLocalFileSystem;
+    QTest::newRow("in the rollback journal") << testing::kNetworkFileSystem;
+}
+
 void TestAutomaticBackup::dailyCopyOnceADayWhileTypingGoesOn()
 {
+    QFETCH(std::uint32_t, fileSystem);
+    const store::testing::FileSystemAs folder(fileSystem);
     LedgerFixture f;
     f.createSampleFile();
     FixedNow now(QDateTime(QDate(2026, 12, 20), QTime(10, 0)));
@@ -202,8 +222,8 @@ void TestAutomaticBackup::dailyCopyOnceADayWhileTypingGoesOn()
     ledger::TakeDailyBackup();
     reached.acquire();
     registerEntry(s, "130");
-    QCOMPARE(ui.shown, QStringList());
     registered.release();
+    QCOMPARE(ui.shown, QStringList());
     ledger::FinishDailyBackup();
     store::testing::onCopyStage({});
     QCOMPARE(copyNames(f.filePath()), QStringList{"ルバノ-20261220-100000.MDB"});
@@ -223,6 +243,67 @@ void TestAutomaticBackup::dailyCopyOnceADayWhileTypingGoesOn()
     // Nothing written since the day's copy: none at the end.
     QVERIFY(!endWithTheButton(s, ui));
     QCOMPARE(ui.shown, QStringList());
+}
+
+// A copy that gave up because the file was written all through it (in the
+// rollback journal) is no failure to tell: it is taken at the next look,
+// the same day.
+void TestAutomaticBackup::dailyCopyGivenUpForWritesIsTakenAtTheNextLook()
+{
+    LedgerFixture f;
+    f.createSampleFile();
+    FixedNow now(QDateTime(QDate(2026, 12, 20), QTime(10, 0)));
+    ScriptedInteraction ui;
+    ledger::EntryScreen* s = start();
+    QVERIFY(s);
+    registerEntry(s, "120");
+    bool giveUp = true;
+    store::testing::onCopyStage([&](CopyStage stage, const QString&) {
+        if (stage == CopyStage::Copied && std::exchange(giveUp, false))
+            store::raise("injected", "written all through", store::DbFailure::Busy);
+    });
+    ledger::TakeDailyBackup();
+    ledger::FinishDailyBackup();
+    QCOMPARE(copyNames(f.filePath()), QStringList());
+    QVERIFY(ledger::BackupDue());
+    ledger::SetNowForTesting(QDateTime(QDate(2026, 12, 20), QTime(11, 0)));
+    ledger::TakeDailyBackup();
+    ledger::FinishDailyBackup();
+    store::testing::onCopyStage({});
+    QCOMPARE(copyNames(f.filePath()), QStringList{"ルバノ-20261220-110000.MDB"});
+    QCOMPARE(ui.shown, QStringList());
+    QVERIFY(!endWithTheButton(s, ui));
+}
+
+void TestAutomaticBackup::copyAfterTheEndIsTriedAgainWhenWrittenAllThrough_data()
+{
+    QTest::addColumn<int>("givenUp");  // the first copies that give up
+    QTest::newRow("taken at the last try") << ledger::kBackupAttemptsAfterEnd - 1;
+    QTest::newRow("noted after every try") << ledger::kBackupAttemptsAfterEnd;
+}
+
+// The copy after the end that gave up because another program kept
+// writing the file is tried again; after the last try it is noted as any
+// failed one.
+void TestAutomaticBackup::copyAfterTheEndIsTriedAgainWhenWrittenAllThrough()
+{
+    QFETCH(int, givenUp);
+    LedgerFixture f;
+    f.createSampleFile();
+    FixedNow now(kEvening);
+    int tried = 0;
+    store::testing::onCopyStage([&](CopyStage stage, const QString&) {
+        if (stage == CopyStage::Copied && ++tried <= givenUp)
+            store::raise("injected", "written all through", store::DbFailure::Busy);
+    });
+    const int status = ledger::TakeBackupAfterEnd(f.filePath());
+    store::testing::onCopyStage({});
+    const bool taken = givenUp < ledger::kBackupAttemptsAfterEnd;
+    QCOMPARE(tried, std::min(givenUp + 1, ledger::kBackupAttemptsAfterEnd));
+    QCOMPARE(status, taken ? 0 : 1);
+    QCOMPARE(copyNames(f.filePath()).size(), taken ? 1 : 0);
+    QCOMPARE(ledger::TakeNotedBackupFailure(f.filePath()),
+             taken ? std::nullopt : std::optional<store::DbFailure>(store::DbFailure::Busy));
 }
 
 void TestAutomaticBackup::failureIsSaidOnceAndAfterTheEndAtTheNextStart()

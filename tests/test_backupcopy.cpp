@@ -19,6 +19,8 @@
 #include <QFile>
 #include <QtTest>
 
+#include <cstdint>
+#include <limits>
 #include <optional>
 
 using store::DbFailure;
@@ -82,13 +84,16 @@ private slots:
     void failedCopyLeavesNothing();
     void unwritableFolderIsRefused();
     void killedCopyLeavesNoCopyAndIsRemovedByTheNext();
-    void writesDuringTheStepsNeitherShowNorRestartIt();
+    void writesDuringTheSteps_data();
+    void writesDuringTheSteps();
     void stoppedCopyLeavesNothing_data();
     void stoppedCopyLeavesNothing();
 };
 
 void TestBackupCopy::copyHoldsCommittedWritesOfTheLogOnly()
 {
+    // Of the log: on a folder of this computer.
+    const store::testing::FileSystemAs local(testing::kLocalFileSystem);
     LedgerFixture f;
     f.createSampleFile();
     const QStringList before = descriptions(f.filePath());
@@ -154,17 +159,24 @@ void TestBackupCopy::failedCopyLeavesNothing_data()
 {
     QTest::addColumn<CopyStage>("stage");
     QTest::addColumn<DbFailure>("kind");
-    QTest::newRow("disk full from the start") << CopyStage::Made << DbFailure::DiskFull;
-    QTest::newRow("disk full after the pages") << CopyStage::Copied << DbFailure::DiskFull;
-    QTest::newRow("failure after the pages") << CopyStage::Copied << DbFailure::Other;
-    QTest::newRow("failure before the sync") << CopyStage::Checked << DbFailure::Other;
-    QTest::newRow("failure before the rename") << CopyStage::Synced << DbFailure::Other;
+    QTest::addColumn<bool>("local");  // else on whichever folder the suite runs
+    QTest::newRow("disk full from the start") << CopyStage::Made << DbFailure::DiskFull << false;
+    // What is written after the pages is the copy's switch out of the
+    // log's mode: a ledger of this computer.
+    QTest::newRow("disk full after the pages") << CopyStage::Copied << DbFailure::DiskFull << true;
+    QTest::newRow("failure after the pages") << CopyStage::Copied << DbFailure::Other << false;
+    QTest::newRow("failure before the sync") << CopyStage::Checked << DbFailure::Other << false;
+    QTest::newRow("failure before the rename") << CopyStage::Synced << DbFailure::Other << false;
 }
 
 void TestBackupCopy::failedCopyLeavesNothing()
 {
     QFETCH(CopyStage, stage);
     QFETCH(DbFailure, kind);
+    QFETCH(bool, local);
+    std::optional<store::testing::FileSystemAs> folder;
+    if (local)
+        folder.emplace(testing::kLocalFileSystem);
     LedgerFixture f;
     f.createSampleFile();
     f.exec(entryInsert("entry"));
@@ -248,36 +260,80 @@ void fillForSteps(LedgerFixture& f)
     f.insertGenerated(120000, "printf('2026%04d', 101 + i % 28),'','ﾀﾞｲｺﾝ',i,1,i,'ｼｮｸﾋ ' || (i % 97),'ｹﾞﾝｷﾝ'");
 }
 
+// Whether `file` is in the write-ahead log (header byte 18).
+bool inLog(const QString& file) { return bytesOf(file).at(18) == 2; }
+
 // The steps a copy of `file` takes.
 int stepsOf(const QString& file)
 {
     const int pages = testing::columnOf(file, "PRAGMA page_count").value(0).toInt();
-    return (pages + store::kCopyPagesPerStep - 1) / store::kCopyPagesPerStep;
+    const int perStep = inLog(file) ? store::kCopyPagesPerStep : store::kJournalCopyPagesPerStep;
+    return (pages + perStep - 1) / perStep;
 }
 
-void TestBackupCopy::writesDuringTheStepsNeitherShowNorRestartIt()
+void TestBackupCopy::writesDuringTheSteps_data()
 {
+    QTest::addColumn<std::uint32_t>("fileSystem");
+    QTest::addColumn<int>("writtenSteps");  // the first steps after which another connection commits
+    QTest::newRow("in the log, after every step: neither shown nor started again")
+        << testing::kLocalFileSystem << std::numeric_limits<int>::max();
+    QTest::newRow("in the rollback journal, after the first steps: started again, shown")
+        << testing::kNetworkFileSystem << store::kCopyRestartsAllowed;
+    QTest::newRow("in the rollback journal, after every step: given up")
+        << testing::kNetworkFileSystem << std::numeric_limits<int>::max();
+}
+
+// Another connection commits an entry between the steps of a copy, and is
+// never refused: under the log the copy is of its first moment; under the
+// rollback journal, where a reader blocks the writers, it reads in steps
+// of their own, starts again after each write, and gives up (leaving
+// nothing) when the writes do not stop.
+void TestBackupCopy::writesDuringTheSteps()
+{
+    QFETCH(std::uint32_t, fileSystem);
+    QFETCH(int, writtenSteps);
+    const store::testing::FileSystemAs folder(fileSystem);
     LedgerFixture f;
     fillForSteps(f);
+    const bool log = inLog(f.filePath());
+    QCOMPARE(log, fileSystem == testing::kLocalFileSystem);
     const int entries = descriptions(f.filePath()).size();
     const int steps = stepsOf(f.filePath());
     QVERIFY(steps >= 3);
     store::Connection writer(f.filePath());
     int stepped = 0;
+    int written = 0;
     store::testing::onCopyStage([&](CopyStage stage, const QString&) {
-        if (stage != CopyStage::Stepped)
+        if (stage != CopyStage::Stepped || ++stepped > writtenSteps)
             return;
-        // Between every two steps another connection commits a new entry.
-        if (++stepped < steps)
-            writer.exec(entryInsert("written meanwhile"));
+        writer.exec(entryInsert("written meanwhile"));
+        ++written;
     });
     const QString target = QDir(f.dir()).filePath("copy.MDB");
-    store::writeOnlineCopy(f.filePath(), target);
+    std::optional<DbFailure> failed;
+    try {
+        store::writeOnlineCopy(f.filePath(), target);
+    } catch (const store::DbError& e) {
+        failed = e.kind();
+    }
     store::testing::onCopyStage({});
 
-    QCOMPARE(stepped, steps);
-    QCOMPARE(descriptions(target).size(), entries);
-    QCOMPARE(descriptions(f.filePath()).size(), entries + steps - 1);
+    QCOMPARE(descriptions(f.filePath()).size(), entries + written);
+    if (log) {
+        QCOMPARE(stepped, steps);
+        QCOMPARE(descriptions(target).size(), entries);
+    } else if (written == writtenSteps) {
+        // Each write made the next step begin at the first page again.
+        QCOMPARE(stepped, steps + written);
+        QCOMPARE(descriptions(target).size(), entries + written);
+    } else {
+        QCOMPARE(failed, std::optional<DbFailure>(DbFailure::Busy));
+        QCOMPARE(stepped, store::kCopyRestartsAllowed + 2);
+        QVERIFY(!QFileInfo::exists(target));
+        QVERIFY(!entriesOf(f.dir()).join(" ").contains(".new"));
+        return;
+    }
+    QVERIFY(!failed);
     QCOMPARE(quickCheck(target), QString("ok"));
 }
 
