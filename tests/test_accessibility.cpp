@@ -1,11 +1,15 @@
 // What a screen reader hears on every screen: each control it can reach
 // (buttons, options, text boxes, lists, labels) has a name or a
-// description, and the lists give each item as a child.
+// description, the lists give each item as a child, and the tables read
+// each cell with the text it shows.
 #include "LedgerFixture.h"
 #include "ScreenTest.h"
 #include "ScriptedInteraction.h"
 #include "screens/analysis/AnalysisScreen.h"
 #include "screens/colours/ColourScreen.h"
+#include "data/Backups.h"
+#include "screens/entry/BackupListScreen.h"
+#include "screens/entry/ImportPreviewScreen.h"
 #include "screens/masters/MasterEditScreen.h"
 #include "screens/masters/MasterListScreen.h"
 #include "screens/masters/PickListScreen.h"
@@ -13,6 +17,9 @@
 #include "ui/ScreenSlot.h"
 
 #include <QAccessible>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -35,6 +42,46 @@ QStringList silentControls(QWidget* screen)
 }
 
 void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+
+// Chooses the item of the entry screen's menu that begins with `prefix`,
+// opened from the keyboard as a screen reader's user opens it.
+bool chooseFromMenu(ledger::EntryScreen& s, const QString& prefix)
+{
+    if (!QTest::qWaitForWindowActive(&s))
+        return false;
+    s.DBGrid1->setFocus();
+    testing::pressChord(Qt::Key_F10, Qt::ShiftModifier);
+    QMenu* menu = testing::openMenu();
+    return menu && testing::chooseMenuItem(menu, prefix);
+}
+
+// The first row of a table as a screen reader reads its cells (a cell
+// may be read with its column's name before its text).
+QStringList firstRowRead(QAbstractItemView* table)
+{
+    QStringList out;
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(table);
+    QAccessibleTableInterface* cells = a ? a->tableInterface() : nullptr;
+    for (int c = 0; cells && c < cells->columnCount(); ++c)
+        if (QAccessibleInterface* cell = cells->cellAt(0, c))
+            out << cell->text(QAccessible::Name);
+    return out;
+}
+
+// The cells of the first row of `table` whose reading leaves out the text
+// the table shows in them.
+QStringList cellsReadWithoutTheirText(QAbstractItemView* table)
+{
+    const QStringList read = firstRowRead(table);
+    const QAbstractItemModel* m = table->model();
+    if (read.size() != m->columnCount())
+        return {QStringLiteral("%1 of %2 cells read").arg(read.size()).arg(m->columnCount())};
+    QStringList out;
+    for (int c = 0; c < m->columnCount(); ++c)
+        if (!read[c].contains(m->index(0, c).data().toString()))
+            out << read[c];
+    return out;
+}
 
 }  // namespace
 
@@ -85,6 +132,40 @@ void TestAccessibility::everyControlIsNamed()
     QVERIFY(colours);
     silent << silentControls(colours);
     click(colours->Command1);
+
+    // The import's preview of a small file, and the list of backup copies
+    // (one made as the file would be at the program's end).
+    QTemporaryDir files;
+    const QString csv = QDir(files.path()).filePath(QStringLiteral("明細.csv"));
+    {
+        QFile out(csv);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(QStringLiteral("日付,収入,支出,単価,個数,金額,適用,支払\r\n20261202,,ﾆﾝｼﾞﾝ,50,3,150,ｼｮｸﾋ,ｹﾞﾝｷﾝ\r\n")
+                      .toUtf8());
+    }
+    ui.openAnswers.push_back(csv);
+    QVERIFY(chooseFromMenu(*s, QStringLiteral("CSV から取り込む")));
+    auto* preview = ui::LoadedScreen<ImportPreviewScreen>();
+    QVERIFY(preview);
+    silent << silentControls(preview);
+    int tablesRead = 0;
+    for (QTableView* table : preview->findChildren<QTableView*>())
+        if (table->isVisible() && table->model()->rowCount() > 0) {
+            QCOMPARE(cellsReadWithoutTheirText(table), QStringList());
+            ++tablesRead;
+        }
+    QVERIFY(tablesRead > 0);
+    QTest::keyClick(preview, Qt::Key_Escape);
+    QVERIFY(!ui::LoadedScreen<ImportPreviewScreen>());
+
+    data::makeBackup(f.filePath(), QDateTime(QDate(2026, 12, 5), QTime(21, 30, 0)));
+    QVERIFY(chooseFromMenu(*s, QStringLiteral("バックアップから戻す")));
+    auto* backups = ui::LoadedScreen<BackupListScreen>();
+    QVERIFY(backups);
+    silent << silentControls(backups);
+    QCOMPARE(cellsReadWithoutTheirText(backups->Grid1), QStringList());
+    QVERIFY(firstRowRead(backups->Grid1).join(u' ').contains(QStringLiteral("2026年12月05日")));
+    click(backups->Command2);
 
     QCOMPARE(silent, QStringList());
     ui::UnloadScreen<EntryScreen>();
