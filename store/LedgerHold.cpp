@@ -26,9 +26,10 @@ QString absoluteHoldFile(const QString& ledgerFile) { return QFileInfo(holdFileO
 
 int openHoldFile(const QString& path)
 {
+    // Made for the user alone, as the ledger and its log are.
     int fd;
     do
-        fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+        fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     while (fd < 0 && errno == EINTR);
     return fd;
 }

@@ -16,6 +16,7 @@
 #include "data/BackupFigures.h"
 #include "data/Backups.h"
 #include "data/History.h"
+#include "store/LedgerHold.h"
 #include "store/TestHooks.h"
 #include "ui/Fonts.h"
 
@@ -294,6 +295,11 @@ void TestBackupRestore::declinedOrUnreadableChangesNothing()
 
 void TestBackupRestore::refusedWhileAnotherProgramHasTheFile()
 {
+    // The file each program holds beside the ledger is, like the ledger,
+    // the user's alone.
+    const QFile::Permissions others =
+        QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    QCOMPARE(QFile::permissions(store::holdFileOf(fileName())) & others, QFile::Permissions());
     const QStringList before = f_->ledgerRows();
     {
         Peer peer(f_->dir(), {"hold"});
