@@ -1,0 +1,165 @@
+#include "MatchingFold.h"
+
+#include "IcuText.h"
+
+#include <unicode/normalizer2.h>
+#include <unicode/translit.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+
+namespace ledger {
+namespace {
+
+constexpr char16_t kLongVowelMark = u'ー';
+
+// Latin letters to katakana. A transliterator is costly to build and keeps
+// state while it works, so each thread builds its own once and never
+// shares it; the matcher is built and asked on one thread, and a second
+// thread (a benchmark's, a test's) gets its own.
+const icu::Transliterator* latinToKatakana()
+{
+    thread_local const std::unique_ptr<icu::Transliterator> transliterator = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::Transliterator> made(
+            icu::Transliterator::createInstance("Latin-Katakana", UTRANS_FORWARD, status));
+        return U_SUCCESS(status) ? std::move(made) : nullptr;
+    }();
+    return transliterator.get();
+}
+
+// NFKC with case folding: full-width Latin letters and digits to ASCII,
+// half-width katakana to full width with their marks composed, upper case
+// to lower. The instance is ICU's own and may be shared by threads.
+const icu::Normalizer2* widthsAndCase()
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* normalizer = icu::Normalizer2::getNFKCCasefoldInstance(status);
+    return U_SUCCESS(status) ? normalizer : nullptr;
+}
+
+// The vowel (ア, イ, ウ, エ, オ) each katakana ends on, read from ICU's own
+// romanisation of it, or 0 for one without a vowel of its own (ン).
+constexpr char16_t kFirstKatakana = u'ァ';
+constexpr char16_t kLastKatakana = u'ヺ';
+using VowelTable = std::array<char16_t, kLastKatakana - kFirstKatakana + 1>;
+
+VowelTable makeVowelTable()
+{
+    VowelTable vowels{};
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::Transliterator> toLatin(
+        icu::Transliterator::createInstance("Katakana-Latin", UTRANS_FORWARD, status));
+    if (U_FAILURE(status))
+        return vowels;
+    for (char16_t kana = kFirstKatakana; kana <= kLastKatakana; ++kana) {
+        icu::UnicodeString reading(kana);
+        toLatin->transliterate(reading);
+        if (reading.isEmpty())
+            continue;
+        switch (reading.charAt(reading.length() - 1)) {
+        case u'a': vowels[kana - kFirstKatakana] = u'ア'; break;
+        case u'i': vowels[kana - kFirstKatakana] = u'イ'; break;
+        case u'u': vowels[kana - kFirstKatakana] = u'ウ'; break;
+        case u'e': vowels[kana - kFirstKatakana] = u'エ'; break;
+        case u'o': vowels[kana - kFirstKatakana] = u'オ'; break;
+        default: break;
+        }
+    }
+    return vowels;
+}
+
+char16_t vowelOf(char16_t kana)
+{
+    static const VowelTable vowels = makeVowelTable();
+    if (kana < kFirstKatakana || kana > kLastKatakana)
+        return 0;
+    return vowels[kana - kFirstKatakana];
+}
+
+bool isAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+
+bool isVowelLetter(char16_t c) { return c == u'a' || c == u'i' || c == u'u' || c == u'e' || c == u'o'; }
+
+// Widths, composition and case; hiragana shifted to katakana (the two
+// blocks lie 0x60 apart, ゝゞ included).
+QString widthsCaseAndKana(const QString& text)
+{
+    QString marksJoined = text;
+    // The spacing voiced marks (゛ ゜) compose only as their combining
+    // forms, which NFKC gives the half-width ones as well.
+    for (QChar& c : marksJoined) {
+        if (c == QChar(u'゛'))
+            c = QChar(u'\u3099');
+        else if (c == QChar(u'゜'))
+            c = QChar(u'\u309A');
+    }
+    QString folded = marksJoined;
+    if (const icu::Normalizer2* normalizer = widthsAndCase()) {
+        UErrorCode status = U_ZERO_ERROR;
+        const icu::UnicodeString normalized = normalizer->normalize(toIcu(marksJoined), status);
+        if (U_SUCCESS(status))
+            folded = fromIcu(normalized);
+    }
+    for (QChar& c : folded) {
+        const char16_t u = c.unicode();
+        if ((u >= u'ぁ' && u <= u'ゖ') || u == u'ゝ' || u == u'ゞ')
+            c = QChar(char16_t(u + 0x60));
+    }
+    return folded;
+}
+
+// Latin letters (already lower case) to their katakana reading.
+QString latinAsKana(const QString& text)
+{
+    if (std::none_of(text.begin(), text.end(), [](QChar c) { return isAsciiLetter(c.unicode()); }))
+        return text;
+    const icu::Transliterator* transliterator = latinToKatakana();
+    if (!transliterator)
+        return text;
+    icu::UnicodeString reading = toIcu(text);
+    transliterator->transliterate(reading);
+    return fromIcu(reading);
+}
+
+// A long vowel mark, or the hyphen typed for one after a kana ("ka-do"),
+// becomes the vowel of the kana before it.
+QString longVowelsSpelt(QString text)
+{
+    for (qsizetype i = 1; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c != kLongVowelMark && c != u'-')
+            continue;
+        if (const char16_t vowel = vowelOf(text[i - 1].unicode()))
+            text[i] = QChar(vowel);
+    }
+    return text;
+}
+
+QString kanaReading(const QString& text) { return longVowelsSpelt(latinAsKana(text)); }
+
+}  // namespace
+
+QString FoldForMatching(const QString& text) { return kanaReading(widthsCaseAndKana(text)); }
+
+std::vector<QString> FoldTypedForMatching(const QString& typed)
+{
+    const QString text = widthsCaseAndKana(typed).trimmed();
+    if (text.isEmpty())
+        return {};
+    const char16_t last = text.back().unicode();
+    if (!isAsciiLetter(last) || isVowelLetter(last))
+        return {kanaReading(text)};
+    // A consonant still waiting for its vowel: the transliterator would
+    // read it alone ("daik" as ダイク), which the names being typed do not
+    // begin with.
+    std::vector<QString> forms;
+    if (last == u'n')
+        forms.push_back(kanaReading(text));
+    for (const QChar vowel : QStringView(u"aiueo"))
+        forms.push_back(kanaReading(text + vowel));
+    return forms;
+}
+
+}  // namespace ledger
