@@ -1,6 +1,7 @@
 // The names a master offers while a name is typed, over a master of 5,000
-// names: half-width katakana readings, each with a kanji remark, in the
-// Japanese order of the names, as a household's masters hold them.
+// names: half-width katakana readings, each with a kanji remark (one in
+// ten with Latin letters as well), in the Japanese order of the names, as a
+// household's masters hold them.
 //
 //   Build                     the matcher made at each reading of the
 //                             master (every name and remark folded)
@@ -57,6 +58,12 @@ std::vector<ledger::MatchableName> sampleMaster()
         const int kanji = 1 + int(random.bounded(4));
         for (int i = 0; i < kanji; ++i)
             remark += QChar(char16_t(0x4E00 + random.bounded(0x1000)));
+        // One remark in ten names a shop or a card in Latin letters too.
+        if (random.bounded(10) == 0) {
+            const int letters = 3 + int(random.bounded(5));
+            for (int i = 0; i < letters; ++i)
+                remark += QChar(char16_t(u'A' + random.bounded(26)));
+        }
         names.push_back({reading, remark});
     }
     const store::JapaneseOrder order;
@@ -80,7 +87,7 @@ const ledger::NameMatcher& matcher()
 
 // The words typed: Latin readings, kana of each kind, a kanji remark, and
 // one that matches nothing (every name walked at every step).
-const QStringList kWords{"daikon", "kyuuryou", "だいこん", "ｼｮｸﾋ", "デンキダイ", "交通費", "zyxwvq"};
+const QStringList kWords{"daikon", "kyuuryou", "だいこん", "ｼｮｸﾋ", "デンキダイ", "交通費", "zyxwvq", "ｚｙｘｗｖｑ"};
 
 void Build(benchmark::State& state)
 {

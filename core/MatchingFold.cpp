@@ -113,7 +113,7 @@ QString widthsCaseAndKana(const QString& text)
 // Latin letters (already lower case) to their katakana reading.
 QString latinAsKana(const QString& text)
 {
-    if (std::none_of(text.begin(), text.end(), [](QChar c) { return isAsciiLetter(c.unicode()); }))
+    if (!HasLatinLetter(text))
         return text;
     const icu::Transliterator* transliterator = latinToKatakana();
     if (!transliterator)
@@ -143,22 +143,33 @@ QString kanaReading(const QString& text) { return longVowelsSpelt(latinAsKana(te
 
 QString FoldForMatching(const QString& text) { return kanaReading(widthsCaseAndKana(text)); }
 
-std::vector<QString> FoldTypedForMatching(const QString& typed)
+QString FoldKeepingLetters(const QString& text) { return longVowelsSpelt(widthsCaseAndKana(text)); }
+
+bool HasLatinLetter(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return isAsciiLetter(c.unicode()); });
+}
+
+TypedForms FoldTypedForMatching(const QString& typed)
 {
     const QString text = widthsCaseAndKana(typed).trimmed();
     if (text.isEmpty())
         return {};
+    TypedForms forms;
+    if (HasLatinLetter(text))
+        forms.letters = longVowelsSpelt(text);
     const char16_t last = text.back().unicode();
-    if (!isAsciiLetter(last) || isVowelLetter(last))
-        return {kanaReading(text)};
+    if (!isAsciiLetter(last) || isVowelLetter(last)) {
+        forms.readings.push_back(kanaReading(text));
+        return forms;
+    }
     // A consonant still waiting for its vowel: the transliterator would
     // read it alone ("daik" as ダイク), which the names being typed do not
     // begin with.
-    std::vector<QString> forms;
     if (last == u'n')
-        forms.push_back(kanaReading(text));
+        forms.readings.push_back(kanaReading(text));
     for (const QChar vowel : QStringView(u"aiueo"))
-        forms.push_back(kanaReading(text + vowel));
+        forms.readings.push_back(kanaReading(text + vowel));
     return forms;
 }
 

@@ -1,30 +1,46 @@
 #include "NameMatcher.h"
 
-#include "MatchingFold.h"
-
 namespace ledger {
+namespace {
+
+// The letters form of a text, or the empty text when it holds no Latin
+// letter (its reading alone then stands for it).
+QString lettersOf(const QString& text)
+{
+    QString letters = FoldKeepingLetters(text);
+    return HasLatinLetter(letters) ? letters : QString();
+}
+
+}  // namespace
 
 NameMatcher::NameMatcher(std::vector<MatchableName> names)
     : names_(std::move(names))
 {
-    foldedNames_.reserve(names_.size());
-    foldedRemarks_.reserve(names_.size());
-    for (const MatchableName& n : names_) {
-        foldedNames_.push_back(FoldForMatching(n.name));
-        foldedRemarks_.push_back(FoldForMatching(n.remark));
-    }
+    folded_.reserve(names_.size());
+    for (const MatchableName& n : names_)
+        folded_.push_back({FoldForMatching(n.name), FoldForMatching(n.remark), lettersOf(n.name), lettersOf(n.remark)});
 }
 
-NameMatcher::Fit NameMatcher::fit(int index, const std::vector<QString>& forms) const
+NameMatcher::Fit NameMatcher::fit(size_t index, const TypedForms& typed) const
 {
+    const Folded& f = folded_[index];
     Fit best = Fit::None;
-    for (const QString* folded : {&foldedNames_[size_t(index)], &foldedRemarks_[size_t(index)]}) {
-        for (const QString& form : forms) {
-            const qsizetype at = folded->indexOf(form);
-            if (at == 0)
+    // Whether `text` begins with `form` (the best fit, ending the search)
+    // or holds it elsewhere.
+    const auto compare = [&best](const QString& text, const QString& form) {
+        const qsizetype at = text.indexOf(form);
+        if (at > 0)
+            best = Fit::Contains;
+        return at == 0;
+    };
+    for (const QString& form : typed.readings) {
+        if (compare(f.name, form) || compare(f.remark, form))
+            return Fit::Begins;
+    }
+    if (!typed.letters.isEmpty()) {
+        for (const QString* letters : {&f.nameLetters, &f.remarkLetters}) {
+            if (!letters->isEmpty() && compare(*letters, typed.letters))
                 return Fit::Begins;
-            if (at > 0)
-                best = Fit::Contains;
         }
     }
     return best;
@@ -32,29 +48,29 @@ NameMatcher::Fit NameMatcher::fit(int index, const std::vector<QString>& forms) 
 
 std::vector<int> NameMatcher::matches(const QString& typed, int limit) const
 {
-    const std::vector<QString> forms = FoldTypedForMatching(typed);
-    std::vector<int> beginning;
+    const TypedForms forms = FoldTypedForMatching(typed);
+    std::vector<int> shown;
     std::vector<int> containing;
-    if (forms.empty() || limit <= 0)
-        return beginning;
+    if (forms.readings.empty() || limit <= 0)
+        return shown;
     // Once `limit` names begin with the text, none holding it elsewhere
     // can be shown, so the walk stops there.
-    for (int i = 0; i < int(names_.size()) && int(beginning.size()) < limit; ++i) {
+    for (size_t i = 0; i < names_.size() && int(shown.size()) < limit; ++i) {
         switch (fit(i, forms)) {
-        case Fit::Begins: beginning.push_back(i); break;
+        case Fit::Begins: shown.push_back(int(i)); break;
         case Fit::Contains:
             if (int(containing.size()) < limit)
-                containing.push_back(i);
+                containing.push_back(int(i));
             break;
         case Fit::None: break;
         }
     }
     for (const int i : containing) {
-        if (int(beginning.size()) >= limit)
+        if (int(shown.size()) >= limit)
             break;
-        beginning.push_back(i);
+        shown.push_back(i);
     }
-    return beginning;
+    return shown;
 }
 
 }  // namespace ledger

@@ -3,6 +3,8 @@
 // field, for the list offered while typing. Built once per reading of the
 // master, with each name's and remark's folded form (MatchingFold.h) made
 // then, so that each keystroke only compares texts.
+#include "MatchingFold.h"
+
 #include <QString>
 
 #include <vector>
@@ -33,11 +35,18 @@ public:
 
 private:
     enum class Fit { None, Contains, Begins };
-    Fit fit(int index, const std::vector<QString>& forms) const;
+    Fit fit(size_t index, const TypedForms& typed) const;
 
+    // Each name's and remark's folded forms; the ones keeping Latin
+    // letters only for texts holding any, and empty for the others.
+    struct Folded {
+        QString name;
+        QString remark;
+        QString nameLetters;
+        QString remarkLetters;
+    };
     std::vector<MatchableName> names_;
-    std::vector<QString> foldedNames_;
-    std::vector<QString> foldedRemarks_;
+    std::vector<Folded> folded_;
 };
 
 }  // namespace ledger

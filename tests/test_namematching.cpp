@@ -23,7 +23,7 @@ std::vector<ledger::MatchableName> sampleMaster()
         {"VISAｶｰﾄﾞ", ""},       {"ｶｰﾄﾞ", "クレジット"}, {"ｷｭｳﾘｮｳ", "給料"},
         {"ｷｯﾌﾟ", "切符"},       {"ｷﾝﾕｳ", "金融"},       {"ｹﾞﾝｷﾝ", "現金"},
         {"ｼｮｸﾋ", "食費"},       {"ﾀﾞｲｺﾝ", "大根"},      {"ﾎﾟｲﾝﾄ", ""},
-        {"ﾈｷﾞ", "長ねぎ"},
+        {"ﾈｷﾞ", "長ねぎ"},       {"JCB", "信販"},
     };
 }
 
@@ -74,6 +74,9 @@ void TestNameMatching::typedTextFindsNames_data()
     QTest::newRow("Latin n at the end") << "genkin" << QStringList{"ｹﾞﾝｷﾝ"};
     QTest::newRow("Latin ne being typed after n") << "n" << QStringList{"ﾈｷﾞ", "ｷﾝﾕｳ", "ｹﾞﾝｷﾝ", "ﾀﾞｲｺﾝ", "ﾎﾟｲﾝﾄ"};
     QTest::newRow("Latin letters of a name") << "Visa" << QStringList{"VISAｶｰﾄﾞ"};
+    QTest::newRow("letters of a name, not a reading") << "jc" << QStringList{"JCB"};
+    QTest::newRow("letters of a name, full width") << "ＪＣＢ" << QStringList{"JCB"};
+    QTest::newRow("letters inside a name") << "cb" << QStringList{"JCB"};
     QTest::newRow("long vowel spelt out") << "kaado" << QStringList{"ｶｰﾄﾞ", "VISAｶｰﾄﾞ"};
     QTest::newRow("long vowel as a hyphen") << "ka-do" << QStringList{"ｶｰﾄﾞ", "VISAｶｰﾄﾞ"};
     QTest::newRow("long vowel mark, hiragana") << "かーど" << QStringList{"ｶｰﾄﾞ", "VISAｶｰﾄﾞ"};
