@@ -110,6 +110,27 @@ QString widthsCaseAndKana(const QString& text)
     return folded;
 }
 
+// A doubled n is ン, as typed for the kana, where the transliterator takes
+// it for a doubled consonant (ッ): before a vowel or y the second n begins
+// the next syllable ("konnyaku" as "kon'nyaku"), elsewhere the two are one
+// ン ("genkinn" as "genkin").
+QString doubledNasalsSpelt(const QString& text)
+{
+    QString spelt;
+    spelt.reserve(text.size() + 2);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        spelt += text[i];
+        if (text[i] != QChar(u'n') || i + 1 >= text.size() || text[i + 1] != QChar(u'n'))
+            continue;
+        const char16_t after = i + 2 < text.size() ? text[i + 2].unicode() : 0;
+        if (isVowelLetter(after) || after == u'y')
+            spelt += QChar(u'\'');
+        else
+            ++i;
+    }
+    return spelt;
+}
+
 // Latin letters (already lower case) to their katakana reading.
 QString latinAsKana(const QString& text)
 {
@@ -118,7 +139,7 @@ QString latinAsKana(const QString& text)
     const icu::Transliterator* transliterator = latinToKatakana();
     if (!transliterator)
         return text;
-    icu::UnicodeString reading = toIcu(text);
+    icu::UnicodeString reading = toIcu(doubledNasalsSpelt(text));
     transliterator->transliterate(reading);
     return fromIcu(reading);
 }

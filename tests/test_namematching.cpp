@@ -20,10 +20,9 @@ namespace {
 std::vector<ledger::MatchableName> sampleMaster()
 {
     return {
-        {"VISAｶｰﾄﾞ", ""},       {"ｶｰﾄﾞ", "クレジット"}, {"ｷｭｳﾘｮｳ", "給料"},
-        {"ｷｯﾌﾟ", "切符"},       {"ｷﾝﾕｳ", "金融"},       {"ｹﾞﾝｷﾝ", "現金"},
-        {"ｼｮｸﾋ", "食費"},       {"ﾀﾞｲｺﾝ", "大根"},      {"ﾎﾟｲﾝﾄ", ""},
-        {"ﾈｷﾞ", "長ねぎ"},       {"JCB", "信販"},
+        {"JCB", "信販"},       {"VISAｶｰﾄﾞ", ""},   {"ｶｰﾄﾞ", "クレジット"}, {"ｷｭｳﾘｮｳ", "給料"},
+        {"ｷｯﾌﾟ", "切符"},      {"ｷﾝﾕｳ", "金融"},   {"ｹﾞﾝｷﾝ", "現金"},      {"ｺﾝﾆｬｸ", "蒟蒻"},
+        {"ｼｮｸﾋ", "食費"},      {"ﾀﾞｲｺﾝ", "大根"},  {"ﾎﾟｲﾝﾄ", ""},          {"ﾈｷﾞ", "長ねぎ"},
     };
 }
 
@@ -72,7 +71,11 @@ void TestNameMatching::typedTextFindsNames_data()
     QTest::newRow("Latin n before y") << "kin'yuu" << QStringList{"ｷﾝﾕｳ"};
     QTest::newRow("Latin ny is another sound") << "kinyuu" << QStringList{};
     QTest::newRow("Latin n at the end") << "genkin" << QStringList{"ｹﾞﾝｷﾝ"};
-    QTest::newRow("Latin ne being typed after n") << "n" << QStringList{"ﾈｷﾞ", "ｷﾝﾕｳ", "ｹﾞﾝｷﾝ", "ﾀﾞｲｺﾝ", "ﾎﾟｲﾝﾄ"};
+    QTest::newRow("Latin nn at the end") << "genkinn" << QStringList{"ｹﾞﾝｷﾝ"};
+    QTest::newRow("Latin nn before a consonant") << "gennkin" << QStringList{"ｹﾞﾝｷﾝ"};
+    QTest::newRow("Latin nn before a syllable") << "konnyaku" << QStringList{"ｺﾝﾆｬｸ"};
+    QTest::newRow("Latin n before a syllable") << "konyaku" << QStringList{};
+    QTest::newRow("Latin ne being typed after n") << "n" << QStringList{"ﾈｷﾞ", "ｷﾝﾕｳ", "ｹﾞﾝｷﾝ", "ｺﾝﾆｬｸ", "ﾀﾞｲｺﾝ", "ﾎﾟｲﾝﾄ"};
     QTest::newRow("Latin letters of a name") << "Visa" << QStringList{"VISAｶｰﾄﾞ"};
     QTest::newRow("letters of a name, not a reading") << "jc" << QStringList{"JCB"};
     QTest::newRow("letters of a name, full width") << "ＪＣＢ" << QStringList{"JCB"};
