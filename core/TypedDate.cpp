@@ -1,6 +1,7 @@
 #include "TypedDate.h"
 
 #include "DateText.h"
+#include "IcuText.h"
 
 #include <QRegularExpression>
 
@@ -37,11 +38,6 @@ struct Era {
     QString kanji;   // 令和
     QString letter;  // R
 };
-
-QString fromIcu(const icu::UnicodeString& text)
-{
-    return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
-}
 
 // The eras since the one Japan took the Gregorian calendar in (明治), so a
 // typed era date is a day of the same calendar as the stored dates.
