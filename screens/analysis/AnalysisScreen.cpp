@@ -8,6 +8,7 @@
 #include "app/Period.h"
 #include "app/PickTargets.h"
 #include "core/TextBytes.h"
+#include "screens/NameOffering.h"
 #include "screens/ColourFollowing.h"
 #include "screens/ScreenCommands.h"
 #include "screens/masters/PickListScreen.h"
@@ -62,6 +63,7 @@ AnalysisScreen::AnalysisScreen()
         .BarFullWidth = kBarFullWidth,
     };
     connectHandlers();
+    OfferMasterNames({.description = Text11, .income = Text10, .expense = Text12, .payment = Text13}, names_);
 }
 
 void AnalysisScreen::buildPeriodRow()

@@ -3,6 +3,7 @@
 // the three rankings and the year-by-month chart. Opened over the entry
 // screen by "分析".
 #include "logic/analysis/AnalysisForm.h"
+#include "logic/masters/NameOffers.h"
 #include "data/Changes.h"
 #include "ui/ListBox.h"
 #include "ui/Screen.h"
@@ -53,6 +54,7 @@ private:
     void show(const ChartFigures& figures) override;
 
     AnalysisForm form_;
+    NameOffers names_;
     ::data::ChangeListening colourFollowing_;
 };
 

@@ -9,6 +9,7 @@
 #include "screens/BackupCommands.h"
 #include "screens/ExportCommands.h"
 #include "screens/ImportCommands.h"
+#include "screens/NameOffering.h"
 #include "screens/ScreenCommands.h"
 #include "screens/analysis/AnalysisScreen.h"
 #include "screens/colours/ColourScreen.h"
@@ -100,6 +101,8 @@ EntryScreen::EntryScreen()
         .grid = &Data1,
     };
     connectHandlers();
+    OfferMasterNames({.description = Text6, .income = Text4, .expense = Text5, .payment = Text7}, names_);
+    OfferMasterNames({.description = Text12, .income = Text10, .expense = Text11, .payment = Text13}, names_);
     std::vector<ui::Command> own = LedgerExportCommands(Data1);
     for (ui::Command& c : LedgerImportCommands([this](const CsvImport& import) { return importRows(import); }))
         own.push_back(std::move(c));

@@ -5,6 +5,7 @@
 #include "logic/csv/CsvImportFlow.h"
 #include "logic/entry/EntryCommands.h"
 #include "logic/entry/LedgerListing.h"
+#include "logic/masters/NameOffers.h"
 #include "ui/RecordGrid.h"
 #include "ui/Screen.h"
 #include "ui/ScreenSlot.h"
@@ -75,6 +76,7 @@ private:
     std::optional<ui::ButtonGroupChoice> sortChoice_;
     std::optional<ui::ButtonGroupChoice> modeChoice_;
     EntryForm form_;
+    NameOffers names_;
 };
 
 }  // namespace ledger

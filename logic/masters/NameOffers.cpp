@@ -1,0 +1,44 @@
+#include "NameOffers.h"
+
+#include "app/SharedLedgerFile.h"
+#include "data/MasterNameMatcher.h"
+
+namespace ledger {
+
+NameOffers::NameOffers()
+    : listening_(data::ListenToChanges([this](const data::Changed& changed) {
+          for (MasterKind kind : kMasterKinds)
+              if (changed.masters[kind])
+                  matchers_[kind].reset();
+      }))
+{
+}
+
+std::vector<MatchableName> NameOffers::offered(MasterKind kind, const QString& typed)
+{
+    std::vector<MatchableName> out;
+    if (typed.isEmpty())
+        return out;
+    const NameMatcher& m = matcher(kind);
+    for (int i : m.matches(typed))
+        out.push_back(m.names()[static_cast<size_t>(i)]);
+    return out;
+}
+
+void NameOffers::prepare(MasterKind kind) { matcher(kind); }
+
+void NameOffers::forget()
+{
+    for (MasterKind kind : kMasterKinds)
+        matchers_[kind].reset();
+}
+
+const NameMatcher& NameOffers::matcher(MasterKind kind)
+{
+    std::optional<NameMatcher>& m = matchers_[kind];
+    if (!m)
+        m = data::MasterNameMatcher(SharedLedgerFile(), kind);
+    return *m;
+}
+
+}  // namespace ledger

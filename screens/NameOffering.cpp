@@ -1,0 +1,27 @@
+#include "NameOffering.h"
+
+#include "app/Failure.h"
+#include "ui/NamePopup.h"
+
+#include <QTimer>
+
+namespace ledger {
+
+void OfferMasterNames(const ByCategory<ui::TextBox*>& fields, NameOffers& offers)
+{
+    for (MasterKind kind : kMasterKinds) {
+        ui::TextBox* field = fields[kind];
+        // A failure to read the master is the program's usual failure; the
+        // field then offers nothing.
+        new ui::NamePopup(field, [&offers, kind](const QString& typed) {
+            std::vector<MatchableName> names;
+            RunHandler([&] { names = offers.offered(kind, typed); });
+            return names;
+        });
+        OnEvent(field, &ui::TextBox::gotFocus, field, [field, &offers, kind] {
+            QTimer::singleShot(0, field, [&offers, kind] { RunHandler([&] { offers.prepare(kind); }); });
+        });
+    }
+}
+
+}  // namespace ledger
