@@ -10,14 +10,28 @@
 //                             per step (the budget is 5 ms a keystroke)
 //   Typing/<word>             the whole word typed, one keystroke after
 //                             another; the counter gives the mean per key
+//   Screen/<word>             the same word typed into the entry screen's
+//                             支出 field, shown for real on the offscreen
+//                             platform over a ledger whose expense master
+//                             holds those names: each key sent as the
+//                             keyboard or the input method sends it, until
+//                             the list under the field is filled and
+//                             painted; the time is the mean per key, the
+//                             counter slowest_ms the slowest key of all
 #include "BenchLedger.h"
+#include "BenchScreens.h"
 
 #include "core/NameMatcher.h"
+#include "app/LedgerApp.h"
+#include "store/Connection.h"
 #include "store/JapaneseCollation.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QInputMethodEvent>
+#include <QListView>
 #include <QRandomGenerator>
+#include <QtTest>
 
 #include <algorithm>
 #include <set>
@@ -121,6 +135,71 @@ void Typing(benchmark::State& state, const QString& word)
                                                     benchmark::Counter::kInvert);
 }
 
+// The program started on a small ledger whose expense master holds the
+// sample names, the focus in the entry screen's 支出 field.
+ledger::EntryScreen* screenWithMaster()
+{
+    static ledger::EntryScreen* shown = [] () -> ledger::EntryScreen* {
+        bench::useLedger(10'000);
+        {
+            store::Connection db(ledger::Shared().DbFileName);
+            store::Transaction t(db);
+            for (const ledger::MatchableName& n : master())
+                db.exec(QStringLiteral("INSERT OR IGNORE INTO 支出 ( 支出名,備考 ) VALUES ( ?,? )"), {n.name, n.remark});
+            t.commit();
+        }
+        static testing::ScriptedInteraction ui;
+        ledger::EntryScreen* s = bench::startProgram();
+        if (!s)
+            return nullptr;
+        QTest::mouseClick(s->Text5, Qt::LeftButton);
+        // The field reads its master once nothing else waits.
+        QCoreApplication::processEvents();
+        return s;
+    }();
+    return shown;
+}
+
+// One key as the keyboard sends it, or a character the input method commits.
+void typeKey(QWidget* field, QChar c)
+{
+    if (c.unicode() < 0x80) {
+        QTest::keyClick(field, c.toLatin1());
+        return;
+    }
+    QInputMethodEvent commit;
+    commit.setCommitString(c);
+    QCoreApplication::sendEvent(field, &commit);
+}
+
+void Screen(benchmark::State& state, const QString& word)
+{
+    ledger::EntryScreen* s = screenWithMaster();
+    if (bench::failed(state, s != nullptr, "the program did not start"))
+        return;
+    QListView* list = s->findChild<QListView*>(QStringLiteral("Text5_候補"));
+    if (bench::failed(state, list != nullptr, "the expense field offers no names"))
+        return;
+    bench::IterationSpread spread;
+    double slowest = 0;
+    for (auto _ : state) {
+        s->Text5->clear();
+        double typing = 0;
+        for (QChar c : word) {
+            const auto t0 = std::chrono::steady_clock::now();
+            typeKey(s->Text5, c);
+            QCoreApplication::processEvents();
+            const double key = bench::secondsSince(t0);
+            typing += key;
+            slowest = std::max(slowest, key);
+        }
+        spread.record(state, typing / double(word.size()));
+    }
+    spread.report(state);
+    state.counters["slowest_key_ms"] = slowest * 1000;
+    state.counters["shown"] = list->isVisible() ? list->model()->rowCount() : 0;
+}
+
 void registerBenchmarks()
 {
     benchmark::RegisterBenchmark("Build", Build)->Unit(benchmark::kMillisecond);
@@ -133,8 +212,15 @@ void registerBenchmarks()
     }
     for (const QString& word : kWords)
         benchmark::RegisterBenchmark(("Typing/" + word.toStdString()).c_str(), Typing, word)->Unit(benchmark::kMicrosecond);
+    for (const QString& word : kWords)
+        benchmark::RegisterBenchmark(("Screen/" + word.toStdString()).c_str(), Screen, word)
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond);
 }
 
 }  // namespace
 
-int main(int argc, char** argv) { return bench::runBenchmarks(argc, argv, registerBenchmarks); }
+int main(int argc, char** argv)
+{
+    return bench::runBenchmarks(argc, argv, registerBenchmarks, bench::Toolkit::Widgets);
+}

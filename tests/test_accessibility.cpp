@@ -19,6 +19,7 @@
 #include <QAccessible>
 #include <QDir>
 #include <QFile>
+#include <QListView>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -90,6 +91,7 @@ class TestAccessibility : public QObject {
 private slots:
     void initTestCase() { ui::installFontSubstitutes(); }
     void everyControlIsNamed();
+    void offeredNamesAreRead();
 };
 
 void TestAccessibility::everyControlIsNamed()
@@ -170,6 +172,39 @@ void TestAccessibility::everyControlIsNamed()
     QCOMPARE(silent, QStringList());
     ui::UnloadScreen<EntryScreen>();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The names offered under a name field are read as a list named after the
+// field, each row as its name with the remark for its description, and the
+// highlighted row is the one a reader is given as the list's focus (the
+// field itself keeps the focus).
+void TestAccessibility::offeredNamesAreRead()
+{
+    using namespace ledger;
+    testing::LedgerFixture f;
+    testing::ScriptedInteraction ui;
+    EntryScreen* s = testing::startOnLedger(f, {{"20261201", "", "ﾀﾞｲｺﾝ", 100, 1, 100, "ｼｮｸﾋ", "ｹﾞﾝｷﾝ"}});
+    QVERIFY(s);
+    f.exec("UPDATE 支出 SET 備考='大根' WHERE 支出名='ﾀﾞｲｺﾝ'");
+    f.exec("INSERT INTO 支出 (支出名, 備考) VALUES ('ﾀﾞｲｽﾞ', '大豆')");
+    testing::typeOver(s->Text5, "dai");
+    auto* list = s->findChild<QListView*>("Text5_候補");
+    QVERIFY(list && list->isVisible());
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(list);
+    QCOMPARE(a->role(), QAccessible::List);
+    QCOMPARE(a->text(QAccessible::Name), QString("支出の候補"));
+    QCOMPARE(a->childCount(), 2);
+    QCOMPARE(a->child(0)->text(QAccessible::Name), QString("ﾀﾞｲｺﾝ"));
+    QCOMPARE(a->child(0)->text(QAccessible::Description), QString("大根"));
+    QCOMPARE(a->child(1)->text(QAccessible::Name), QString("ﾀﾞｲｽﾞ"));
+    QVERIFY(a->child(0)->state().selected);
+
+    QCOMPARE(a->focusChild()->text(QAccessible::Name), QString("ﾀﾞｲｺﾝ"));
+    QTest::keyClick(s->Text5, Qt::Key_Down);
+    QVERIFY(a->child(1)->state().selected);
+    QCOMPARE(a->focusChild()->text(QAccessible::Name), QString("ﾀﾞｲｽﾞ"));
+    ui::UnloadScreen<EntryScreen>();
+    testing::settle();
 }
 
 QTEST_MAIN(TestAccessibility)

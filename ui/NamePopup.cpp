@@ -207,10 +207,13 @@ void NamePopup::offerFor(const QString& typed)
         nameWidth = std::max(nameWidth, metrics.horizontalAdvance(n.name));
     }
     static_cast<NameRowDelegate*>(list_->itemDelegate())->setNameWidth(nameWidth);
-    // The list in the box's own colours.
+    // The list in the box's own colours, framed in its text colour so that
+    // it stands out from a panel of the same colour.
     QPalette colours = list_->palette();
+    const QColor text = field_->palette().color(QPalette::Text);
     colours.setColor(QPalette::Base, field_->palette().color(QPalette::Base));
-    colours.setColor(QPalette::Text, field_->palette().color(QPalette::Text));
+    colours.setColor(QPalette::Text, text);
+    colours.setColor(QPalette::WindowText, text);
     list_->setPalette(colours);
     list_->setCurrentIndex(rows_->index(0, 0));
     place();
