@@ -13,12 +13,13 @@ void OfferMasterNames(const ByCategory<ui::TextBox*>& fields, NameOffers& offers
         ui::TextBox* field = fields[kind];
         // A failure to read the master is the program's usual failure; the
         // field then offers nothing.
-        new ui::NamePopup(field, [&offers, kind](const QString& typed) {
+        auto* popup = new ui::NamePopup(field, [&offers, kind](const QString& typed) {
             std::vector<MatchableName> names;
             RunHandler([&] { names = offers.offered(kind, typed); });
             return names;
         });
-        OnEvent(field, &ui::TextBox::gotFocus, field, [field, &offers, kind] {
+        OnEvent(popup, &ui::NamePopup::entered, field, [field, &offers, kind] {
+            offers.fieldEntered();
             QTimer::singleShot(0, field, [&offers, kind] { RunHandler([&] { offers.prepare(kind); }); });
         });
     }

@@ -8,9 +8,9 @@
 namespace ledger {
 
 // Each field of `fields` offers the names of its category's master from
-// `offers`, which outlives the fields. A field reads its master when it
-// gets the focus, once nothing else waits, so the first keystroke finds it
-// read.
+// `offers`, which outlives the fields. A field reads its master (again,
+// when the file has been written since) once it has the focus and nothing
+// else waits, so that the first keystroke finds it read.
 void OfferMasterNames(const ByCategory<ui::TextBox*>& fields, NameOffers& offers);
 
 }  // namespace ledger

@@ -5,6 +5,7 @@
 // leaving keep what was typed, and the number fields and the handling of
 // leaving a field are as they were.
 #include "LedgerFixture.h"
+#include "Peer.h"
 #include "ScreenTest.h"
 #include "ScriptedInteraction.h"
 #include "app/LedgerApp.h"
@@ -91,6 +92,7 @@ private slots:
     void filterFieldsOffer();
     void analysisFilterAndItsEscape();
     void newMasterNameIsOffered();
+    void nameAnotherProgramRegisteredIsOffered();
 
 private:
     std::unique_ptr<LedgerFixture> f_;
@@ -329,6 +331,20 @@ void TestNamePopup::newMasterNameIsOffered()
     QVERIFY(f_->column("SELECT 支出名 FROM 支出").contains("ｺﾞﾎﾞ"));
     typeFresh(s_->Text5, "ごぼ");
     QCOMPARE(offered(s_->Text5), QStringList({"ｺﾞﾎﾞ"}));
+}
+
+// A name another program on the same file registers is offered once the
+// focus comes into a field again.
+void TestNamePopup::nameAnotherProgramRegisteredIsOffered()
+{
+    typeFresh(s_->Text5, "ｺﾞﾎﾞ");
+    QVERIFY(!isOffering(s_->Text5));
+    testing::Peer peer(f_->dir(), {"master", "ｺﾞﾎﾞｳ", "牛蒡"});
+    QVERIFY(peer.waitReady());
+    QCOMPARE(peer.finish(), 0);
+    click(s_->Text6);
+    typeFresh(s_->Text5, "ごぼ");
+    QCOMPARE(offered(s_->Text5), QStringList({"ｺﾞﾎﾞｳ"}));
 }
 
 QTEST_MAIN(TestNamePopup)

@@ -175,6 +175,9 @@ bool NamePopup::fieldEvent(QEvent* event)
         if (!static_cast<QInputMethodEvent*>(event)->preeditString().isEmpty())
             close();
         return false;
+    case QEvent::FocusIn:
+        emit entered();
+        return false;
     case QEvent::FocusOut:
     case QEvent::Hide:
         close();

@@ -42,6 +42,10 @@ public:
     // the remark for its description.
     QListView* list() const { return list_; }
 
+signals:
+    // The box has got the focus, before any key typed into it arrives.
+    void entered();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

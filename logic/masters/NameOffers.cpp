@@ -33,8 +33,20 @@ void NameOffers::forget()
         matchers_[kind].reset();
 }
 
+void NameOffers::lookAtMark()
+{
+    const data::LedgerFile file = SharedLedgerFile();
+    const data::WriteMark now = data::writeMarkOf(file.fileName, file.ledger());
+    if (mark_ != now)
+        forget();
+    mark_ = now;
+    markDue_ = false;
+}
+
 const NameMatcher& NameOffers::matcher(MasterKind kind)
 {
+    if (markDue_)
+        lookAtMark();
     std::optional<NameMatcher>& m = matchers_[kind];
     if (!m)
         m = data::MasterNameMatcher(SharedLedgerFile(), kind);

@@ -12,6 +12,9 @@
 //                             refusal as a message
 //   ledger_peer step          holds a recorded step with an entry written,
 //                             committed on a line
+//   ledger_peer master NAME REMARK
+//                             registers NAME in the expense master with
+//                             REMARK, as the master's screen does
 //   ledger_peer hold          has the file open as the program has it: its
 //                             mark beside the file held (a restore in
 //                             another program is refused)
@@ -28,6 +31,7 @@
 #include "app/SharedLedgerFile.h"
 #include "data/Backups.h"
 #include "data/History.h"
+#include "data/Masters.h"
 #include "data/WriteGuard.h"
 #include "logic/entry/LedgerListing.h"
 #include "store/Connection.h"
@@ -155,6 +159,11 @@ int main(int argc, char** argv)
             ready();
             waitForLine();
             w.commit();
+        } else if (mode == "master" && argc > 3) {
+            data::MasterWrites writes(ledger::SharedLedgerFile(), ledger::Expense);
+            writes.registerIfNew(QString::fromUtf8(argv[2]), QString::fromUtf8(argv[3]), "登録");
+            ready();
+            waitForLine();
         } else if (mode == "hold") {
             ledger::HoldLedgerFile();
             ready();
