@@ -27,10 +27,15 @@ sqlite3_vfs layer;
 // A log file by device and inode.
 using LogKey = std::pair<dev_t, ino_t>;
 
+// The logs open in this process: the number of handles open on each, and
+// whether its folder has been synced since the first of them opened it.
+struct OpenLog {
+    int handles = 0;
+    bool folderSynced = false;
+    std::string path;
+};
 std::mutex logsMutex;
-// The logs open in this process whose folder has been synced, with the
-// number of handles open on each.
-std::map<LogKey, int> syncedLogs;
+std::map<LogKey, OpenLog> openLogs;
 
 // A file of this layer: the engine's own file lies right behind it.
 struct File {
@@ -73,9 +78,9 @@ int xClose(sqlite3_file* f)
     const int rc = m(f) ? m(f)->xClose(innerOf(f)) : SQLITE_OK;
     if (of(f)->isLog) {
         const std::lock_guard<std::mutex> lock(logsMutex);
-        const auto it = syncedLogs.find(of(f)->log);
-        if (it != syncedLogs.end() && --it->second == 0)
-            syncedLogs.erase(it);
+        const auto it = openLogs.find(of(f)->log);
+        if (it != openLogs.end() && --it->second.handles == 0)
+            openLogs.erase(it);
     }
     return rc;
 }
@@ -99,10 +104,35 @@ int xTruncate(sqlite3_file* f, sqlite3_int64 size)
     hookpoints::fileTruncated();
     return noted(f, m(f)->xTruncate(innerOf(f), size));
 }
+// The folder of a log is synced after the log's first sync in this
+// process, that of the first commit written into it, once for as long as
+// the log stays open: a log that is only read, or made and removed again
+// with nothing written into it, has its folder left alone.
+int syncedLog(sqlite3_file* f, int rc)
+{
+    if (rc != SQLITE_OK || !of(f)->isLog)
+        return rc;
+    std::string path;
+    {
+        const std::lock_guard<std::mutex> lock(logsMutex);
+        const auto it = openLogs.find(of(f)->log);
+        if (it == openLogs.end() || it->second.folderSynced)
+            return rc;
+        path = it->second.path;
+    }
+    // A folder that cannot be synced is tried again at the next sync; the
+    // commit stands, as the engine's own layer lets it.
+    if (!syncFolderOf(path.c_str()))
+        return rc;
+    const std::lock_guard<std::mutex> lock(logsMutex);
+    if (const auto it = openLogs.find(of(f)->log); it != openLogs.end())
+        it->second.folderSynced = true;
+    return rc;
+}
 int xSync(sqlite3_file* f, int flags)
 {
     hookpoints::fileSynced();
-    return noted(f, m(f)->xSync(innerOf(f), flags));
+    return syncedLog(f, noted(f, m(f)->xSync(innerOf(f), flags)));
 }
 int xFileSize(sqlite3_file* f, sqlite3_int64* size) { return m(f)->xFileSize(innerOf(f), size); }
 int xLock(sqlite3_file* f, int l) { return m(f)->xLock(innerOf(f), l); }
@@ -137,18 +167,20 @@ int openInner(sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags)
     return rc;
 }
 
-// A log is opened as an existing file once its folder is synced: the
-// engine then syncs no folder for it.
+// A log is opened as an existing file, for which the engine syncs no
+// folder: made first when missing. Its folder is synced at its first sync
+// (syncedLog) unless that was done since a handle of this process first
+// opened it: while one is open, the file cannot have been removed and made
+// anew.
 int openLog(sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags)
 {
     const std::lock_guard<std::mutex> lock(logsMutex);
     LogKey key;
-    if (!keyOf(name, &key) || !syncedLogs.count(key)) {
-        // Made when missing, its folder synced, then opened as an existing file.
+    if (!keyOf(name, &key) || !openLogs.count(key)) {
         int rc = openInner(name, f, flags, outFlags);
         if (rc != SQLITE_OK)
             return rc;
-        if (!keyOf(name, &key) || !syncFolderOf(name))
+        if (!keyOf(name, &key))
             return SQLITE_OK;  // the engine's handle as it is, which syncs the folder itself
         xClose(f);
         f->pMethods = nullptr;
@@ -157,7 +189,9 @@ int openLog(sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags)
     if (rc == SQLITE_OK) {
         of(f)->isLog = true;
         of(f)->log = key;
-        ++syncedLogs[key];
+        OpenLog& open = openLogs[key];
+        if (open.handles++ == 0)
+            open = {.handles = 1, .folderSynced = false, .path = name};
         return rc;
     }
     // Gone meanwhile (another program's last connection removed it).

@@ -10,12 +10,13 @@
 // folder of the write-ahead log at the first sync of every handle it opens
 // on the log, since it cannot tell whether it has just created the file,
 // and every action opens a connection of its own: one more disk sync per
-// action. Here the folder is synced once when a log is first opened in
-// this process, and the log is then opened as an existing file, for which
-// the engine syncs no folder, by every connection while any connection of
-// the process still holds it open (so the file cannot have been removed
-// and made anew meanwhile). The entry screen's grid holds it for as long
-// as the screen is loaded.
+// action. Here the log is always opened as an existing file, for which the
+// engine syncs no folder (made first when missing), and its folder is
+// synced at the first sync of the log in this process, that is at the
+// first commit written into it, once while any connection of the process
+// still holds the log open (so the file cannot have been removed and made
+// anew meanwhile). The entry screen's grid holds it for as long as the
+// screen is loaded. A connection that only reads syncs nothing.
 #include <cstdint>
 
 struct sqlite3_vfs;

@@ -1,8 +1,8 @@
 // Start-up from the program's point of view: the question about a missing
 // file, what each answer leads to, what lies under the file's name that is
 // refused without a change, the end of the program on a failure (also one
-// that the entry screen's first load reports), and the entry screen shown
-// last.
+// that the entry screen's first load reports), the entry screen shown
+// last, and no disk sync when start-up writes nothing.
 #include "DamagedFile.h"
 #include "LedgerFixture.h"
 #include "OldLedgerFile.h"
@@ -12,6 +12,7 @@
 #include "app/LedgerApp.h"
 #include "program/Startup.h"
 #include "screens/entry/EntryScreen.h"
+#include "store/TestHooks.h"
 #include "ui/Fonts.h"
 
 #include <QCryptographicHash>
@@ -103,7 +104,11 @@ void fillInDateOrder(LedgerFixture& f, int count)
 class TestStartup : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { ui::installFontSubstitutes(); }
+    void initTestCase()
+    {
+        ui::installFontSubstitutes();
+        store::testing::countEngineFolderSyncs();
+    }
     void cleanup() { ui::UnloadScreen<ledger::EntryScreen>(); }
 
     void setsTheSharedStartValues();
@@ -118,6 +123,8 @@ private slots:
     void settingsWithoutRowAreReportedAndStartUpGoesOn();
     void previousVersionIsListedAfterConversion();
     void fileOfAnotherKindEndsStartUpUntouched();
+    void syncsTheDiskOnlyWhenItWrites_data();
+    void syncsTheDiskOnlyWhenItWrites();
 };
 
 void TestStartup::setsTheSharedStartValues()
@@ -384,6 +391,53 @@ void TestStartup::fileOfAnotherKindEndsStartUpUntouched()
     QCOMPARE(f.fileBytes(), bytes);
     QCOMPARE(f.fileNames(), QStringList({"ルバノ.MDB"}));
     QCOMPARE(ui::LoadedScreen<ledger::EntryScreen>(), nullptr);
+}
+
+void TestStartup::syncsTheDiskOnlyWhenItWrites_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<bool>("writes");
+    // A sound file found so today, in the write-ahead log on this computer.
+    QTest::newRow("a start on a sound file") << "" << false;
+    QTest::newRow("the hold file left by an earlier run") << "hold" << false;
+    QTest::newRow("an empty log left beside the file") << "empty log" << false;
+    QTest::newRow("a file on a network folder in the rollback journal") << "network" << false;
+    // The look for damage reads every page and writes its day.
+    QTest::newRow("the first start of a day") << "earlier day" << true;
+}
+
+// Start-up to the shown entry screen and its unload, as the program ends,
+// counted by the file layer's hook points: the syncs of the file, its log
+// and its folder.
+void TestStartup::syncsTheDiskOnlyWhenItWrites()
+{
+    QFETCH(QString, before);
+    QFETCH(bool, writes);
+    LedgerFixture f;
+    f.createSampleFile();
+    std::optional<store::testing::FileSystemAs> folder;
+    folder.emplace(before == "network" ? testing::kNetworkFileSystem : testing::kLocalFileSystem);
+    if (before == "hold")
+        writeFile(f.filePath() + "-使用中", QByteArray());
+    if (before == "empty log")
+        writeFile(f.filePath() + "-wal", QByteArray());
+    if (before == "network")
+        f.exec("PRAGMA journal_mode=DELETE");
+    if (before == "earlier day")
+        f.exec("UPDATE 点検 SET 日付='20000101'");
+    const store::testing::DiskCounts counted = store::testing::diskCounts();
+    ScriptedInteraction ui;
+    QCOMPARE(ledger::Main(testing::kLocale), std::nullopt);
+    QCOMPARE(ui.shown, QStringList());
+    QVERIFY(ui::LoadedScreen<ledger::EntryScreen>());
+    QCOMPARE(ui::LoadedScreen<ledger::EntryScreen>()->DBGrid1->model()->rowCount(), 3);
+    ui::UnloadScreen<ledger::EntryScreen>();
+    QCoreApplication::processEvents();
+    const store::testing::DiskCounts done = store::testing::diskCounts() - counted;
+    if (writes)
+        QVERIFY(done.syncs() > 0);
+    else
+        QCOMPARE(done.syncs(), 0);
 }
 
 QTEST_MAIN(TestStartup)
