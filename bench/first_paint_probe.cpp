@@ -4,29 +4,14 @@
 // the descriptor named by LEDGER_PROBE_FD and ends at once. Run by
 // startup_bench as a process of its own, so that what is timed includes
 // starting the process, loading the libraries, the toolkit and the fonts.
+#include "ProbeReport.h"
 #include "program/Startup.h"
 #include "screens/entry/EntryScreen.h"
 #include "ui/ScreenSlot.h"
 
 #include <QApplication>
-#include <QFile>
 
-#include <cstdio>
-#include <cstdlib>
-#include <string>
-#include <unistd.h>
 namespace {
-
-long peakKilobytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
 
 class ProbeApplication : public QApplication {
 public:
@@ -38,13 +23,8 @@ public:
         // A top-level window paints itself and every child in answer to an
         // update request; the entry screen's first one has drawn the grid's
         // rows and the totals.
-        if (isRepaint && receiver == ui::LoadedScreen<ledger::EntryScreen>()) {
-            const std::string report = std::to_string(peakKilobytes()) + "\n";
-            const char* fd = std::getenv("LEDGER_PROBE_FD");
-            if (fd && ::write(std::atoi(fd), report.data(), report.size()) < 0)
-                std::_Exit(2);
-            std::_Exit(0);
-        }
+        if (isRepaint && receiver == ui::LoadedScreen<ledger::EntryScreen>())
+            bench::reportFirstPaint();
         return handled;
     }
 };

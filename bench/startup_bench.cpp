@@ -1,14 +1,19 @@
 // The start-up as a user meets it: the program started as a process of its
 // own on a ledger, until its entry screen has been drawn for the first time
-// with the listing and the totals (first_paint_probe), beside the
-// statements of the load sequence run the straightforward way in the same
-// run:
+// with the listing and the totals (first_paint_probe), beside a program of
+// the toolkit alone showing an empty table in a maximised window
+// (empty_window_probe), started and timed the same way in the same run,
+// and beside the statements of the load sequence run the straightforward
+// way:
 //
 //   Process/N       from starting the process to the end of the first
-//                   painting of the entry screen; counters: the fastest and
-//                   slowest start, the process's peak memory (peak_mb), the
-//                   straightforward statements' time (bare_ms) and the
-//                   ratio of the two
+//                   painting of the entry screen; each iteration also
+//                   starts the empty window, the two in turns. Counters:
+//                   the program's median, fastest and slowest start, the
+//                   empty window's (empty_*), the ratio of the two medians
+//                   (ratio), the process's peak memory (peak_mb), the
+//                   straightforward statements' time (bare_ms)
+//   EmptyWindow     the empty window alone, started the same way
 //   Bare/N          the load's statements on a connection of their own: the
 //                   ledger's first and last date, the first screen of the
 //                   listing query as the sort table gives it, the two
@@ -37,6 +42,7 @@
 #include <QFileInfo>
 #include <QProcessEnvironment>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -44,6 +50,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -57,9 +64,13 @@ struct ProbeRun {
     bool ok = false;
 };
 
-// Starts the program on the ledger in the working directory and waits for
-// its report of the first painting.
-ProbeRun runProbe()
+// The two programs started: the program itself, and the empty window.
+constexpr const char* kProgramProbe = LEDGER_PROBE;
+constexpr const char* kEmptyWindowProbe = EMPTY_WINDOW_PROBE;
+
+// Starts a probe in the working directory (the program then opens the
+// ledger there) and waits for its report of the first painting.
+ProbeRun runProbe(const char* probe = kProgramProbe)
 {
     int fds[2];
     if (::pipe(fds) != 0)
@@ -75,13 +86,13 @@ ProbeRun runProbe()
     for (std::string& e : env)
         envp.push_back(e.data());
     envp.push_back(nullptr);
-    char program[] = LEDGER_PROBE;
-    char* argv[] = {program, nullptr};
+    std::string program(probe);
+    char* argv[] = {program.data(), nullptr};
 
     ProbeRun run;
     const auto t0 = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    if (posix_spawn(&pid, program, nullptr, nullptr, argv, envp.data()) != 0) {
+    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0) {
         ::close(fds[0]);
         ::close(fds[1]);
         return {};
@@ -133,27 +144,73 @@ void setLastSoundCheck(bool today)
             {today ? QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) : QStringLiteral("20000101")});
 }
 
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t mid = v.size() / 2;
+    return v.size() % 2 ? v[mid] : (v[mid - 1] + v[mid]) / 2;
+}
+
+// The median, fastest and slowest of `seconds` as counters in milliseconds,
+// their names after `prefix`.
+void reportStarts(benchmark::State& state, const std::string& prefix, const std::vector<double>& seconds)
+{
+    if (seconds.empty())
+        return;
+    const auto [fastest, slowest] = std::minmax_element(seconds.begin(), seconds.end());
+    state.counters[prefix + "median_ms"] = median(seconds) * 1000;
+    state.counters[prefix + "fastest_ms"] = *fastest * 1000;
+    state.counters[prefix + "slowest_ms"] = *slowest * 1000;
+}
+
 void Process(benchmark::State& state, int count)
 {
     bench::useLedger(count);
     setLastSoundCheck(true);
-    bench::IterationSpread spread;
+    std::vector<double> program, empty;
     long peak = 0;
-    double bare = 0, total = 0;
+    double bare = 0;
     for (auto _ : state) {
+        // In turns, so that what the machine does meanwhile falls on both.
+        const bool emptyFirst = program.size() % 2 == 1;
+        ProbeRun emptyRun;
+        if (emptyFirst)
+            emptyRun = runProbe(kEmptyWindowProbe);
         const ProbeRun run = runProbe();
-        if (bench::failed(state, run.ok, "the program did not draw its entry screen"))
+        if (!emptyFirst)
+            emptyRun = runProbe(kEmptyWindowProbe);
+        if (bench::failed(state, run.ok, "the program did not draw its entry screen") ||
+            bench::failed(state, emptyRun.ok, "the empty window was not drawn"))
             return;
-        spread.record(state, run.seconds);
-        total += run.seconds;
+        state.SetIterationTime(run.seconds);
+        program.push_back(run.seconds);
+        empty.push_back(emptyRun.seconds);
         peak = std::max(peak, run.peakKilobytes);
         bare += bareLoad();
     }
-    spread.report(state);
-    bare /= static_cast<double>(state.iterations());
+    reportStarts(state, "", program);
+    reportStarts(state, "empty_", empty);
+    state.counters["ratio"] = median(program) / median(empty);
     state.counters["peak_mb"] = static_cast<double>(peak) / 1024.0;
-    state.counters["bare_ms"] = bare * 1000;
-    state.counters["ratio"] = total / static_cast<double>(state.iterations()) / bare;
+    state.counters["bare_ms"] = bare / static_cast<double>(state.iterations()) * 1000;
+}
+
+void EmptyWindow(benchmark::State& state)
+{
+    std::vector<double> starts;
+    long peak = 0;
+    for (auto _ : state) {
+        const ProbeRun run = runProbe(kEmptyWindowProbe);
+        if (bench::failed(state, run.ok, "the empty window was not drawn"))
+            return;
+        state.SetIterationTime(run.seconds);
+        starts.push_back(run.seconds);
+        peak = std::max(peak, run.peakKilobytes);
+    }
+    reportStarts(state, "", starts);
+    state.counters["peak_mb"] = static_cast<double>(peak) / 1024.0;
 }
 
 void Bare(benchmark::State& state, int count)
@@ -200,6 +257,7 @@ void Look(benchmark::State& state, int count)
 
 void registerBenchmarks()
 {
+    bench::timed(benchmark::RegisterBenchmark("EmptyWindow", EmptyWindow), 20);
     for (int count : {0, 1'000'000}) {
         const std::string n = "/" + std::to_string(count);
         bench::timed(benchmark::RegisterBenchmark(("Process" + n).c_str(), [count](benchmark::State& s) { Process(s, count); }), 20);
