@@ -12,6 +12,7 @@
 #include "screens/entry/EntryScreen.h"
 #include "ui/Fonts.h"
 #include "interaction/Interaction.h"
+#include "store/ConnectionReuse.h"
 #include "ui/Screen.h"
 #include "ui/Translation.h"
 #include "ui/WidgetInteraction.h"
@@ -37,6 +38,10 @@ std::optional<int> Main(const QString& creationLocale)
             HoldLedgerFile();
         // Its connection, the last to close, copied back a log left behind.
         TellOfLogsLeftBehind();
+        // The steps from here to the shown entry screen run straight
+        // through, each reading a little: they share one connection rather
+        // than each opening the file (and reading its schema) anew.
+        const store::ConnectionReuse oneConnection(Shared().DbFileName);
         if (!stopped())
             StartAutomaticBackups();
         if (!stopped()) {

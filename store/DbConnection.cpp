@@ -1,6 +1,7 @@
 #include "DbConnection.h"
 
 #include "BoundValue.h"
+#include "ConnectionReuse.h"
 #include "EngineSettings.h"
 #include "FileLayer.h"
 #include "JapaneseCollation.h"
@@ -10,10 +11,14 @@
 #include "TestHookPoints.h"
 
 #include <QFileInfo>
+#include <QStringList>
 #include <QSqlDriver>
 #include <QUrl>
 
+#include <sqlite3.h>
+
 #include <atomic>
+#include <utility>
 
 namespace store {
 namespace {
@@ -41,11 +46,60 @@ sqlite3* handleOf(const QSqlDatabase& db)
     return *static_cast<sqlite3* const*>(v.constData());
 }
 
+// Closes the connection of that name to `fileName` and drops its
+// registration. The last connection to close copies the log back into the
+// file: what became of that copy is noted.
+void closeConnection(const QString& fileName, const QString& connectionName) noexcept
+{
+    const FileWriteFailures before = fileWriteFailures();
+    {
+        QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+        if (db.isOpen())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+    noteConnectionClosed(fileName, before);
+}
+
+// The connections of this thread's reuse scope (ConnectionReuse.h): the
+// file by its absolute path, and the names of the kept connections.
+struct KeptConnections {
+    QString file;
+    QString fileName;  // as the connections were given it
+    QStringList idle;
+};
+thread_local KeptConnections* kept = nullptr;
+
+bool keptFor(const QString& fileName) { return kept && QFileInfo(fileName).absoluteFilePath() == kept->file; }
+
 }  // namespace
 
-Connection::Connection(const QString& fileName) : fileName_(fileName), connectionName_(nextConnectionName())
+ConnectionReuse::ConnectionReuse(const QString& fileName) : outermost_(!kept)
 {
+    if (outermost_)
+        kept = new KeptConnections{QFileInfo(fileName).absoluteFilePath(), fileName, {}};
+}
+
+ConnectionReuse::~ConnectionReuse()
+{
+    if (!outermost_)
+        return;
+    KeptConnections* ending = std::exchange(kept, nullptr);
+    for (const QString& name : ending->idle)
+        closeConnection(ending->fileName, name);
+    delete ending;
+}
+
+Connection::Connection(const QString& fileName) : fileName_(fileName)
+{
+    if (keptFor(fileName) && !kept->idle.isEmpty()) {
+        connectionName_ = kept->idle.takeLast();
+        reusable_ = true;
+        return;
+    }
+    connectionName_ = nextConnectionName();
     openExisting(uriFor(fileName, "rw"));
+    reusable_ = true;
 }
 
 Connection::Connection(const QString& fileName, ReadOnly)
@@ -106,21 +160,19 @@ void Connection::connect(const QString& uri)
 
 // Closes the file and drops the registration of the connection, so that a
 // connection that failed to open leaves nothing behind either.
-void Connection::disconnect() noexcept
-{
-    // The last connection to close copies the log back into the file: what
-    // became of that copy is noted.
-    const FileWriteFailures before = fileWriteFailures();
-    {
-        QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
-        if (db.isOpen())
-            db.close();
-    }
-    QSqlDatabase::removeDatabase(connectionName_);
-    noteConnectionClosed(fileName_, before);
-}
+void Connection::disconnect() noexcept { closeConnection(fileName_, connectionName_); }
 
-Connection::~Connection() { disconnect(); }
+Connection::~Connection()
+{
+    // Kept for the next operation only as clean as a new connection:
+    // nothing running, nothing begun, no step recorded.
+    sqlite3* h = reusable_ && keptFor(fileName_) && !recordedStep_ ? handle() : nullptr;
+    if (h && sqlite3_get_autocommit(h) && !sqlite3_next_stmt(h, nullptr)) {
+        kept->idle.append(connectionName_);
+        return;
+    }
+    disconnect();
+}
 
 QSqlDatabase Connection::database() const { return QSqlDatabase::database(connectionName_, false); }
 

@@ -2,9 +2,10 @@
 // A connection to the ledger file and the statements run on it.
 //
 // Every operation of the program opens the file, runs its statements and
-// closes it again (the connection's destructor). Opening never creates a
-// file: a missing, empty, damaged, locked or unreadable file fails with a
-// DbError, and so does every failing statement.
+// closes it again (the connection's destructor), unless a reuse scope
+// hands the connection on to the next one (ConnectionReuse.h). Opening
+// never creates a file: a missing, empty, damaged, locked or unreadable
+// file fails with a DbError, and so does every failing statement.
 #include "DbError.h"
 #include "Query.h"
 #include "RowValue.h"
@@ -75,6 +76,7 @@ private:
 
     QString fileName_;
     QString connectionName_;
+    bool reusable_ = false;  // opened for reading and writing (ConnectionReuse.h)
     HistoryStep* recordedStep_ = nullptr;
 };
 
