@@ -56,7 +56,9 @@
 //                          steering the engine) and their first 30 rows:
 //                          plain_ms, plain_fastest_ms, plain_slowest_ms. The
 //                          first screen's sort keys and the six totals shown
-//                          are checked against those statements'.
+//                          are checked against those statements'. With
+//                          LISTING_PLANS set, the listing's plan goes to the
+//                          standard error.
 //
 // Each ledger (10,000, 100,000 and 1,000,000 entries over 2000 to 2026,
 // BenchLedger.h) is built once per process in a temporary directory and kept
@@ -432,7 +434,13 @@ void Screen(benchmark::State& state, const ScreenLedger& kind, Click click, int 
     // The straightforward statements, timed in the same run.
     store::Connection db(Shared().DbFileName);
     const data::PeriodQuery plain = testing::PlainListingQuery(start, end, filter.names, sortOrder);
-    constexpr int kPlainRuns = 3;
+    if (qEnvironmentVariableIsSet("LISTING_PLANS")) {
+        std::fprintf(stderr, "%s %d %s\n", kind.name, sortOrder, filter.name);
+        printPlan(db, "ours",
+                  data::PlanListing(ledger::SharedLedgerFile(), start, end, filter.names, sortOrder,
+                                    ledger::SharedLedgerRange()));
+    }
+    constexpr int kPlainRuns = 2;  // each sorts the whole period: the repetitions give the spread
     double plainTotal = 0, plainFastest = 1e9, plainSlowest = 0;
     std::vector<QStringList> expected;
     data::PeriodTotals plainTotals;

@@ -72,6 +72,13 @@ PeriodQuery BuildInOrderPeriodQuery(const QString& head, const QString& start, c
 
 double MatchingEntries(const ledger::CategoryNames& filters, CategoryOrder order, const PeriodCounts& counts)
 {
+    const auto setHere = [&](ledger::MasterKind kind) {
+        return std::find(order.begin(), order.end(), kind) != order.end() && isSet(filters, kind);
+    };
+    // An entry with both an income and an expense is one the program never
+    // writes: the two filters together match next to nothing.
+    if (setHere(ledger::Income) && setHere(ledger::Expense))
+        return 0;
     const auto n = static_cast<double>(counts.entries);
     double matching = n;
     bool anyNamed = true;
@@ -89,21 +96,42 @@ std::optional<FilterIndex> ChooseFilterIndex(const ledger::CategoryNames& filter
                                              const PeriodCounts& counts)
 {
     using ledger::MasterKind;
-    const auto inOrder = [&](MasterKind kind) { return std::find(order.begin(), order.end(), kind) != order.end(); };
-    const auto setHere = [&](MasterKind kind) { return inOrder(kind) && isSet(filters, kind); };
-    if (setHere(ledger::Description) && setHere(ledger::Expense)) {
-        constexpr MasterKind pair[] = {ledger::Description, ledger::Expense};
-        return FilterIndex{{ledger::Description, ledger::Expense}, MatchingEntries(filters, pair, counts)};
-    }
-    std::optional<FilterIndex> rarest;
-    for (MasterKind kind : order) {
-        if (!isSet(filters, kind))
+    const auto setHere = [&](MasterKind kind) {
+        return std::find(order.begin(), order.end(), kind) != order.end() && isSet(filters, kind);
+    };
+    // The leading columns of the indexes a filter can be read through
+    // (store/ListingIndexes.cpp, the single-column index of 収入): each
+    // index is read by the run of its leading columns that are set.
+    static constexpr MasterKind kDescriptionIndex[] = {ledger::Description, ledger::Expense, ledger::Income};
+    static constexpr MasterKind kExpenseIndex[] = {ledger::Expense, ledger::Income};
+    static constexpr MasterKind kPaymentIndex[] = {ledger::Payment};
+    static constexpr MasterKind kIncomeIndex[] = {ledger::Income};
+    const std::span<const MasterKind> indexes[] = {kDescriptionIndex, kExpenseIndex, kPaymentIndex, kIncomeIndex};
+    // The kept counts of descriptions and payments are of expense entries:
+    // with an income filter, the run of such a name holds income entries
+    // they do not count, so those indexes are read only with 支出 or 収入.
+    const bool incomeSet = setHere(ledger::Income);
+    std::optional<FilterIndex> fewest;
+    for (std::span<const MasterKind> leading : indexes) {
+        FilterIndex index;
+        for (MasterKind kind : leading) {
+            if (!setHere(kind))
+                break;
+            index.kinds.push_back(kind);
+        }
+        if (index.kinds.empty())
             continue;
-        const auto rows = static_cast<double>(counts.named[kind]);
-        if (!rarest || rows < rarest->rows)
-            rarest = FilterIndex{{kind}, rows};
+        const bool countsHoldRun =
+            !incomeSet || std::any_of(index.kinds.begin(), index.kinds.end(),
+                                      [](MasterKind k) { return k == ledger::Income || k == ledger::Expense; });
+        if (!countsHoldRun)
+            continue;
+        index.rows = MatchingEntries(filters, index.kinds, counts);
+        if (!fewest || index.rows < fewest->rows ||
+            (index.rows == fewest->rows && index.kinds.size() > fewest->kinds.size()))
+            fewest = std::move(index);
     }
-    return rarest;
+    return fewest;
 }
 
 PeriodQuery BuildFilterIndexPeriodQuery(const QString& head, const QString& start, const QString& end,

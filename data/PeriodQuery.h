@@ -82,11 +82,11 @@ struct PeriodCounts {
 };
 
 // The filters whose index a statement over the period reads, and about how
-// many rows that index gives: the description and expense filters together
-// when both are set (the index of 適用 goes on with 支出, so it holds the
-// rows of both names in one run, fewer than either name's), otherwise the
-// filter that names the fewest of the period's entries. Among the kinds of
-// `order` that are set; none when none is.
+// many rows that index gives (MatchingEntries of its filters): of the
+// indexes whose leading columns the filters set, each read by the run of
+// its leading columns that are set (適用,支出,収入; 支出,収入; 支払; 収入),
+// the one whose run holds the fewest of the period's entries. Among the
+// kinds of `order` that are set; none when none is.
 struct FilterIndex {
     std::vector<ledger::MasterKind> kinds;  // their columns lead the index, in its order
     double rows = 0;
@@ -96,7 +96,9 @@ std::optional<FilterIndex> ChooseFilterIndex(const ledger::CategoryNames& filter
 
 // About how many of the period's entries match every filter of `order` that
 // is set, taking the names to fall on the entries independently of each
-// other (at least one while every filter names some entry).
+// other (at least one while every filter names some entry); none for an
+// income and an expense filter together, which the program never writes
+// into one entry.
 double MatchingEntries(const ledger::CategoryNames& filters, CategoryOrder order, const PeriodCounts& counts);
 
 // The same conditions read through the index of `index`'s filters: their

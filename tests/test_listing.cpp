@@ -120,6 +120,14 @@ private slots:
 
 private:
     LedgerFixture& ledger(Spread spread);
+    struct PeriodAndFilters {
+        QString start, end;
+        ledger::CategoryNames filters;
+    };
+    // The period and filters of the current row of addPeriodAndFilterRows,
+    // its ledger made the current one; an empty period is the ledger's
+    // whole range.
+    PeriodAndFilters rowPeriodAndFilters();
     std::map<Spread, std::unique_ptr<LedgerFixture>> ledgers_;
 };
 
@@ -210,9 +218,7 @@ void addPeriodAndFilterRows(bool withOrders)
 
 }  // namespace
 
-void TestListing::listsWhatTheStraightforwardStatementLists_data() { addPeriodAndFilterRows(true); }
-
-void TestListing::listsWhatTheStraightforwardStatementLists()
+TestListing::PeriodAndFilters TestListing::rowPeriodAndFilters()
 {
     QFETCH(int, spread);
     QFETCH(QString, start);
@@ -221,14 +227,20 @@ void TestListing::listsWhatTheStraightforwardStatementLists()
     QFETCH(QString, income);
     QFETCH(QString, expense);
     QFETCH(QString, payment);
-    QFETCH(int, sortOrder);
     ledger(Spread(spread));
     if (start.isEmpty()) {
         start = ledger::Shared().LedgerMinDate;
         end = ledger::Shared().LedgerMaxDate;
     }
-    const ledger::CategoryNames filters{
-        .description = description, .income = income, .expense = expense, .payment = payment};
+    return {start, end, {.description = description, .income = income, .expense = expense, .payment = payment}};
+}
+
+void TestListing::listsWhatTheStraightforwardStatementLists_data() { addPeriodAndFilterRows(true); }
+
+void TestListing::listsWhatTheStraightforwardStatementLists()
+{
+    QFETCH(int, sortOrder);
+    const auto [start, end, filters] = rowPeriodAndFilters();
 
     ledger::LedgerGrid grid;
     ledger::RefreshLedgerList(grid, sortOrder, start, end, filters);
@@ -242,20 +254,7 @@ void TestListing::totalsAreThoseOfTheStraightforwardStatements_data() { addPerio
 
 void TestListing::totalsAreThoseOfTheStraightforwardStatements()
 {
-    QFETCH(int, spread);
-    QFETCH(QString, start);
-    QFETCH(QString, end);
-    QFETCH(QString, description);
-    QFETCH(QString, income);
-    QFETCH(QString, expense);
-    QFETCH(QString, payment);
-    ledger(Spread(spread));
-    if (start.isEmpty()) {
-        start = ledger::Shared().LedgerMinDate;
-        end = ledger::Shared().LedgerMaxDate;
-    }
-    const ledger::CategoryNames filters{
-        .description = description, .income = income, .expense = expense, .payment = payment};
+    const auto [start, end, filters] = rowPeriodAndFilters();
     const data::PeriodTotals ours = ledger::ComputePeriodTotals(start, end, filters);
     store::Connection db(ledger::Shared().DbFileName);
     const data::PeriodTotals plain = testing::referenceTotals(db, start, end, filters);

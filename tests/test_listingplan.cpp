@@ -111,6 +111,14 @@ void TestListingPlan::statementFollowsThePlan_data()
         << wideStart << wideEnd << "ｼｮｸﾋ" << "" << "ﾀﾞｲｺﾝ" << "ｹﾞﾝｷﾝ" << int(data::ByDescription) << 1000LL << 700LL
         << kNoRareFilter << head + "+日付>=? AND +日付<=? AND 適用=? AND 支出=? AND +支払=?" + byDescription
         << QStringList{wideStart, wideEnd, "ｼｮｸﾋ", "ﾀﾞｲｺﾝ", "ｹﾞﾝｷﾝ"};
+    QTest::newRow("income and expense together: all three on the index of 適用")
+        << wideStart << wideEnd << "ｼｮｸﾋ" << "ｷｭｳﾖ" << "ﾀﾞｲｺﾝ" << "" << int(data::ByDate) << 1000LL << 900LL
+        << kNoRareFilter << head + "+日付>=? AND +日付<=? AND 適用=? AND 支出=? AND 収入=?" + byDate
+        << QStringList{wideStart, wideEnd, "ｼｮｸﾋ", "ﾀﾞｲｺﾝ", "ｷｭｳﾖ"};
+    QTest::newRow("income with a frequent payment: the income's index, not the payment's")
+        << wideStart << wideEnd << "" << "ｷｭｳﾖ" << "" << "ｹﾞﾝｷﾝ" << int(data::ByDate) << 1000LL << 100LL
+        << int(ledger::Payment) << head + "+日付>=? AND +日付<=? AND 収入=? AND +支払=?" + byDate
+        << QStringList{wideStart, wideEnd, "ｷｭｳﾖ", "ｹﾞﾝｷﾝ"};
     QTest::newRow("a description filter by expense: its index is in the order already")
         << wideStart << wideEnd << "ｼｮｸﾋ" << "" << "" << "" << int(data::ByExpense) << 1000LL << 900LL
         << kNoRareFilter << head + "+日付>=? AND +日付<=? AND 適用=?" + byExpense
