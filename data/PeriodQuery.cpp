@@ -92,6 +92,21 @@ double MatchingEntries(const ledger::CategoryNames& filters, CategoryOrder order
     return anyNamed && n > 0 ? std::max(matching, 1.0) : matching;
 }
 
+namespace {
+
+// What reading an index's run costs, by its rows: the run of 支払 goes on
+// in date order, as the entries were mostly written, so the rows it leads
+// to lie next to each other in the ledger; the runs of the other indexes
+// go by name first and lead all over it, each row read about twice as
+// slowly.
+double readCost(const FilterIndex& index)
+{
+    const bool dateOrdered = index.kinds.size() == 1 && index.kinds[0] == ledger::Payment;
+    return dateOrdered ? index.rows : 2 * index.rows;
+}
+
+}  // namespace
+
 std::optional<FilterIndex> ChooseFilterIndex(const ledger::CategoryNames& filters, CategoryOrder order,
                                              const PeriodCounts& counts)
 {
@@ -127,8 +142,8 @@ std::optional<FilterIndex> ChooseFilterIndex(const ledger::CategoryNames& filter
         if (!countsHoldRun)
             continue;
         index.rows = MatchingEntries(filters, index.kinds, counts);
-        if (!fewest || index.rows < fewest->rows ||
-            (index.rows == fewest->rows && index.kinds.size() > fewest->kinds.size()))
+        if (!fewest || readCost(index) < readCost(*fewest) ||
+            (readCost(index) == readCost(*fewest) && index.kinds.size() > fewest->kinds.size()))
             fewest = std::move(index);
     }
     return fewest;

@@ -95,9 +95,13 @@ void TestListingPlan::statementFollowsThePlan_data()
         << wideStart << wideEnd << "" << "ｷｭｳﾖ" << "" << "ｹﾞﾝｷﾝ" << int(data::ByPayment) << 1000LL << 900LL
         << int(ledger::Income) << head + "+日付>=? AND +日付<=? AND 収入=? AND +支払=?" + byPayment
         << QStringList{wideStart, wideEnd, "ｷｭｳﾖ", "ｹﾞﾝｷﾝ"};
-    QTest::newRow("frequent filters together: the date index in order")
+    QTest::newRow("frequent filters together by date: the date index in order")
+        << wideStart << wideEnd << "ｼｮｸﾋ" << "" << "ﾀﾞｲｺﾝ" << "" << int(data::ByDate) << 1000LL << 950LL
+        << kNoRareFilter << head + "日付>=? AND 日付<=? AND +適用=? AND +支出=?" + byDate
+        << QStringList{wideStart, wideEnd, "ｼｮｸﾋ", "ﾀﾞｲｺﾝ"};
+    QTest::newRow("frequent filters with a payment by date: the payment's run in date order")
         << wideStart << wideEnd << "ｼｮｸﾋ" << "" << "ﾀﾞｲｺﾝ" << "ｹﾞﾝｷﾝ" << int(data::ByDate) << 1000LL << 950LL
-        << kNoRareFilter << head + "日付>=? AND 日付<=? AND +適用=? AND +支出=? AND +支払=?" + byDate
+        << kNoRareFilter << head + "日付>=? AND 日付<=? AND +適用=? AND +支出=? AND 支払=?" + byDate
         << QStringList{wideStart, wideEnd, "ｼｮｸﾋ", "ﾀﾞｲｺﾝ", "ｹﾞﾝｷﾝ"};
     QTest::newRow("frequent filters together on the order's column: its run in order")
         << wideStart << wideEnd << "ｼｮｸﾋ" << "" << "" << "ｹﾞﾝｷﾝ" << int(data::ByPayment) << 1000LL << 900LL
@@ -108,8 +112,12 @@ void TestListingPlan::statementFollowsThePlan_data()
         << kNoRareFilter << head + "+日付>=? AND +日付<=? AND 適用=? AND 支出=?" + byDate
         << QStringList{wideStart, wideEnd, "ｼｮｸﾋ", "ﾀﾞｲｺﾝ"};
     QTest::newRow("description and expense by description: their run is in the order")
+        << wideStart << wideEnd << "ｼｮｸﾋ" << "" << "ﾀﾞｲｺﾝ" << "" << int(data::ByDescription) << 1000LL << 300LL
+        << kNoRareFilter << head + "+日付>=? AND +日付<=? AND 適用=? AND 支出=?" + byDescription
+        << QStringList{wideStart, wideEnd, "ｼｮｸﾋ", "ﾀﾞｲｺﾝ"};
+    QTest::newRow("three frequent filters by description: the description's run in order")
         << wideStart << wideEnd << "ｼｮｸﾋ" << "" << "ﾀﾞｲｺﾝ" << "ｹﾞﾝｷﾝ" << int(data::ByDescription) << 1000LL << 700LL
-        << kNoRareFilter << head + "+日付>=? AND +日付<=? AND 適用=? AND 支出=? AND +支払=?" + byDescription
+        << kNoRareFilter << head + "+日付>=? AND +日付<=? AND 適用=? AND +支出=? AND +支払=?" + byDescription
         << QStringList{wideStart, wideEnd, "ｼｮｸﾋ", "ﾀﾞｲｺﾝ", "ｹﾞﾝｷﾝ"};
     QTest::newRow("income and expense together: all three on the index of 適用")
         << wideStart << wideEnd << "ｼｮｸﾋ" << "ｷｭｳﾖ" << "ﾀﾞｲｺﾝ" << "" << int(data::ByDate) << 1000LL << 900LL
