@@ -15,6 +15,11 @@
 // kanji and Latin letters, the twenty and the first names more often than
 // the last; its income entries are booked under ｼｭｳﾆｭｳ as in the other.
 //
+// A ledger with a hundred thousand descriptions (Descriptions::HundredThousand)
+// is made the same way with kHundredThousandDescriptions of them, each
+// name of the parts above numbered as a branch ("... #7"), so that about
+// five entries share one.
+//
 // A skewed ledger (Spread::Skewed) books three in four expenses under one
 // expense name (ﾀﾞｲｺﾝ), one description (ｼｮｸﾋ) and one payment method
 // (ｹﾞﾝｷﾝ), the others as above: one name of each kind holds about 72 in
@@ -39,8 +44,9 @@ inline const QDate kFirstDay(2000, 1, 1);
 inline const QDate kLastDay(2026, 12, 31);
 
 // The descriptions a ledger's expenses are booked under.
-enum class Descriptions { Twenty, Many };
+enum class Descriptions { Twenty, Many, HundredThousand };
 inline constexpr int kManyDescriptions = 2'000;
+inline constexpr int kHundredThousandDescriptions = 100'000;
 
 // How the expenses spread over the names of each kind.
 enum class Spread { Even, Skewed };

@@ -38,6 +38,28 @@
 //                          (sums_mb) and the growth of the file with both
 //                          over one with neither (growth_in_all_pct)
 //
+//   Screen/<ledger>/<click>/<order>/<filters>/1000000
+//                          the program started on a ledger of a million
+//                          entries (Even, Skewed, Descriptions2000,
+//                          Descriptions100000: BenchLedger.h) as a user starts
+//                          it, the period set to the ledger's whole range and
+//                          the filter fields to a set of names (pairs,
+//                          triples, all four, a rare name with a frequent one,
+//                          some alone), the sort order clicked; then, timed,
+//                          a click (QTest) on 計算 (Calculate) or on the sort
+//                          order from another one (SortOrder, the other click
+//                          outside the timed region), the events it causes
+//                          handled and the grid's rows painted: the click to
+//                          the painted result. Beside it, in the same run, the
+//                          straightforward statements (the sort table's clause
+//                          on the eight columns and the two sums, nothing
+//                          steering the engine) and their first 30 rows:
+//                          plain_ms, plain_fastest_ms, plain_slowest_ms. The
+//                          first screen's sort keys and the six totals shown
+//                          are checked against those statements'. With
+//                          LISTING_PLANS set, the listing's plan goes to the
+//                          standard error.
+//
 // Each ledger (10,000, 100,000 and 1,000,000 entries over 2000 to 2026,
 // BenchLedger.h) is built once per process in a temporary directory and kept
 // for every benchmark of its size. Times are wall-clock times of the region
@@ -56,10 +78,13 @@
 #include "logic/PeriodTotalsText.h"
 #include "logic/entry/EntryCommands.h"
 #include "logic/entry/LedgerListing.h"
+#include "AnalysisReference.h"
+#include "screens/entry/EntryScreen.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QtTest>
 
 #include <algorithm>
 #include <chrono>
@@ -313,6 +338,143 @@ void IndexSize(benchmark::State& state, bench::Spread spread)
     state.counters["growth_pct"] = (file / before - 1) * 100;
 }
 
+// ---- Clicks on the real entry screen ------------------------------------
+
+struct ScreenLedger {
+    const char* name;
+    bench::Descriptions descriptions;
+    bench::Spread spread;
+};
+
+const ScreenLedger kScreenLedgers[] = {
+    {"Even", bench::Descriptions::Twenty, bench::Spread::Even},
+    {"Skewed", bench::Descriptions::Twenty, bench::Spread::Skewed},
+    {"Descriptions2000", bench::Descriptions::Many, bench::Spread::Even},
+    {"Descriptions100000", bench::Descriptions::HundredThousand, bench::Spread::Even},
+};
+
+// The most frequent name of each kind, with pairs, triples and all four of
+// them, a rare description with a frequent payment, and those alone whose
+// plan weighs a name against the ledger.
+const Filter kFilterSets[] = {
+    {"Description+Expense", {.description = QStringLiteral("ｼｮｸﾋ"), .expense = QStringLiteral("ﾀﾞｲｺﾝ")}},
+    {"Description+Payment", {.description = QStringLiteral("ｼｮｸﾋ"), .payment = QStringLiteral("ｹﾞﾝｷﾝ")}},
+    {"Expense+Payment", {.expense = QStringLiteral("ﾀﾞｲｺﾝ"), .payment = QStringLiteral("ｹﾞﾝｷﾝ")}},
+    {"Description+Expense+Payment",
+     {.description = QStringLiteral("ｼｮｸﾋ"), .expense = QStringLiteral("ﾀﾞｲｺﾝ"), .payment = QStringLiteral("ｹﾞﾝｷﾝ")}},
+    {"Income+Payment", {.income = QStringLiteral("ｷｭｳﾘｮｳ"), .payment = QStringLiteral("口座振替")}},
+    {"AllFour",
+     {.description = QStringLiteral("ｼｮｸﾋ"), .income = QStringLiteral("ｷｭｳﾘｮｳ"), .expense = QStringLiteral("ﾀﾞｲｺﾝ"),
+      .payment = QStringLiteral("ｹﾞﾝｷﾝ")}},
+    {"RareDescription+Payment", {.description = QStringLiteral("交通費"), .payment = QStringLiteral("ｹﾞﾝｷﾝ")}},
+    {"Description", {.description = QStringLiteral("ｼｮｸﾋ")}},
+    {"Income", {.income = QStringLiteral("ｷｭｳﾘｮｳ")}},
+    {"Payment", {.payment = QStringLiteral("ｹﾞﾝｷﾝ")}},
+};
+
+enum class Click { Calculate, SortOrder };
+
+void endProgram()
+{
+    ui::UnloadScreen<ledger::EntryScreen>();
+    bench::settle();
+    QCoreApplication::processEvents();
+}
+
+// The first screen's rows of the entry screen's grid as it shows them.
+std::vector<QStringList> shownRows(ledger::EntryScreen& s)
+{
+    ledger::LedgerGridModel* model = s.Data1.model();
+    std::vector<QStringList> rows;
+    for (int r = 0; r < std::min(model->rowCount(), bench::kFirstScreenRows); ++r) {
+        QStringList row;
+        for (int c = 0; c < data::kGridColumnCount; ++c)
+            row << model->displayText(r, c);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+void Screen(benchmark::State& state, const ScreenLedger& kind, Click click, int sortOrder, const Filter& filter)
+{
+    bench::useLedger(1'000'000, kind.descriptions, kind.spread);
+    testing::ScriptedInteraction ui;
+    ledger::EntryScreen* s = bench::startProgram();
+    if (bench::failed(state, s != nullptr, "the program did not start")) {
+        for (auto _ : state) {
+        }
+        return;
+    }
+    const QString start = Shared().LedgerMinDate, end = Shared().LedgerMaxDate;
+    s->Text9->setText(start);
+    s->Text8->setText(end);
+    s->Text12->setText(filter.names.description);
+    s->Text10->setText(filter.names.income);
+    s->Text11->setText(filter.names.expense);
+    s->Text13->setText(filter.names.payment);
+    const auto clickAndPaint = [&](QAbstractButton* button) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        s->DBGrid1->viewport()->repaint();
+    };
+    QAbstractButton* order = s->Option2[static_cast<size_t>(sortOrder)];
+    QAbstractButton* other = s->Option2[static_cast<size_t>(sortOrder == data::ByDate ? data::ByPayment : data::ByDate)];
+    clickAndPaint(order);
+    bench::IterationSpread spread;
+    for (auto _ : state) {
+        if (click == Click::SortOrder)
+            clickAndPaint(other);  // outside the timed region
+        const auto t0 = std::chrono::steady_clock::now();
+        clickAndPaint(click == Click::Calculate ? static_cast<QAbstractButton*>(s->Command8) : order);
+        spread.record(state, secondsSince(t0));
+    }
+    spread.report(state);
+    bench::checkNothingShown(state, ui);
+
+    // The straightforward statements, timed in the same run.
+    store::Connection db(Shared().DbFileName);
+    const data::PeriodQuery plain = testing::PlainListingQuery(start, end, filter.names, sortOrder);
+    if (qEnvironmentVariableIsSet("LISTING_PLANS")) {
+        std::fprintf(stderr, "%s %d %s\n", kind.name, sortOrder, filter.name);
+        printPlan(db, "ours",
+                  data::PlanListing(ledger::SharedLedgerFile(), start, end, filter.names, sortOrder,
+                                    ledger::SharedLedgerRange()));
+    }
+    constexpr int kPlainRuns = 2;  // each sorts the whole period: the repetitions give the spread
+    double plainTotal = 0, plainFastest = 1e9, plainSlowest = 0;
+    std::vector<QStringList> expected;
+    data::PeriodTotals plainTotals;
+    for (int run = 0; run < kPlainRuns; ++run) {
+        const auto p0 = std::chrono::steady_clock::now();
+        expected = testing::RowTexts(db, plain, bench::kFirstScreenRows);
+        plainTotals = testing::referenceTotals(db, start, end, filter.names);
+        const double seconds = secondsSince(p0);
+        plainTotal += seconds;
+        plainFastest = std::min(plainFastest, seconds);
+        plainSlowest = std::max(plainSlowest, seconds);
+    }
+    state.counters["plain_ms"] = plainTotal / kPlainRuns * 1000;
+    state.counters["plain_fastest_ms"] = plainFastest * 1000;
+    state.counters["plain_slowest_ms"] = plainSlowest * 1000;
+
+    const std::vector<int> keys = testing::SortKeyColumns(sortOrder);
+    const std::vector<QStringList> shown = shownRows(*s);
+    bool same = shown.size() == expected.size();
+    for (size_t r = 0; same && r < shown.size(); ++r)
+        same = testing::KeysOf(shown[r], keys) == testing::KeysOf(expected[r], keys);
+    QStringList totals;
+    for (const ui::Label* l : {s->Label10, s->Label9, s->Label8, s->Label11, s->Label6, s->Label7})
+        totals << l->text();
+    const auto plainTexts = plainTotals.texts();
+    const bool sameTotals = totals == QStringList(plainTexts.begin(), plainTexts.end());
+    state.SetLabel(totals.join(QLatin1Char(' ')).toStdString());
+    if (!same)
+        state.SkipWithError("the first screen differs from the straightforward statement's");
+    else if (!sameTotals)
+        state.SkipWithError("the totals differ from the straightforward statements'");
+    endProgram();
+}
+
 struct Size {
     int entries;
     int loadIterations;
@@ -388,8 +550,23 @@ void registerBenchmarks()
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);
     }
+    for (const ScreenLedger& kind : kScreenLedgers)
+        for (const auto& [click, clickName] : {std::pair(Click::Calculate, "Calculate"), std::pair(Click::SortOrder, "SortOrder")})
+            for (int order = data::ByDate; order <= data::ByPayment; ++order)
+                for (const Filter& filter : kFilterSets) {
+                    const std::string name = std::string("Screen/") + kind.name + "/" + clickName + "/" +
+                                             kOrderNames[order] + "/" + filter.name + "/1000000";
+                    bench::timed(benchmark::RegisterBenchmark(name.c_str(),
+                                                              [&kind, c = click, order, &filter](benchmark::State& st) {
+                                                                  Screen(st, kind, c, order, filter);
+                                                              }),
+                                 5);
+                }
 }
 
 }  // namespace
 
-int main(int argc, char** argv) { return bench::runBenchmarks(argc, argv, registerBenchmarks); }
+int main(int argc, char** argv)
+{
+    return bench::runBenchmarks(argc, argv, registerBenchmarks, bench::Toolkit::Widgets);
+}

@@ -128,11 +128,29 @@ KeptSums::Total KeptSums::total(store::SumGroup group, const QString& name) cons
     const QString column = store::groupColumn(group);
     const QString kept = QStringLiteral("SELECT sum(件数),sum(個数),sum(金額) FROM ") + table_ +
                          QStringLiteral(" WHERE 区分=? AND 段=? AND 期間>=? AND 期間<=? AND 名前=?");
+    // A name's years are looked up one by one: the rows are keyed by the
+    // period before the name, so a range of years would visit every name
+    // of those years.
+    const QString keptOfYear = QStringLiteral("SELECT 件数,個数,金額 FROM ") + table_ +
+                               QStringLiteral(" WHERE 区分=? AND 段=? AND 期間=? AND 名前=?");
     Total t;
+    const auto add = [&t](store::Query& q) {
+        t.count += q.value(0).toLongLong();
+        t.quantity += q.value(1).toDouble();
+        t.amount += q.value(2).toDouble();
+    };
     for (const PeriodPiece& p : pieces_) {
+        if (!column.isEmpty() && keptLevel(p.level, column)) {
+            for (int year = p.low.toInt(); year <= p.high.toInt(); ++year) {
+                store::Query q = db_->select(keptOfYear, {static_cast<int>(group), p.level, digits(year, 4), name});
+                if (!q.atEnd())
+                    add(q);
+            }
+            continue;
+        }
         store::Query q = [&] {
             if (keptLevel(p.level, column))
-                return db_->select(kept, {static_cast<int>(group), p.level, p.low, p.high, column.isEmpty() ? QStringLiteral("") : name});
+                return db_->select(kept, {static_cast<int>(group), p.level, p.low, p.high, QStringLiteral("")});
             // The months and days of one name, through the date index.
             const auto [low, high] = dateBounds(p);
             return db_->select(QStringLiteral("SELECT count(*),SUM(個数),SUM(金額) FROM ") + ledger_ +
@@ -140,13 +158,23 @@ KeptSums::Total KeptSums::total(store::SumGroup group, const QString& name) cons
                                    QStringLiteral(" AND +") + column + QStringLiteral("=?"),
                                {low, high, name});
         }();
-        t.count += q.value(0).toLongLong();
-        t.quantity += q.value(1).toDouble();
-        t.amount += q.value(2).toDouble();
+        add(q);
     }
     if (!isExpenseGroup(group))
         t.quantity = 0;
     return t;
+}
+
+PeriodCounts KeptSums::counts(const ledger::CategoryNames& filters) const
+{
+    PeriodCounts counts;
+    counts.entries = total(store::SumGroup::Expenses).count + total(store::SumGroup::Incomes).count;
+    for (ledger::MasterKind kind : ledger::kMasterKinds) {
+        const QString name = filters[kind].trimmed();
+        if (!name.isEmpty())
+            counts.named[kind] = total(NameGroup(kind), name).count;
+    }
+    return counts;
 }
 
 std::vector<NamedSum> KeptSums::groups(store::SumGroup group) const

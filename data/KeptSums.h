@@ -6,6 +6,7 @@
 // The results are those of the plain statements over the ledger, to the
 // last bit.
 #include "LedgerFile.h"
+#include "PeriodQuery.h"
 #include "core/Categories.h"
 #include "store/Connection.h"
 #include "store/LedgerSummary.h"
@@ -64,6 +65,9 @@ public:
     };
     // The entries of a whole (`name` unused) or of one name of a group.
     Total total(store::SumGroup group, const QString& name = {}) const;
+    // All entries of the period, and the entries of each filter that is
+    // set (its trimmed name; 0 for one not set).
+    PeriodCounts counts(const ledger::CategoryNames& filters) const;
     // Every name of a group with the sum of its amounts, in the Japanese
     // order of the names.
     std::vector<NamedSum> groups(store::SumGroup group) const;

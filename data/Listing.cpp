@@ -39,6 +39,17 @@ const SortOrderText& sortOrderText(int sortOrder)
 
 QString orderColumnOf(int sortOrder) { return QString::fromUtf16(sortOrderText(sortOrder).leading); }
 
+// The category whose column leads a sort order; none for 日付順.
+std::optional<MasterKind> leadingKind(int sortOrder)
+{
+    switch (sortOrder) {
+    case ByDescription: return ledger::Description;
+    case ByExpense: return ledger::Expense;
+    case ByPayment: return ledger::Payment;
+    default: return std::nullopt;
+    }
+}
+
 QString gridColumnList()
 {
     QStringList columns;
@@ -59,21 +70,46 @@ bool anyFilterSet(const CategoryNames& filters)
                        [&](MasterKind kind) { return !filters[kind].trimmed().isEmpty(); });
 }
 
-// Whether every filter that is set names so many of the period's entries
-// that reading in the listing's order meets a screenful sooner (c*c > 256*n).
-bool filtersNameManyEntries(const CategoryNames& filters, const ListingCounts& counts)
+// The rows a fetch of the grid's first screen wants (the grid's first
+// fetch): reading in order stops once it has found them.
+constexpr double kFirstFetch = 256;
+
+// About how many rows a way of reading visits before the first fetch is
+// done: a run of `rows` index entries of which `matching` are the
+// listing's, read in the listing's order (stopping at the fetch's rows) or
+// not (all of them read and sorted first).
+double rowsVisited(double rows, double matching, bool inListingOrder)
 {
-    if (!anyFilterSet(filters))
-        return false;
-    const auto n = static_cast<double>(counts.entries);
-    for (MasterKind kind : ledger::kMasterKinds) {
-        if (filters[kind].trimmed().isEmpty())
-            continue;
-        const auto c = static_cast<double>(counts.named[kind]);
-        if (c * c <= 256 * n)
-            return false;
+    return inListingOrder && matching > kFirstFetch ? rows * kFirstFetch / matching : rows;
+}
+
+// Whether the index of the filters `kinds` (their columns fixed by the
+// filters) gives the rows in the listing's order (store/ListingIndexes.cpp):
+// 適用's index goes on with 支出順's keys, 支払's with 日付 DESC, which
+// leads 日付順 and follows 支払 in 支払順.
+bool filterIndexInOrder(const std::vector<MasterKind>& kinds, int sortOrder)
+{
+    switch (kinds.front()) {
+    case ledger::Description: return sortOrder == ByDescription || sortOrder == ByExpense;
+    case ledger::Expense: return sortOrder == ByExpense;
+    case ledger::Payment: return sortOrder == ByPayment || sortOrder == ByDate;
+    case ledger::Income: break;
     }
-    return true;
+    return false;
+}
+
+// Whether reading the index of the order's leading column in order (with a
+// filter on that column, only its run) visits fewer rows before the first
+// fetch than reading the index of the filters that name the fewest rows.
+bool orderIndexVisitsFewer(const CategoryNames& filters, int sortOrder, const ListingCounts& counts)
+{
+    const double matching = MatchingEntries(filters, kListingFilterOrder, counts);
+    const auto leading = leadingKind(sortOrder);
+    const bool leadingSet = leading && !filters[*leading].trimmed().isEmpty();
+    const double orderRows = static_cast<double>(leadingSet ? counts.named[*leading] : counts.entries);
+    const auto byFilter = ChooseFilterIndex(filters, kListingFilterOrder, counts);
+    return !byFilter || rowsVisited(orderRows, matching, true) <=
+                            rowsVisited(byFilter->rows, matching, filterIndexInOrder(byFilter->kinds, sortOrder));
 }
 
 }  // namespace
@@ -92,13 +128,10 @@ QStringList IndexedOrderKeys(const QString& sql)
     return {};
 }
 
-bool ListingMayReadInOrder(const QString& start, const QString& end, const CategoryNames& filters, int sortOrder,
-                           const DateRange& ledgerRange)
+bool ListingCountsMatter(const QString& start, const QString& end, const CategoryNames& filters,
+                         const DateRange& ledgerRange)
 {
-    // The index of 適用 goes on with 支出順's keys, so a description
-    // filter gives 支出順's rows in order by itself.
-    const bool filterIndexInOrder = sortOrder == ByExpense && !filters.description.trimmed().isEmpty();
-    return !filterIndexInOrder && !IsNarrowPeriod(start, end, ledgerRange) && anyFilterSet(filters);
+    return !IsNarrowPeriod(start, end, ledgerRange) && anyFilterSet(filters);
 }
 
 ListingQuery BuildListingQuery(const LedgerFile& file, const QString& start, const QString& end,
@@ -106,11 +139,15 @@ ListingQuery BuildListingQuery(const LedgerFile& file, const QString& start, con
                                const std::optional<ListingCounts>& counts)
 {
     const QString head = listingHead(file, QStringLiteral("rowid"));
-    const bool inOrder = ListingMayReadInOrder(start, end, filters, sortOrder, ledgerRange) && counts &&
-                         filtersNameManyEntries(filters, *counts);
-    ListingQuery q =
-        inOrder ? BuildInOrderPeriodQuery(head, start, end, filters, kListingFilterOrder, orderColumnOf(sortOrder))
-                : BuildPeriodQuery(head, start, end, filters, kListingFilterOrder, ledgerRange, sortOrder != ByDate);
+    const bool planned = ListingCountsMatter(start, end, filters, ledgerRange) && counts;
+    ListingQuery q;
+    if (!planned)
+        q = BuildPeriodQuery(head, start, end, filters, kListingFilterOrder, ledgerRange, sortOrder != ByDate);
+    else if (orderIndexVisitsFewer(filters, sortOrder, *counts))
+        q = BuildInOrderPeriodQuery(head, start, end, filters, kListingFilterOrder, orderColumnOf(sortOrder));
+    else
+        q = BuildFilterIndexPeriodQuery(head, start, end, filters, kListingFilterOrder,
+                                        *ChooseFilterIndex(filters, kListingFilterOrder, *counts));
     q.sql += QLatin1Char(' ') + OrderClause(sortOrder);
     return q;
 }
@@ -118,27 +155,19 @@ ListingQuery BuildListingQuery(const LedgerFile& file, const QString& start, con
 std::optional<ListingCounts> ReadListingCounts(const LedgerFile& file, const QString& start, const QString& end,
                                                const CategoryNames& filters)
 {
-    using store::SumGroup;
     if (!anyFilterSet(filters))
         return std::nullopt;
     store::Connection db(file.fileName);
     const auto kept = KeptSums::of(db, file, start.trimmed(), end.trimmed());
     if (!kept)
         return std::nullopt;
-    ListingCounts counts;
-    counts.entries = kept->total(SumGroup::Expenses).count + kept->total(SumGroup::Incomes).count;
-    for (MasterKind kind : ledger::kMasterKinds) {
-        const QString name = filters[kind].trimmed();
-        if (!name.isEmpty())
-            counts.named[kind] = kept->total(NameGroup(kind), name).count;
-    }
-    return counts;
+    return kept->counts(filters);
 }
 
 ListingQuery PlanListing(const LedgerFile& file, const QString& start, const QString& end,
                          const CategoryNames& filters, int sortOrder, const DateRange& ledgerRange)
 {
-    const std::optional<ListingCounts> counts = ListingMayReadInOrder(start, end, filters, sortOrder, ledgerRange)
+    const std::optional<ListingCounts> counts = ListingCountsMatter(start, end, filters, ledgerRange)
                                                     ? ReadListingCounts(file, start, end, filters)
                                                     : std::nullopt;
     return BuildListingQuery(file, start, end, filters, sortOrder, ledgerRange, counts);

@@ -31,19 +31,13 @@ using ListingQuery = PeriodQuery;
 inline constexpr ledger::MasterKind kListingFilterOrder[] = {ledger::Description, ledger::Expense, ledger::Income,
                                                              ledger::Payment};
 
-// How many of the period's entries the listing's filters name, as the sums
-// kept beside the ledger count them: all of the period's entries, and the
-// entries of each filter that is set (0 for one not set).
-struct ListingCounts {
-    long long entries = 0;
-    ledger::ByCategory<long long> named{};
-};
+// How many of the period's entries the listing's filters name.
+using ListingCounts = PeriodCounts;
 
-// Whether the counts can change the plan: a filter is set, the period is
-// not narrow within the ledger's range, and no filter's index gives the
-// order's rows in order by itself. Only then is it worth reading them.
-bool ListingMayReadInOrder(const QString& start, const QString& end, const ledger::CategoryNames& filters,
-                           int sortOrder, const DateRange& ledgerRange);
+// Whether the counts can change the plan: a filter is set and the period is
+// not narrow within the ledger's range. Only then is it worth reading them.
+bool ListingCountsMatter(const QString& start, const QString& end, const ledger::CategoryNames& filters,
+                         const DateRange& ledgerRange);
 
 // The statement of one listing: the rowids of the rows of the period (both
 // ends included, compared as texts) and of each filter that is set (not
@@ -51,13 +45,14 @@ bool ListingMayReadInOrder(const QString& start, const QString& end, const ledge
 // date range and the counts (none when the file keeps no sums for the
 // period) decide which index the statement tells the engine to read.
 //
-// When the listing may be read in order and every filter that is set names
-// so many of the period's entries that reading in the listing's order meets
-// a screenful of them sooner than sorting all of a filter's entries (c
-// filtered of n entries: a fetch of 256 rows reads about 256*n/c of them in
-// order, against c to sort), the rows come through the index of the order's
-// leading column (BuildInOrderPeriodQuery); otherwise through the period's
-// plan (BuildPeriodQuery).
+// With the counts, the plan is the way of reading that visits the fewest
+// rows before the grid's first fetch is done (MatchingEntries estimating
+// the listing's rows): the index of the order's leading column in order
+// (BuildInOrderPeriodQuery; a fetch of 256 of c listed rows among the n it
+// holds reads about 256*n/c of them), or the index of the filters that
+// name the fewest rows (BuildFilterIndexPeriodQuery), read in the listing's
+// order where that index gives it, otherwise read whole and sorted. Without
+// them, the period's plan (BuildPeriodQuery).
 ListingQuery BuildListingQuery(const LedgerFile& file, const QString& start, const QString& end,
                                const ledger::CategoryNames& filters, int sortOrder, const DateRange& ledgerRange,
                                const std::optional<ListingCounts>& counts);
@@ -68,7 +63,7 @@ std::optional<ListingCounts> ReadListingCounts(const LedgerFile& file, const QSt
                                                const ledger::CategoryNames& filters);
 
 // The one place the listing's plan is chosen: the counts are read only
-// when they can change it (ListingMayReadInOrder), then the statement is
+// when they can change it (ListingCountsMatter), then the statement is
 // built on them (BuildListingQuery).
 ListingQuery PlanListing(const LedgerFile& file, const QString& start, const QString& end,
                          const ledger::CategoryNames& filters, int sortOrder, const DateRange& ledgerRange);

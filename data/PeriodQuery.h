@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariantList>
 
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -56,20 +57,57 @@ PeriodQuery BuildPeriodQuery(const QString& head, const QString& start, const QS
                              const ledger::CategoryNames& filters, CategoryOrder order, const DateRange& ledgerRange,
                              bool categoryOrder = false);
 
-// The same conditions read through the index of `orderColumn` (日付 or a
-// category column) in its order, whatever the period: every filter column
-// but that one written +column. For filters that each name many of the
-// period's rows, reading in order finds the first rows at once, where the
-// index of a filter would give all its rows to be sorted first.
 // How the texts of the period and filter fields go into a statement.
 enum class FieldTexts {
     Trimmed,  // dates and filters trimmed; a blank filter is none
     AsTyped,  // dates and filters as typed; a blank filter is none
 };
 
+// The same conditions read through the index of `orderColumn` (日付 or a
+// category column) in its order, whatever the period: every filter column
+// but that one written +column. For filters that each name many of the
+// period's rows, reading in order finds the first rows at once, where the
+// index of a filter would give all its rows to be sorted first.
+
 PeriodQuery BuildInOrderPeriodQuery(const QString& head, const QString& start, const QString& end,
                                     const ledger::CategoryNames& filters, CategoryOrder order,
                                     const QString& orderColumn, FieldTexts texts = FieldTexts::Trimmed);
+
+// How many of the period's entries the filters name, as the sums kept
+// beside the ledger count them: all of the period's entries, and the
+// entries of each filter that is set (0 for one not set).
+struct PeriodCounts {
+    long long entries = 0;
+    ledger::ByCategory<long long> named{};
+};
+
+// The filters whose index a statement over the period reads, and about how
+// many rows that index gives (MatchingEntries of its filters): of the
+// indexes whose leading columns the filters set, each read by the run of
+// its leading columns that are set (適用,支出,収入; 支出,収入; 支払; 収入),
+// the one whose run holds the fewest of the period's entries. Among the
+// kinds of `order` that are set; none when none is.
+struct FilterIndex {
+    std::vector<ledger::MasterKind> kinds;  // their columns lead the index, in its order
+    double rows = 0;
+};
+std::optional<FilterIndex> ChooseFilterIndex(const ledger::CategoryNames& filters, CategoryOrder order,
+                                             const PeriodCounts& counts);
+
+// About how many of the period's entries match every filter of `order` that
+// is set, taking the names to fall on the entries independently of each
+// other (at least one while every filter names some entry); none for an
+// income and an expense filter together, which the program never writes
+// into one entry.
+double MatchingEntries(const ledger::CategoryNames& filters, CategoryOrder order, const PeriodCounts& counts);
+
+// The same conditions read through the index of `index`'s filters: their
+// columns written plain, every other filter column +column, the date
+// bounds plain only where that index goes on with 日付 right after them
+// (the index of 支払), so that the engine takes no other index.
+PeriodQuery BuildFilterIndexPeriodQuery(const QString& head, const QString& start, const QString& end,
+                                        const ledger::CategoryNames& filters, CategoryOrder order,
+                                        const FilterIndex& index);
 
 // The same conditions with no word on the index: the engine reads the rows
 // as it does for the plainest form of the statement, and so adds up a sum's

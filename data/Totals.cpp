@@ -3,6 +3,7 @@
 #include "KeptSums.h"
 #include "core/NumberText.h"
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -47,34 +48,75 @@ std::optional<PeriodTotals> KeptPeriodTotals(store::Connection& db, const Ledger
     return totals;
 }
 
+namespace {
+
+// The statement over the ledger for a head and the filters of `order`.
+using StatementOf = std::function<PeriodQuery(const QString& head, CategoryOrder order)>;
+
+void addExpenseSums(store::Connection& db, const LedgerFile& file, const StatementOf& query, PeriodTotals& totals)
+{
+    PeriodQuery q = query(QStringLiteral("SELECT SUM(個数) AS KOSU,SUM(金額) AS KINGAKU FROM ") + file.ledger(),
+                          kExpenseFilterOrder);
+    store::Query rows = db.select(q.sql + QStringLiteral(" AND 支出<>'' ;"), q.values);
+    const QVariant kosu = rows.value(QStringLiteral("KOSU"));
+    const QVariant kingaku = rows.value(QStringLiteral("KINGAKU"));
+    if (!kosu.isNull() && !kingaku.isNull()) {
+        totals.expenseQuantity = kosu.toDouble();
+        totals.expenseAmount = kingaku.toDouble();
+    }
+}
+
+void addIncomeSum(store::Connection& db, const LedgerFile& file, const StatementOf& query, PeriodTotals& totals)
+{
+    PeriodQuery q = query(QStringLiteral("SELECT SUM(金額) AS KINGAKU FROM ") + file.ledger(), kIncomeFilterOrder);
+    store::Query rows = db.select(q.sql + QStringLiteral(" AND 収入<>'' ;"), q.values);
+    const QVariant kingaku = rows.value(QStringLiteral("KINGAKU"));
+    if (!kingaku.isNull())
+        totals.incomeAmount = kingaku.toDouble();
+}
+
+// The totals when the file keeps sums for the period but not for the
+// expense filters together: the income sum from the kept sums, the expense
+// sums by their statement read through the index of the filters that name
+// the fewest of the period's entries (by the kept counts) when that visits
+// fewer rows than the period's. The kept sums are exact, so the order the
+// statement adds the rows in does not tell in the sums.
+PeriodTotals keptIncomeWithExpenseStatement(store::Connection& db, const LedgerFile& file, const KeptSums& kept,
+                                            const QString& start, const QString& end, const CategoryNames& filters,
+                                            const DateRange& ledgerRange)
+{
+    const PeriodCounts counts = kept.counts(filters);
+    const StatementOf steered = [&](const QString& head, CategoryOrder order) {
+        if (!IsNarrowPeriod(start, end, ledgerRange)) {
+            const auto index = ChooseFilterIndex(filters, order, counts);
+            if (index && index->rows < static_cast<double>(counts.entries))
+                return BuildFilterIndexPeriodQuery(head, start, end, filters, order, *index);
+        }
+        return BuildPeriodQuery(head, start, end, filters, order, ledgerRange);
+    };
+    PeriodTotals totals;
+    addExpenseSums(db, file, steered, totals);
+    const QString income = filters.income.trimmed();
+    totals.incomeAmount = (income.isEmpty() ? kept.total(store::SumGroup::Incomes)
+                                            : kept.total(store::SumGroup::IncomesByIncome, income))
+                              .amount;
+    return totals;
+}
+
+}  // namespace
+
 PeriodTotals StatementPeriodTotals(store::Connection& db, const LedgerFile& file, const QString& start,
                                    const QString& end, const CategoryNames& filters, const DateRange& ledgerRange,
                                    TotalsStatements statements)
 {
-    const auto query = [&](const QString& head, CategoryOrder order) {
+    const StatementOf query = [&](const QString& head, CategoryOrder order) {
         return statements == TotalsStatements::Steered
                    ? BuildPeriodQuery(head, start, end, filters, order, ledgerRange)
                    : BuildPlainPeriodQuery(head, start, end, filters, order);
     };
     PeriodTotals totals;
-    {
-        PeriodQuery q = query(QStringLiteral("SELECT SUM(個数) AS KOSU,SUM(金額) AS KINGAKU FROM ") + file.ledger(),
-                              kExpenseFilterOrder);
-        store::Query rows = db.select(q.sql + QStringLiteral(" AND 支出<>'' ;"), q.values);
-        const QVariant kosu = rows.value(QStringLiteral("KOSU"));
-        const QVariant kingaku = rows.value(QStringLiteral("KINGAKU"));
-        if (!kosu.isNull() && !kingaku.isNull()) {
-            totals.expenseQuantity = kosu.toDouble();
-            totals.expenseAmount = kingaku.toDouble();
-        }
-    }
-    {
-        PeriodQuery q = query(QStringLiteral("SELECT SUM(金額) AS KINGAKU FROM ") + file.ledger(), kIncomeFilterOrder);
-        store::Query rows = db.select(q.sql + QStringLiteral(" AND 収入<>'' ;"), q.values);
-        const QVariant kingaku = rows.value(QStringLiteral("KINGAKU"));
-        if (!kingaku.isNull())
-            totals.incomeAmount = kingaku.toDouble();
-    }
+    addExpenseSums(db, file, query, totals);
+    addIncomeSum(db, file, query, totals);
     return totals;
 }
 
@@ -84,6 +126,10 @@ PeriodTotals ReadPeriodTotals(const LedgerFile& file, const QString& start, cons
     store::Connection db(file.fileName);
     if (auto kept = KeptPeriodTotals(db, file, start, end, filters))
         return *kept;
+    if (statements == TotalsStatements::Steered) {
+        if (const auto kept = KeptSums::of(db, file, start.trimmed(), end.trimmed()))
+            return keptIncomeWithExpenseStatement(db, file, *kept, start, end, filters, ledgerRange);
+    }
     return StatementPeriodTotals(db, file, start, end, filters, ledgerRange, statements);
 }
 

@@ -56,8 +56,11 @@ PeriodTotals StatementPeriodTotals(store::Connection& db, const LedgerFile& file
 
 // The one place the entry screen's totals are chosen: the kept sums when
 // they stand for the period and filters (their figures are those of the
-// statements to the last bit, read from a few rows), otherwise the two
-// statements written as `statements` says. Opens and closes its own
+// statements to the last bit, read from a few rows); when they stand for
+// the period but two or more expense filters are set, the income sum from
+// them and the expense sums by their statement, steered by the kept counts
+// to the index of the filters that name the fewest entries (Steered only);
+// otherwise the two statements written as `statements` says. Opens and closes its own
 // connection to `file`.
 PeriodTotals ReadPeriodTotals(const LedgerFile& file, const QString& start, const QString& end,
                               const ledger::CategoryNames& filters, const DateRange& ledgerRange,

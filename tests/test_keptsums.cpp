@@ -110,7 +110,7 @@ ledger::CategoryNames only(ledger::MasterKind kind, const QString& name)
 }
 
 // No filter, each filter alone (with names tied in the Japanese order, an
-// unknown one and a blank one), and two at once.
+// unknown one and a blank one), pairs, triples and all four.
 std::vector<ledger::CategoryNames> filterTable()
 {
     using namespace ledger;
@@ -125,6 +125,10 @@ std::vector<ledger::CategoryNames> filterTable()
         out.push_back(only(Income, name));
     out.push_back({.description = u8("ｼｮｸﾋ"), .payment = u8("VISA")});
     out.push_back({.description = u8("光熱費"), .income = u8("賞与"), .expense = u8("米")});
+    out.push_back({.description = u8("ショクヒ"), .expense = u8("ﾀﾞｲｺﾝ")});
+    out.push_back({.expense = u8("ﾀﾞｲｺﾝ"), .payment = u8("げんきん")});
+    out.push_back({.description = u8("ｼｮｸﾋ"), .expense = u8("  "), .payment = u8("なし")});
+    out.push_back({.description = u8("ｼｮｸﾋ"), .income = u8("賞与"), .expense = u8("ﾀﾞｲｺﾝ"), .payment = u8("VISA")});
     return out;
 }
 

@@ -3,13 +3,17 @@
 // same rows in the same order, on ledgers of a few thousand entries stored
 // out of date order, one spread over its names and one where one name of
 // each kind holds most entries, with names that only the Japanese order's
-// tie-break tells apart; and a listing that stays one snapshot of the file
-// while another connection writes, until the next listing.
+// tie-break tells apart, over periods and every kind of filter set (alone,
+// in pairs, triples, all four, blank and unknown names); the totals over
+// the same table, bit for bit; and a listing that stays one snapshot of the
+// file while another connection writes, until the next listing.
+#include "AnalysisReference.h"
 #include "LedgerFixture.h"
 #include "PlainListing.h"
 #include "ScriptedInteraction.h"
 #include "app/LedgerApp.h"
 #include "app/LedgerRange.h"
+#include "app/Period.h"
 #include "logic/entry/LedgerListing.h"
 #include "store/Connection.h"
 #include "store/LogUpkeep.h"
@@ -17,6 +21,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <bit>
 #include <map>
 #include <random>
 #include <set>
@@ -105,6 +110,8 @@ class TestListing : public QObject {
 private slots:
     void listsWhatTheStraightforwardStatementLists_data();
     void listsWhatTheStraightforwardStatementLists();
+    void totalsAreThoseOfTheStraightforwardStatements_data();
+    void totalsAreThoseOfTheStraightforwardStatements();
     void listingStaysOneSnapshotUntilTheNext_data();
     void listingStaysOneSnapshotUntilTheNext();
     void grownLogTakesANewSnapshotOfTheSameRows_data();
@@ -113,6 +120,14 @@ private slots:
 
 private:
     LedgerFixture& ledger(Spread spread);
+    struct PeriodAndFilters {
+        QString start, end;
+        ledger::CategoryNames filters;
+    };
+    // The period and filters of the current row of addPeriodAndFilterRows,
+    // its ledger made the current one; an empty period is the ledger's
+    // whole range.
+    PeriodAndFilters rowPeriodAndFilters();
     std::map<Spread, std::unique_ptr<LedgerFixture>> ledgers_;
 };
 
@@ -126,17 +141,27 @@ LedgerFixture& TestListing::ledger(Spread spread)
     }
     QDir::setCurrent(slot->dir());
     ledger::LoadLedgerDateRange();
+    // The fixture made the sums beside the ledger, as start-up finds them:
+    // the plans read their counts.
+    ledger::Shared().LedgerAidsKept = true;
     return *slot;
 }
 
-void TestListing::listsWhatTheStraightforwardStatementLists_data()
+namespace {
+
+// The table of ledgers, periods and filters, each row in every sort order
+// when `withOrders` (a column "sortOrder"), otherwise once.
+void addPeriodAndFilterRows(bool withOrders)
 {
     QTest::addColumn<int>("spread");
     QTest::addColumn<QString>("start");  // empty: the ledger's first date
     QTest::addColumn<QString>("end");    // empty: the ledger's last date
-    QTest::addColumn<int>("kind");       // the filter set, -1 for none
-    QTest::addColumn<QString>("filter");
-    QTest::addColumn<int>("sortOrder");
+    QTest::addColumn<QString>("description");  // the filters; empty for none
+    QTest::addColumn<QString>("income");
+    QTest::addColumn<QString>("expense");
+    QTest::addColumn<QString>("payment");
+    if (withOrders)
+        QTest::addColumn<int>("sortOrder");
 
     struct Period {
         const char* name;
@@ -151,44 +176,71 @@ void TestListing::listsWhatTheStraightforwardStatementLists_data()
     };
     struct Filter {
         const char* name;
-        int kind;
-        QString value;
+        ledger::CategoryNames names;
     };
+    // Each filter alone, then pairs, triples and all four: the names most
+    // entries of a skewed ledger share, rare ones, names the Japanese
+    // order's tie-break alone tells from those, blanks and unknown names.
     const Filter filters[] = {
-        {"no filter", -1, ""},
-        {"description", ledger::Description, "ｼｮｸﾋ"},
-        {"description tied in the Japanese order", ledger::Description, "ショクヒ"},
-        {"expense", ledger::Expense, "ダイコン"},
-        {"income", ledger::Income, "ｷｭｳﾘｮｳ"},
-        {"payment", ledger::Payment, "ＶＩＳＡ"},
-        {"unknown name", ledger::Expense, "ﾅｲﾓﾉ"},
-        {"blank", ledger::Description, "   "},
+        {"no filter", {}},
+        {"description", {.description = "ｼｮｸﾋ"}},
+        {"description tied in the Japanese order", {.description = "ショクヒ"}},
+        {"expense", {.expense = "ダイコン"}},
+        {"income", {.income = "ｷｭｳﾘｮｳ"}},
+        {"payment", {.payment = "ＶＩＳＡ"}},
+        {"unknown name", {.expense = "ﾅｲﾓﾉ"}},
+        {"blank", {.description = "   "}},
+        {"description and expense", {.description = "ｼｮｸﾋ", .expense = "ダイコン"}},
+        {"description and payment", {.description = "ｼｮｸﾋ", .payment = "ｹﾞﾝｷﾝ"}},
+        {"expense and payment", {.expense = "ダイコン", .payment = "ｹﾞﾝｷﾝ"}},
+        {"income and payment", {.income = "ｷｭｳﾘｮｳ", .payment = "ｹﾞﾝｷﾝ"}},
+        {"rare description, frequent payment", {.description = "交際費", .payment = "ｹﾞﾝｷﾝ"}},
+        {"tied description and tied expense", {.description = "しょくひ", .expense = "だいこん"}},
+        {"pair with a blank", {.description = "ｼｮｸﾋ", .expense = "  ", .payment = "ＶＩＳＡ"}},
+        {"pair with an unknown name", {.expense = "ﾅｲﾓﾉ", .payment = "ｹﾞﾝｷﾝ"}},
+        {"description, expense and payment", {.description = "ｼｮｸﾋ", .expense = "ﾀﾞｲｺﾝ", .payment = "ｹﾞﾝｷﾝ"}},
+        {"all four", {.description = "ｼｭｳﾆｭｳ", .income = "ｷｭｳﾘｮｳ", .expense = "ダイコン", .payment = "ｹﾞﾝｷﾝ"}},
     };
     for (Spread spread : {Spread::Even, Spread::Skewed})
         for (const Period& p : periods)
             for (const Filter& f : filters)
-                for (int order = data::ByDate; order <= data::ByPayment; ++order)
-                    QTest::addRow("%s, %s, %s, %s", spread == Spread::Even ? "even" : "skewed", p.name, f.name,
-                                  kOrderNames[order])
-                        << int(spread) << p.start << p.end << f.kind << f.value << order;
+                for (int order = data::ByDate; order <= (withOrders ? data::ByPayment : data::ByDate); ++order) {
+                    const char* const ledgerName = spread == Spread::Even ? "even" : "skewed";
+                    QTestData& row = withOrders ? QTest::addRow("%s, %s, %s, %s", ledgerName, p.name, f.name,
+                                                                kOrderNames[order])
+                                                : QTest::addRow("%s, %s, %s", ledgerName, p.name, f.name);
+                    row << int(spread) << p.start << p.end << f.names.description << f.names.income
+                        << f.names.expense << f.names.payment;
+                    if (withOrders)
+                        row << order;
+                }
 }
 
-void TestListing::listsWhatTheStraightforwardStatementLists()
+}  // namespace
+
+TestListing::PeriodAndFilters TestListing::rowPeriodAndFilters()
 {
     QFETCH(int, spread);
     QFETCH(QString, start);
     QFETCH(QString, end);
-    QFETCH(int, kind);
-    QFETCH(QString, filter);
-    QFETCH(int, sortOrder);
+    QFETCH(QString, description);
+    QFETCH(QString, income);
+    QFETCH(QString, expense);
+    QFETCH(QString, payment);
     ledger(Spread(spread));
     if (start.isEmpty()) {
         start = ledger::Shared().LedgerMinDate;
         end = ledger::Shared().LedgerMaxDate;
     }
-    ledger::CategoryNames filters;
-    if (kind >= 0)
-        filters[ledger::MasterKind(kind)] = filter;
+    return {start, end, {.description = description, .income = income, .expense = expense, .payment = payment}};
+}
+
+void TestListing::listsWhatTheStraightforwardStatementLists_data() { addPeriodAndFilterRows(true); }
+
+void TestListing::listsWhatTheStraightforwardStatementLists()
+{
+    QFETCH(int, sortOrder);
+    const auto [start, end, filters] = rowPeriodAndFilters();
 
     ledger::LedgerGrid grid;
     ledger::RefreshLedgerList(grid, sortOrder, start, end, filters);
@@ -196,6 +248,19 @@ void TestListing::listsWhatTheStraightforwardStatementLists()
     const std::vector<QStringList> expected = plainRows(start, end, filters, sortOrder);
     QCOMPARE(listed.size(), expected.size());
     QVERIFY(groupsOf(listed, sortOrder) == groupsOf(expected, sortOrder));
+}
+
+void TestListing::totalsAreThoseOfTheStraightforwardStatements_data() { addPeriodAndFilterRows(false); }
+
+void TestListing::totalsAreThoseOfTheStraightforwardStatements()
+{
+    const auto [start, end, filters] = rowPeriodAndFilters();
+    const data::PeriodTotals ours = ledger::ComputePeriodTotals(start, end, filters);
+    store::Connection db(ledger::Shared().DbFileName);
+    const data::PeriodTotals plain = testing::referenceTotals(db, start, end, filters);
+    QCOMPARE(std::bit_cast<quint64>(ours.expenseQuantity), std::bit_cast<quint64>(plain.expenseQuantity));
+    QCOMPARE(std::bit_cast<quint64>(ours.expenseAmount), std::bit_cast<quint64>(plain.expenseAmount));
+    QCOMPARE(std::bit_cast<quint64>(ours.incomeAmount), std::bit_cast<quint64>(plain.incomeAmount));
 }
 
 void TestListing::listingStaysOneSnapshotUntilTheNext_data()

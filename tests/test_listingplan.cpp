@@ -87,10 +87,46 @@ void TestListingPlan::statementFollowsThePlan_data()
         << wideStart << wideEnd << "" << "" << "ﾀﾞｲｺﾝ" << "" << int(data::ByDescription) << kNoCounts << 0LL
         << kNoRareFilter << head + "+日付>=? AND +日付<=? AND 支出=?" + byDescription
         << QStringList{wideStart, wideEnd, "ﾀﾞｲｺﾝ"};
-    QTest::newRow("one rare filter among frequent ones: through the filters' indexes")
+    QTest::newRow("a rare payment among frequent filters: its index, in date order")
         << wideStart << wideEnd << "ｼｮｸﾋ" << "" << "" << "ｹﾞﾝｷﾝ" << int(data::ByDate) << 1000LL << 900LL
-        << int(ledger::Payment) << head + "日付>=? AND 日付<=? AND 適用=? AND 支払=?" + byDate
+        << int(ledger::Payment) << head + "日付>=? AND 日付<=? AND +適用=? AND 支払=?" + byDate
         << QStringList{wideStart, wideEnd, "ｼｮｸﾋ", "ｹﾞﾝｷﾝ"};
+    QTest::newRow("a rare income among frequent filters: its index, sorted")
+        << wideStart << wideEnd << "" << "ｷｭｳﾖ" << "" << "ｹﾞﾝｷﾝ" << int(data::ByPayment) << 1000LL << 900LL
+        << int(ledger::Income) << head + "+日付>=? AND +日付<=? AND 収入=? AND +支払=?" + byPayment
+        << QStringList{wideStart, wideEnd, "ｷｭｳﾖ", "ｹﾞﾝｷﾝ"};
+    QTest::newRow("frequent filters together by date: the date index in order")
+        << wideStart << wideEnd << "ｼｮｸﾋ" << "" << "ﾀﾞｲｺﾝ" << "" << int(data::ByDate) << 1000LL << 950LL
+        << kNoRareFilter << head + "日付>=? AND 日付<=? AND +適用=? AND +支出=?" + byDate
+        << QStringList{wideStart, wideEnd, "ｼｮｸﾋ", "ﾀﾞｲｺﾝ"};
+    QTest::newRow("frequent filters with a payment by date: the payment's run in date order")
+        << wideStart << wideEnd << "ｼｮｸﾋ" << "" << "ﾀﾞｲｺﾝ" << "ｹﾞﾝｷﾝ" << int(data::ByDate) << 1000LL << 950LL
+        << kNoRareFilter << head + "日付>=? AND 日付<=? AND +適用=? AND +支出=? AND 支払=?" + byDate
+        << QStringList{wideStart, wideEnd, "ｼｮｸﾋ", "ﾀﾞｲｺﾝ", "ｹﾞﾝｷﾝ"};
+    QTest::newRow("frequent filters together on the order's column: its run in order")
+        << wideStart << wideEnd << "ｼｮｸﾋ" << "" << "" << "ｹﾞﾝｷﾝ" << int(data::ByPayment) << 1000LL << 900LL
+        << kNoRareFilter << head + "+日付>=? AND +日付<=? AND +適用=? AND 支払=?" + byPayment
+        << QStringList{wideStart, wideEnd, "ｼｮｸﾋ", "ｹﾞﾝｷﾝ"};
+    QTest::newRow("description and expense, rarely together: both on the index of 適用")
+        << wideStart << wideEnd << "ｼｮｸﾋ" << "" << "ﾀﾞｲｺﾝ" << "" << int(data::ByDate) << 1000LL << 100LL
+        << kNoRareFilter << head + "+日付>=? AND +日付<=? AND 適用=? AND 支出=?" + byDate
+        << QStringList{wideStart, wideEnd, "ｼｮｸﾋ", "ﾀﾞｲｺﾝ"};
+    QTest::newRow("description and expense by description: their run is in the order")
+        << wideStart << wideEnd << "ｼｮｸﾋ" << "" << "ﾀﾞｲｺﾝ" << "" << int(data::ByDescription) << 1000LL << 300LL
+        << kNoRareFilter << head + "+日付>=? AND +日付<=? AND 適用=? AND 支出=?" + byDescription
+        << QStringList{wideStart, wideEnd, "ｼｮｸﾋ", "ﾀﾞｲｺﾝ"};
+    QTest::newRow("three frequent filters by description: the description's run in order")
+        << wideStart << wideEnd << "ｼｮｸﾋ" << "" << "ﾀﾞｲｺﾝ" << "ｹﾞﾝｷﾝ" << int(data::ByDescription) << 1000LL << 700LL
+        << kNoRareFilter << head + "+日付>=? AND +日付<=? AND 適用=? AND +支出=? AND +支払=?" + byDescription
+        << QStringList{wideStart, wideEnd, "ｼｮｸﾋ", "ﾀﾞｲｺﾝ", "ｹﾞﾝｷﾝ"};
+    QTest::newRow("income and expense together: all three on the index of 適用")
+        << wideStart << wideEnd << "ｼｮｸﾋ" << "ｷｭｳﾖ" << "ﾀﾞｲｺﾝ" << "" << int(data::ByDate) << 1000LL << 900LL
+        << kNoRareFilter << head + "+日付>=? AND +日付<=? AND 適用=? AND 支出=? AND 収入=?" + byDate
+        << QStringList{wideStart, wideEnd, "ｼｮｸﾋ", "ﾀﾞｲｺﾝ", "ｷｭｳﾖ"};
+    QTest::newRow("income with a frequent payment: the income's index, not the payment's")
+        << wideStart << wideEnd << "" << "ｷｭｳﾖ" << "" << "ｹﾞﾝｷﾝ" << int(data::ByDate) << 1000LL << 100LL
+        << int(ledger::Payment) << head + "+日付>=? AND +日付<=? AND 収入=? AND +支払=?" + byDate
+        << QStringList{wideStart, wideEnd, "ｷｭｳﾖ", "ｹﾞﾝｷﾝ"};
     QTest::newRow("a description filter by expense: its index is in the order already")
         << wideStart << wideEnd << "ｼｮｸﾋ" << "" << "" << "" << int(data::ByExpense) << 1000LL << 900LL
         << kNoRareFilter << head + "+日付>=? AND +日付<=? AND 適用=?" + byExpense
