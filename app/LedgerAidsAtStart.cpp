@@ -152,7 +152,7 @@ private:
 };
 
 // How often the progress is told while a step runs, so that it shows in
-// time and its cancel is heeded.
+// time and its cancel is heeded; a step quicker than this is told once.
 constexpr int kTellEveryMs = 100;
 
 }  // namespace
@@ -196,16 +196,17 @@ void KeepLedgerAidsInView()
             build->stop().request();
         }
     };
+    QTimer ticks;
     const auto onStep = [&](int step) {
+        // The ticks count from each step's start: a quick step has none.
+        ticks.start(kTellEveryMs);
         done = step;
         progress->describe(stepText(steps[static_cast<size_t>(step)]) +
                            QStringLiteral("（%1/%2）").arg(step + 1).arg(total));
         tell();
     };
     build.emplace(file, steps, onStep, ended);
-    QTimer ticks;
     QObject::connect(&ticks, &QTimer::timeout, tell);
-    ticks.start(kTellEveryMs);
     ended.exec();
     ticks.stop();
     // Left before the thread's end only when the program is to end.
