@@ -12,4 +12,15 @@ namespace ledger {
 // depends on them, the figures then come from the ledger itself.
 bool KeepLedgerAidsAtStart(data::Opening& file);
 
+// The same for the shared ledger file once the first screen is shown, and
+// sets Shared().LedgerAidsKept: the steps are taken on a thread of their
+// own on a connection of their own, each committed as it ends, while the
+// screens go on (reading the figures from the ledger itself until the
+// sums are in place). The progress names the step under way and how far
+// the build is. Its cancel, or the end of the program asked meanwhile,
+// stops the build, rolling back the step under way, and ends the program:
+// what the earlier steps made stays, and the next start goes on from
+// there.
+void KeepLedgerAidsInView();
+
 }  // namespace ledger

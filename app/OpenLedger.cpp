@@ -31,7 +31,7 @@ bool damageCheckDue(data::Opening& file) { return file.lastSoundCheck() != Today
 
 }  // namespace
 
-bool OpenLedgerDatabase()
+bool OpenLedgerDatabase(AidsAtOpen aids)
 {
     const LedgerApp& s = Shared();
     const data::LedgerFile file = SharedLedgerFile();
@@ -96,7 +96,7 @@ bool OpenLedgerDatabase()
         return refused(SharedFolderInUseMessage(name));
     }
     db->convertPreviousVersion();
-    Shared().LedgerAidsKept = KeepLedgerAidsAtStart(*db);
+    Shared().LedgerAidsKept = aids == AidsAtOpen::Make ? KeepLedgerAidsAtStart(*db) : db->ledgerAidsInPlace();
     if (checked)
         db->recordSoundCheck(TodayText());
     return true;

@@ -15,6 +15,11 @@ namespace ledger {
 // network folder still in the write-ahead log that another program holds
 // open (store/JournalMode.h). Leaves the file closed. Failures after the
 // file is known to be a sound ledger raise store::DbError.
-bool OpenLedgerDatabase();
+//
+// The aids beside the ledger are made there and then (AidsAtOpen::Make), or
+// only looked at (Later), for KeepLedgerAidsInView to make once the first
+// screen shows; Shared().LedgerAidsKept tells whether they are in place.
+enum class AidsAtOpen { Make, Later };
+bool OpenLedgerDatabase(AidsAtOpen aids = AidsAtOpen::Make);
 
 }  // namespace ledger

@@ -38,6 +38,8 @@ bool Opening::useSafeJournal() { return store::useSafeJournal(*db_) == store::Jo
 
 bool Opening::keepLedgerAids() { return store::keepLedgerAids(*db_, file_.ledger()); }
 
+bool Opening::ledgerAidsInPlace() { return store::ledgerAidsInPlace(*db_, file_.ledger()); }
+
 void Opening::recordSoundCheck(const QString& day) { store::recordSoundCheck(*db_, day); }
 
 }  // namespace data

@@ -49,6 +49,8 @@ public:
     // Makes what is missing of the indexes and sums kept beside the ledger;
     // returns whether they are all in place. Failures are DbErrors.
     bool keepLedgerAids();
+    // Whether they are all in place. Reads only.
+    bool ledgerAidsInPlace();
     void recordSoundCheck(const QString& day);
 
 private:

@@ -16,6 +16,7 @@ Silent silent;
 class Unseen : public Progress {
 public:
     bool advance(long long) override { return true; }
+    void describe(const QString&) override {}
 };
 Interaction* current = &silent;
 
@@ -32,7 +33,7 @@ std::optional<QString> Interaction::chooseOpenFile(const QString&, const QString
     return std::nullopt;
 }
 
-std::unique_ptr<Progress> Interaction::startProgress(const QString&) { return std::make_unique<Unseen>(); }
+std::unique_ptr<Progress> Interaction::startProgress(const QString&, long long) { return std::make_unique<Unseen>(); }
 
 void Interaction::endProgram(int status)
 {

@@ -28,6 +28,9 @@ public:
     // Told how much is done (a count of the task's own units); false once
     // the task has been cancelled.
     virtual bool advance(long long done) = 0;
+    // Names the part of the task now under way, in place of the text the
+    // progress was started with.
+    virtual void describe(const QString& text) = 0;
 };
 
 class Interaction {
@@ -51,9 +54,10 @@ public:
     // it was cancelled. By default it is always cancelled.
     virtual std::optional<QString> chooseOpenFile(const QString& title, const QString& folder,
                                                   const QStringList& fileTypes);
-    // The progress of a task described by `text`. By default nothing is
-    // shown and it is never cancelled.
-    virtual std::unique_ptr<Progress> startProgress(const QString& text);
+    // The progress of a task described by `text`, of `total` units in all
+    // (0 when not known beforehand). By default nothing is shown and it is
+    // never cancelled.
+    virtual std::unique_ptr<Progress> startProgress(const QString& text, long long total = 0);
     // Every screen closes and the process ends with `status`. Asked while
     // the event loop runs, the loop ends; asked before it runs (in start-up,
     // in the first screen's load), start-up stops there and the loop is

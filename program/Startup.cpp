@@ -4,6 +4,7 @@
 
 #include "app/AutomaticBackup.h"
 #include "app/Failure.h"
+#include "app/LedgerAidsAtStart.h"
 #include "app/LedgerApp.h"
 #include "app/LogNotice.h"
 #include "app/OpenLedger.h"
@@ -32,7 +33,7 @@ std::optional<int> Main(const QString& creationLocale)
     // to end, and start-up stops there with the screen unloaded.
     const auto stopped = [] { return ui::interaction().endRequested().has_value(); };
     try {
-        if (!OpenLedgerDatabase())
+        if (!OpenLedgerDatabase(AidsAtOpen::Later))
             ui::interaction().endProgram(kFailureStatus);
         else
             HoldLedgerFile();
@@ -51,6 +52,10 @@ std::optional<int> Main(const QString& creationLocale)
         }
         if (!stopped())
             ui::ShowScreen<EntryScreen>();
+        // With the window up: what is missing beside the ledger is made
+        // while the screen already answers from the ledger itself.
+        if (!stopped())
+            KeepLedgerAidsInView();
     } catch (const store::DbError& error) {
         ReportFatal(error);
     } catch (const std::exception& error) {

@@ -7,7 +7,8 @@ namespace ledger {
 
 // Start-up, in order: the shared state, the ledger file (opened, converted
 // or created), the colour scheme, then the entry screen, shown without
-// waiting for it. Returns the exit status when start-up stops at a
+// waiting for it, and what is missing beside the ledger made while it shows
+// (app/LedgerAidsAtStart.h). Returns the exit status when start-up stops at a
 // failure, also one that the first screen's load reported and asked the
 // program to end for (the screen is then unloaded again); nothing when the
 // program goes on in the screens' handlers.

@@ -198,13 +198,12 @@ void markJapaneseIndexesSound(Connection& c)
     c.exec(QStringLiteral("PRAGMA user_version = %1").arg(kSoundOrder));
 }
 
-void mendJapaneseIndexes(Connection& c)
+void mendJapaneseIndexes(Connection& c, const QStringList& madeAfresh)
 {
     const JapaneseOrder order;
     for (const IndexKeys& index : japaneseIndexes(c))
-        if (!inOrder(c, index, order))
+        if (!madeAfresh.contains(index.index) && !inOrder(c, index, order))
             c.exec(QStringLiteral("REINDEX ") + quotedName(index.index));
-    markJapaneseIndexesSound(c);
 }
 
 }  // namespace store

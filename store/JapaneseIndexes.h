@@ -19,6 +19,8 @@
 // saw cannot be told from the file.
 #include "Connection.h"
 
+#include <QStringList>
+
 namespace store {
 
 // Whether the file records that every index in the Japanese order was
@@ -29,10 +31,12 @@ bool japaneseIndexesSound(Connection& connection);
 // were all just made (a new or converted file) or rebuilt.
 void markJapaneseIndexesSound(Connection& connection);
 
-// Walks every index in the Japanese order in its order, rebuilds from its
-// table each one whose entries are found out of order, and records that
-// they are sound; inside the caller's transaction. An index in order is
-// left as it is: walking it costs a fraction of rebuilding it.
-void mendJapaneseIndexes(Connection& connection);
+// Walks every index in the Japanese order in its order, but those named in
+// `madeAfresh` (about to be dropped and made again), and rebuilds from its
+// table each one whose entries are found out of order; inside the caller's
+// transaction. An index in order is left as it is: walking it costs a
+// fraction of rebuilding it. The caller records that they are sound once
+// those made afresh are in place too.
+void mendJapaneseIndexes(Connection& connection, const QStringList& madeAfresh = {});
 
 }  // namespace store

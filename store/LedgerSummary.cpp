@@ -183,6 +183,49 @@ void makeKey(std::string& key, int group, int level, std::string_view date, std:
     key.append(name);
 }
 
+// What the conditions of EntryTerms answer for one entry, read from the
+// types and bytes of its values as a pass hands them over, so that the
+// engine does not evaluate them for each row.
+//
+// A figure's name (expense(), income()): not null and not the empty text
+// (the Japanese order, like the bytes' order, tells every other text, every
+// number and every blob from the empty text).
+bool isFigure(const RowValue& name)
+{
+    return name.type() != RowValue::Type::Null && !(name.type() == RowValue::Type::Text && name.bytes().empty());
+}
+
+bool isText(const RowValue& v) { return v.type() == RowValue::Type::Text; }
+
+// A date of the sums: a text of eight bytes, all ASCII digits, with a month
+// from 01 to 12 and a day from 01 to 31 (which GLOB and substr() also ask:
+// of a text of eight bytes, the pattern matches only eight one-byte digits).
+bool isSumsDate(const RowValue& v)
+{
+    if (!isText(v))
+        return false;
+    const std::string_view d = v.bytes();
+    if (d.size() != 8)
+        return false;
+    for (const char c : d)
+        if (c < '0' || c > '9')
+            return false;
+    const int month = (d[4] - '0') * 10 + (d[5] - '0');
+    const int day = (d[6] - '0') * 10 + (d[7] - '0');
+    return month >= 1 && month <= 12 && day >= 1 && day <= 31;
+}
+
+// steps(), for a number below kMagnitudeLimit: a real that is a
+// multiple of 1/1024. Its 1024-fold is then below 2^52, where the engine's
+// round() gives it back exactly when it is whole.
+bool isSteps(const RowValue& v)
+{
+    if (v.type() != RowValue::Type::Real)
+        return false;
+    const double scaled = v.real() * 1024;
+    return scaled == std::trunc(scaled);
+}
+
 // The summary rows a set of entries makes, added up in one pass over them
 // as the triggers would add them entry by entry: entries added (sign +1)
 // or taken away (-1). The sums are exact whatever the order (see the
@@ -195,9 +238,15 @@ public:
     // clause over the ledger, with its bound `values`).
     void pass(Connection& c, const QString& source, const QVariantList& values, int sign)
     {
+        // The engine's own verdict only for an entry with an amount or a
+        // quantity from kMagnitudeLimit on (or no number: a text or a blob
+        // compares above every number): their steps of 1/1024 reach 2^52,
+        // from where the engine's round() answers differently from one
+        // version of it to another.
         const EntryTerms e{QString()};
-        c.forEachRow(e.regular() + QLatin1Char(',') + e.expense() + QLatin1Char(',') + e.income() +
-                         QStringLiteral(",日付,収入,支出,適用,支払,個数,金額"),
+        const QString large = QStringLiteral("(金額>=%1 OR 金額<=-%1 OR 個数>=%1 OR 個数<=-%1)").arg(kMagnitudeLimit);
+        c.forEachRow(QStringLiteral("CASE WHEN ") + large + QStringLiteral(" THEN ") + e.regular() +
+                         QStringLiteral(" END,日付,収入,支出,適用,支払,個数,金額"),
                      source, values, [&](std::span<const RowValue> v) { add(v, sign); });
     }
 
@@ -251,15 +300,26 @@ public:
     const Sums& counts() const { return counts_; }
 
 private:
-    enum { Regular, Expense, Income, Date, IncomeName, ExpenseName, DescriptionName, PaymentName, Quantity, Amount };
+    enum { EngineVerdict, Date, IncomeName, ExpenseName, DescriptionName, PaymentName, Quantity, Amount };
+
+    // EntryTerms::regular() for the entry of `v`.
+    static bool regular(std::span<const RowValue> v, bool expense, bool income)
+    {
+        if (v[EngineVerdict].type() != RowValue::Type::Null)
+            return v[EngineVerdict].real() != 0;
+        return isSumsDate(v[Date]) && isSteps(v[Amount]) &&
+               (!expense || (isText(v[ExpenseName]) && isText(v[DescriptionName]) && isText(v[PaymentName]) &&
+                             isSteps(v[Quantity]))) &&
+               (!income || isText(v[IncomeName]));
+    }
 
     void add(std::span<const RowValue> v, int sign)
     {
-        const bool expense = v[Expense].real() != 0;
-        const bool income = v[Income].real() != 0;
+        const bool expense = isFigure(v[ExpenseName]);
+        const bool income = isFigure(v[IncomeName]);
         if (!expense && !income)
             return;  // in no figure
-        if (v[Regular].real() == 0) {
+        if (!regular(v, expense, income)) {
             counts_.count += sign;
             return;
         }

@@ -42,26 +42,31 @@ std::vector<IndexDefinition> listingIndexDefinitions(const QString& table)
     };
 }
 
-bool listingIndexesInPlace(Connection& c, const QString& ledgerTable)
+std::vector<IndexDefinition> missingListingIndexes(Connection& c, const QString& ledgerTable)
 {
     const QHash<QString, QString> stored = storedIndexes(c, ledgerTable);
-    for (const IndexDefinition& index : listingIndexDefinitions(ledgerTable)) {
+    std::vector<IndexDefinition> missing;
+    for (IndexDefinition& index : listingIndexDefinitions(ledgerTable))
         if (stored.value(index.name) != index.sql)
-            return false;
-    }
-    return true;
+            missing.push_back(std::move(index));
+    return missing;
+}
+
+bool listingIndexesInPlace(Connection& c, const QString& ledgerTable)
+{
+    return missingListingIndexes(c, ledgerTable).empty();
+}
+
+void buildListingIndex(Connection& c, const IndexDefinition& index)
+{
+    c.exec(QStringLiteral("DROP INDEX IF EXISTS ") + quotedName(index.name) + QStringLiteral(" ;"));
+    c.exec(index.sql + QStringLiteral(";"));
 }
 
 void buildListingIndexes(Connection& c, const QString& ledgerTable)
 {
-    const QHash<QString, QString> stored = storedIndexes(c, ledgerTable);
-    for (const IndexDefinition& index : listingIndexDefinitions(ledgerTable)) {
-        const auto found = stored.constFind(index.name);
-        if (found != stored.constEnd() && *found == index.sql)
-            continue;
-        c.exec(QStringLiteral("DROP INDEX IF EXISTS ") + quotedName(index.name) + QStringLiteral(" ;"));
-        c.exec(index.sql + QStringLiteral(";"));
-    }
+    for (const IndexDefinition& index : missingListingIndexes(c, ledgerTable))
+        buildListingIndex(c, index);
 }
 
 }  // namespace store

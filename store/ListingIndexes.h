@@ -30,9 +30,15 @@ std::vector<IndexDefinition> listingIndexDefinitions(const QString& ledgerTable)
 // of sqlite_master.
 bool listingIndexesInPlace(Connection& connection, const QString& ledgerTable);
 
-// Makes every listing index that is missing or in another form (a single
-// column, as earlier versions made them) afresh; inside the caller's
-// transaction.
+// The listing indexes that are missing or in another form (a single
+// column, as earlier versions made them), in the order they are made.
+std::vector<IndexDefinition> missingListingIndexes(Connection& connection, const QString& ledgerTable);
+
+// Makes `index` afresh in place of what the file holds under its name;
+// inside the caller's transaction.
+void buildListingIndex(Connection& connection, const IndexDefinition& index);
+
+// Makes every missing listing index; inside the caller's transaction.
 void buildListingIndexes(Connection& connection, const QString& ledgerTable);
 
 }  // namespace store

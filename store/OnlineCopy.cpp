@@ -212,43 +212,6 @@ void syncPath(const QString& path, int flags, const QString& what)
 
 }  // namespace
 
-// The copy's handle watched by a stop while the copy is checked: a stop
-// interrupts the check.
-class CheckedHandle {
-public:
-    CheckedHandle(CopyStop* stop, sqlite3* handle) : stop_(stop)
-    {
-        if (stop_)
-            stop_->watch(handle);
-    }
-    ~CheckedHandle()
-    {
-        if (stop_)
-            stop_->watch(nullptr);
-    }
-    CheckedHandle(const CheckedHandle&) = delete;
-    CheckedHandle& operator=(const CheckedHandle&) = delete;
-
-private:
-    CopyStop* stop_;
-};
-
-void CopyStop::request()
-{
-    const std::lock_guard<std::mutex> lock(mutex_);
-    requested_ = true;
-    if (checking_)
-        sqlite3_interrupt(checking_);
-}
-
-void CopyStop::watch(sqlite3* handle)
-{
-    const std::lock_guard<std::mutex> lock(mutex_);
-    checking_ = handle;
-    if (handle && requested_)
-        sqlite3_interrupt(handle);
-}
-
 void writeOnlineCopy(const QString& sourceFile, const QString& targetFile, CopyStop* stop)
 {
     const QString what = QStringLiteral("%1のコピーを%2に書けません").arg(sourceFile, targetFile);
@@ -268,7 +231,7 @@ void writeOnlineCopy(const QString& sourceFile, const QString& targetFile, CopyS
             copyPages(source, copy, stop, what, part.path());
             hookpoints::copyReached(hookpoints::CopyStage::Copied, part.path());
             {
-                const CheckedHandle checked(stop, copy.get());
+                const WorkStop::Watch checked(stop, copy.get());
                 leaveRollbackJournal(copy);
                 checkCopy(copy);
             }

@@ -20,10 +20,9 @@
 // source as they were, and no file under the target's name that is not a
 // whole, checked copy; what a kill leaves is a temporary file that the next
 // copy into the same folder removes.
-#include <QString>
+#include "WorkStop.h"
 
-#include <atomic>
-#include <mutex>
+#include <QString>
 
 struct sqlite3;
 
@@ -47,19 +46,7 @@ inline constexpr int kCopyRestartsAllowed = 8;
 // a DbError as any failed copy does, leaving nothing: between two steps of
 // its reading, or in the middle of its check. Once it is checked, it is
 // finished (the sync and the rename) rather than thrown away.
-class CopyStop {
-public:
-    // May be called from any thread, before or during the copy.
-    void request();
-    bool requested() const { return requested_.load(); }
-
-private:
-    friend class CheckedHandle;
-    void watch(sqlite3* handle);
-    std::atomic<bool> requested_{false};
-    std::mutex mutex_;
-    sqlite3* checking_ = nullptr;
-};
+using CopyStop = WorkStop;
 
 // Copies `sourceFile` to `targetFile` (replaced when it exists). Raises a
 // DbError whose kind tells a full disk (DiskFull), a folder or file that

@@ -543,6 +543,17 @@ void TestKeptSums::oddTextsAreKeptAsTheStatementsTakeThem_data()
     QTest::newRow("income, a blob") << entry("x'E8B39EE4B88E'", "''", "''", "''") << false;
     QTest::newRow("payment of an income, a blob") << entry("'賞与'", "''", "''", "x'00'") << true;
     QTest::newRow("expense of an income, none") << entry("'賞与'", "NULL", "''", "''") << true;
+    // Numbers: a multiple of 1/1024 is kept up to the magnitudes the sums
+    // add exactly; what lies beyond them the engine itself judges.
+    const auto amounts = [](const QString& quantity, const QString& amount) {
+        return "('20240101','','米',1," + quantity + "," + amount + ",'ｼｮｸﾋ','VISA')";
+    };
+    QTest::newRow("amount, a large multiple of 1/1024") << amounts("1", "2199023255552.5") << true;
+    QTest::newRow("amount, a small negative step") << amounts("1", "-0.0009765625") << true;
+    QTest::newRow("amount, far below a step") << amounts("1", "1e-300") << false;
+    QTest::newRow("amount, past the magnitudes") << amounts("1", "4398046511104.5") << false;
+    QTest::newRow("quantity, past the magnitudes, odd") << amounts("4503599627370497.0", "1") << false;
+    QTest::newRow("quantity, a text") << amounts("'abc'", "1") << false;
 }
 
 void TestKeptSums::oddTextsAreKeptAsTheStatementsTakeThem()

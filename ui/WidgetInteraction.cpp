@@ -94,9 +94,9 @@ std::optional<QString> WidgetInteraction::chooseOpenFile(const QString& title, c
     return dialog.selectedFiles().front();
 }
 
-std::unique_ptr<Progress> WidgetInteraction::startProgress(const QString& text)
+std::unique_ptr<Progress> WidgetInteraction::startProgress(const QString& text, long long total)
 {
-    return std::make_unique<WidgetProgress>(text);
+    return std::make_unique<WidgetProgress>(text, total);
 }
 
 void WidgetInteraction::closeProgram(int status)

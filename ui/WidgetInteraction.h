@@ -15,7 +15,7 @@ public:
                                              const QStringList& fileTypes) override;
     std::optional<QString> chooseOpenFile(const QString& title, const QString& folder,
                                           const QStringList& fileTypes) override;
-    std::unique_ptr<Progress> startProgress(const QString& text) override;
+    std::unique_ptr<Progress> startProgress(const QString& text, long long total) override;
     void closeProgram(int status) override;
 
     // True once the program has been asked to end: screens then let themselves be closed.

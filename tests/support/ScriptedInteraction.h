@@ -3,8 +3,9 @@
 // shown, answers questions from a script (OK when the script is empty),
 // follows the busy pointer and records the end of the program. The save
 // dialog answers from its own script (cancelled when it is empty) and
-// records the folder it started in; a task's progress is cancelled once it
-// has been told `cancelAfter` times (never when negative).
+// records the folder it started in; a task's progress records its text and
+// every part it names, and is cancelled once it has been told
+// `cancelAfter` times (never when negative).
 #include "interaction/Interaction.h"
 
 #include <QList>
@@ -59,9 +60,10 @@ public:
         openAnswers.pop_front();
         return path;
     }
-    std::unique_ptr<ui::Progress> startProgress(const QString& text) override
+    std::unique_ptr<ui::Progress> startProgress(const QString& text, long long total) override
     {
         progressTexts << text;
+        progressTotals << total;
         return std::make_unique<Counted>(*this);
     }
 
@@ -77,7 +79,8 @@ public:
     QList<QStringList> saveDialogs;  // title, folder, proposed name, file types joined by ';'
     std::deque<QString> openAnswers;
     QList<QStringList> openDialogs;  // title, folder, file types joined by ';'
-    QStringList progressTexts;
+    QStringList progressTexts;  // started with and named since, in order
+    QList<long long> progressTotals;
     int cancelAfter = -1;
     int advances = 0;  // the progress's tellings, over every task
 
@@ -90,6 +93,7 @@ private:
             ++owner_.advances;
             return owner_.cancelAfter < 0 || owner_.advances < owner_.cancelAfter;
         }
+        void describe(const QString& text) override { owner_.progressTexts << text; }
 
     private:
         ScriptedInteraction& owner_;
