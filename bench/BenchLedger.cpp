@@ -98,8 +98,9 @@ const char* const kNotes[] = {
 };
 
 // The twenty descriptions followed by names made of the parts above, up to
-// kManyDescriptions in all, the same in every run.
-std::vector<QString> manyDescriptions()
+// `count` in all, the same in every run; once the parts' names are mostly
+// taken, a shop number follows each new one.
+std::vector<QString> manyDescriptions(int count)
 {
     std::vector<QString> names;
     std::set<QString> seen;
@@ -111,11 +112,13 @@ std::vector<QString> manyDescriptions()
         add(QString::fromUtf8(d));
     std::mt19937_64 rng(2000);
     const auto pick = [&](const auto& list) { return QString::fromUtf8(list[rng() % std::size(list)]); };
-    while (names.size() < static_cast<size_t>(kManyDescriptions)) {
+    while (names.size() < static_cast<size_t>(count)) {
         QString name = pick(kShops) + QLatin1Char(' ') + pick(kItems);
         const QString note = pick(kNotes);
         if (!note.isEmpty())
             name += QLatin1Char(' ') + note;
+        if (names.size() >= static_cast<size_t>(kManyDescriptions))
+            name += QStringLiteral(" %1号").arg(rng() % 10'000);
         add(name);
     }
     return names;
@@ -164,7 +167,9 @@ void fillLedger(int count, Descriptions kind, Spread spread)
         expenses.push_back(QString::fromUtf8(e.name));
     for (const char* d : kDescriptions)
         descriptions.push_back(QString::fromUtf8(d));
-    const std::vector<QString> many = kind == Descriptions::Many ? manyDescriptions() : std::vector<QString>();
+    const std::vector<QString> many = kind == Descriptions::Many   ? manyDescriptions(kManyDescriptions)
+                                      : kind == Descriptions::Huge ? manyDescriptions(kHugeDescriptions)
+                                                                   : std::vector<QString>();
     for (const auto& i : kIncomes)
         incomes.push_back(QString::fromUtf8(i.name));
     for (const char* p : kPayments)
@@ -211,7 +216,7 @@ void fillLedger(int count, Descriptions kind, Spread spread)
             insert.bindValue(3, price);
             insert.bindValue(4, quantity);
             insert.bindValue(5, price * quantity);
-            if (kind == Descriptions::Many && rng() % 2)
+            if (!many.empty() && rng() % 2)
                 insert.bindValue(6, many[static_cast<size_t>(rng() % many.size())]);
             else
                 insert.bindValue(6, descriptions[static_cast<size_t>(d)]);
@@ -265,7 +270,9 @@ void useLedger(int count, Descriptions descriptions, Spread spread)
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         std::fprintf(stderr, "%s: ledger of %d entries%s%s built in %.1f s\n",
                      qPrintable(QCoreApplication::applicationName()), count,
-                     descriptions == Descriptions::Many ? " with many descriptions" : "",
+                     descriptions == Descriptions::Many   ? " with many descriptions"
+                     : descriptions == Descriptions::Huge ? " with 100,000 descriptions"
+                                                          : "",
                      spread == Spread::Skewed ? ", skewed" : "", s);
     }
     QDir::setCurrent(slot->dir);

@@ -39,8 +39,9 @@ inline const QDate kFirstDay(2000, 1, 1);
 inline const QDate kLastDay(2026, 12, 31);
 
 // The descriptions a ledger's expenses are booked under.
-enum class Descriptions { Twenty, Many };
+enum class Descriptions { Twenty, Many, Huge };
 inline constexpr int kManyDescriptions = 2'000;
+inline constexpr int kHugeDescriptions = 100'000;
 
 // How the expenses spread over the names of each kind.
 enum class Spread { Even, Skewed };
