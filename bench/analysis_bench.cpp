@@ -52,6 +52,7 @@
 //                      with its 計算 writes and read-back, income_ms with the
 //                      commit of them all); the time is their sum
 //
+//   Steps/Huge/N       the same on the ledger of 100,000 descriptions
 //   Filtered/Screen/<ledger>/<filters>
 //                      "計算" on the open analysis screen with the filters
 //                      typed in (put back before each click, outside the
@@ -458,9 +459,9 @@ void Bare(benchmark::State& state, int count)
     }
 }
 
-void Steps(benchmark::State& state, int count)
+void Steps(benchmark::State& state, int count, bench::Descriptions descriptions = bench::Descriptions::Many)
 {
-    useAnalysisLedger(count);
+    bench::useLedger(count, descriptions);
     testing::ScriptedInteraction ui;
     const Period p = wholeRange();
     PlainAnalysis f;
@@ -682,6 +683,9 @@ void registerBenchmarks()
         timed(benchmark::RegisterBenchmark(("Steps" + n).c_str(), [c](benchmark::State& st) { Steps(st, c); }),
               s.bareIterations);
     }
+    timed(benchmark::RegisterBenchmark("Steps/Huge/1000000",
+                                       [](benchmark::State& st) { Steps(st, 1'000'000, bench::Descriptions::Huge); }),
+          3);
     for (const LedgerKind& kind : kLedgerKinds)
         for (const FilterCase& filters : kFilterCases)
             timed(benchmark::RegisterBenchmark(

@@ -357,6 +357,14 @@ std::optional<std::vector<NamedSum>> PeriodRows::groupsWithoutPass(MasterKind co
             set.push_back(filter);
     if (set.empty())
         return kept->groups(*group);
+    // Ranked by a column that is its only filter: that one name's group,
+    // whose sum the file keeps, when the period has entries of it.
+    if (set.size() == 1 && set[0] == column) {
+        const KeptSums::Total only = kept->total(*group, filters[column]);
+        if (only.count == 0)
+            return std::vector<NamedSum>();
+        return std::vector<NamedSum>{{filters[column], only.amount}};
+    }
     // With filters, the entries of the rarest filter name, when they are
     // few beside the period's, through its column's index; every value is
     // exact (the sums are kept), so the order they are added in does not
@@ -422,13 +430,14 @@ std::optional<std::vector<NamedSum>> PeriodRows::groups(MasterKind column, Entry
         named.push_back(id);
     }
     // No two names compare equal, so the order is the engine's ORDER BY.
-    const store::JapaneseOrder ja;
-    std::sort(named.begin(), named.end(),
-              [&](uint32_t a, uint32_t b) { return ja.compare(names.bytes(a), names.bytes(b)) < 0; });
+    std::vector<std::string_view> bytes;
+    bytes.reserve(named.size());
+    for (uint32_t id : named)
+        bytes.push_back(names.bytes(id));
     std::vector<NamedSum> out;
     out.reserve(named.size());
-    for (uint32_t id : named)
-        out.push_back({names.text(id), sums[id].sum});
+    for (size_t i : store::JapaneseOrder().sortOrder(bytes))
+        out.push_back({names.text(named[i]), sums[named[i]].sum});
     return out;
 }
 

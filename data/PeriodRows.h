@@ -78,8 +78,10 @@ private:
     PeriodRows() = default;
     // The pass over the period's rows, once.
     void readRows() const;
-    // The groups from the kept sums, or with filters from the entries of
-    // the rarest filter name; none when neither holds them.
+    // The groups from the kept sums (with no filter, or with only the
+    // filter on the ranked column itself: its one name), or with filters
+    // from the entries of the rarest filter name; none when neither holds
+    // them.
     std::optional<std::vector<NamedSum>> groupsWithoutPass(ledger::MasterKind column, EntryKind kind,
                                                                    const ledger::CategoryNames& filters,
                                                                    const CategoryOrder& order) const;
