@@ -61,7 +61,8 @@
 //                      again, on the four ledgers of 1,000,000 entries
 //                      (Even: twenty descriptions; Skewed: one name of each
 //                      kind in three of four entries; Many: 2,000
-//                      descriptions; Huge: 100,000). Each iteration is
+//                      descriptions; Huge: 100,000), and for the memory
+//                      on two of 3,000,000 (Even3M, Many3M). Each iteration is
 //                      followed, outside the timed region, by the
 //                      straightforward statements for the same filters
 //                      (with each marked row's narrowing, as below), whose
@@ -509,13 +510,21 @@ struct LedgerKind {
     const char* name;
     bench::Descriptions descriptions;
     bench::Spread spread;
+    int entries = 1'000'000;
+    int iterations = 5;  // the straightforward statements of 100,000 groups take a minute
 };
 
 const LedgerKind kLedgerKinds[] = {
     {"Even", bench::Descriptions::Twenty, bench::Spread::Even},
     {"Skewed", bench::Descriptions::Twenty, bench::Spread::Skewed},
     {"Many", bench::Descriptions::Many, bench::Spread::Even},
-    {"Huge", bench::Descriptions::Huge, bench::Spread::Even},
+    {"Huge", bench::Descriptions::Huge, bench::Spread::Even, 1'000'000, 2},
+};
+
+// The memory at 3,000,000 entries, with the filters that read the most.
+const LedgerKind kLargeLedgerKinds[] = {
+    {"Even3M", bench::Descriptions::Twenty, bench::Spread::Even, 3'000'000, 2},
+    {"Many3M", bench::Descriptions::Many, bench::Spread::Even, 3'000'000, 2},
 };
 
 struct FilterCase {
@@ -600,7 +609,7 @@ void resetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 void ScreenFiltered(benchmark::State& state, const LedgerKind& kind, const FilterCase& filters)
 {
-    bench::useLedger(1'000'000, kind.descriptions, kind.spread);
+    bench::useLedger(kind.entries, kind.descriptions, kind.spread);
     testing::ScriptedInteraction ui;
     AnalysisScreen* a = nullptr;
     if (startProgram()) {
@@ -686,12 +695,18 @@ void registerBenchmarks()
     timed(benchmark::RegisterBenchmark("Steps/Huge/1000000",
                                        [](benchmark::State& st) { Steps(st, 1'000'000, bench::Descriptions::Huge); }),
           3);
+    const auto filtered = [](const LedgerKind& kind, const FilterCase& filters) {
+        timed(benchmark::RegisterBenchmark((std::string("Filtered/Screen/") + kind.name + "/" + filters.name).c_str(),
+                                           [&kind, &filters](benchmark::State& st) { ScreenFiltered(st, kind, filters); }),
+              kind.iterations);
+    };
     for (const LedgerKind& kind : kLedgerKinds)
         for (const FilterCase& filters : kFilterCases)
-            timed(benchmark::RegisterBenchmark(
-                      (std::string("Filtered/Screen/") + kind.name + "/" + filters.name).c_str(),
-                      [&kind, &filters](benchmark::State& st) { ScreenFiltered(st, kind, filters); }),
-                  5);
+            filtered(kind, filters);
+    for (const LedgerKind& kind : kLargeLedgerKinds)
+        for (const FilterCase& filters : kFilterCases)
+            if (std::string(filters.name) == "AllFour" || std::string(filters.name) == "Payment")
+                filtered(kind, filters);
 }
 
 }  // namespace
