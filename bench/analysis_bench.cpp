@@ -282,6 +282,25 @@ void endProgram()
     QCoreApplication::processEvents();
 }
 
+// The program started on the current ledger with the analysis screen open
+// over the entry screen; none, with the benchmark failed and its loop run
+// empty, when it did not open.
+AnalysisScreen* openAnalysisScreen(benchmark::State& state)
+{
+    AnalysisScreen* a = nullptr;
+    if (startProgram()) {
+        a = &ui::ShowScreen<AnalysisScreen>();
+        if (!processEventsUntil(isActive<AnalysisScreen>))
+            a = nullptr;
+    }
+    if (failed(state, a != nullptr, "the analysis screen did not open")) {
+        for (auto _ : state) {
+        }
+        endProgram();
+    }
+    return a;
+}
+
 Figures screenFigures(const AnalysisScreen& a)
 {
     Figures out;
@@ -357,18 +376,9 @@ void ScreenCalculate(benchmark::State& state, int count)
 {
     useAnalysisLedger(count);
     testing::ScriptedInteraction ui;
-    AnalysisScreen* a = nullptr;
-    if (startProgram()) {
-        a = &ui::ShowScreen<AnalysisScreen>();
-        if (!processEventsUntil(isActive<AnalysisScreen>))
-            a = nullptr;
-    }
-    if (failed(state, a != nullptr, "the analysis screen did not open")) {
-        for (auto _ : state) {
-        }
-        endProgram();
+    AnalysisScreen* a = openAnalysisScreen(state);
+    if (!a)
         return;
-    }
     const Figures bare = bareFigures(wholeRange());
     IterationSpread spread;
     for (auto _ : state) {
@@ -611,18 +621,9 @@ void ScreenFiltered(benchmark::State& state, const LedgerKind& kind, const Filte
 {
     bench::useLedger(kind.entries, kind.descriptions, kind.spread);
     testing::ScriptedInteraction ui;
-    AnalysisScreen* a = nullptr;
-    if (startProgram()) {
-        a = &ui::ShowScreen<AnalysisScreen>();
-        if (!processEventsUntil(isActive<AnalysisScreen>))
-            a = nullptr;
-    }
-    if (failed(state, a != nullptr, "the analysis screen did not open")) {
-        for (auto _ : state) {
-        }
-        endProgram();
+    AnalysisScreen* a = openAnalysisScreen(state);
+    if (!a)
         return;
-    }
     const Period p = wholeRange();
     const ledger::CategoryNames typed = filters.names();
     double bareSeconds = 0;
