@@ -336,6 +336,19 @@ void checkFigures(benchmark::State& state, const Figures& got, const Figures& ba
 
 double ms(double seconds) { return seconds * 1000; }
 
+// Reports a run whose every iteration was followed by the straightforward
+// statements: its spread, the figures, whether they all were the
+// statements' (`same`), and the statements' mean time as bare_ms.
+void reportBeside(benchmark::State& state, const IterationSpread& spread, const Figures& got, bool same,
+                  double bareSeconds)
+{
+    spread.report(state);
+    state.SetLabel(got.label());
+    if (!same)
+        state.SkipWithError("the figures differ from the straightforward statements");
+    state.counters["bare_ms"] = benchmark::Counter(ms(bareSeconds), benchmark::Counter::kAvgIterations);
+}
+
 // ---- The benchmarks -----------------------------------------------------------
 
 void ScreenLoad(benchmark::State& state, int count)
@@ -438,11 +451,7 @@ void LogicCalculate(benchmark::State& state, int count)
         same = same && got == bare;
     }
     checkNothingShown(state, ui);
-    spread.report(state);
-    state.SetLabel(got.label());
-    if (!same)
-        state.SkipWithError("the figures differ from the straightforward statements");
-    state.counters["bare_ms"] = benchmark::Counter(ms(bareSeconds), benchmark::Counter::kAvgIterations);
+    reportBeside(state, spread, got, same, bareSeconds);
     state.counters["ratio"] = bareSeconds > 0 ? ownSeconds / bareSeconds : 0;
 }
 
@@ -654,11 +663,7 @@ void ScreenFiltered(benchmark::State& state, const LedgerKind& kind, const Filte
     }
     state.counters["peak_mb"] = peakMegabytes();
     checkNothingShown(state, ui);
-    spread.report(state);
-    state.SetLabel(got.label());
-    if (!same)
-        state.SkipWithError("the figures differ from the straightforward statements");
-    state.counters["bare_ms"] = benchmark::Counter(ms(bareSeconds), benchmark::Counter::kAvgIterations);
+    reportBeside(state, spread, got, same, bareSeconds);
     endProgram();
 }
 
