@@ -52,6 +52,24 @@
 //                      with its 計算 writes and read-back, income_ms with the
 //                      commit of them all); the time is their sum
 //
+//   Steps/Huge/N       the same on the ledger of 100,000 descriptions
+//   Filtered/Screen/<ledger>/<filters>
+//                      "計算" on the open analysis screen with the filters
+//                      typed in (put back before each click, outside the
+//                      timed region, since a marked row rewrites them), from
+//                      the click until each ranking list has been painted
+//                      again, on the four ledgers of 1,000,000 entries
+//                      (Even: twenty descriptions; Skewed: one name of each
+//                      kind in three of four entries; Many: 2,000
+//                      descriptions; Huge: 100,000), and for the memory
+//                      on two of 3,000,000 (Even3M, Many3M). Each iteration is
+//                      followed, outside the timed region, by the
+//                      straightforward statements for the same filters
+//                      (with each marked row's narrowing, as below), whose
+//                      time is the counter bare_ms. The counter peak_mb is
+//                      the process's peak resident memory over the clicks
+//                      (its mark reset before them)
+//
 // Every benchmark checks what it produced against the straightforward
 // statements: the six totals, every row of the three lists (names, order,
 // shares and sums) and the chart's twelve pairs of values (and, without
@@ -72,6 +90,7 @@
 #include "ScriptedInteraction.h"
 
 #include "app/LedgerApp.h"
+#include "logic/analysis/RankingLine.h"
 #include "app/LedgerRange.h"
 #include "app/Period.h"
 #include "program/Startup.h"
@@ -94,6 +113,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <optional>
 #include <functional>
 #include <set>
 #include <string>
@@ -261,6 +282,25 @@ void endProgram()
     QCoreApplication::processEvents();
 }
 
+// The program started on the current ledger with the analysis screen open
+// over the entry screen; none, with the benchmark failed and its loop run
+// empty, when it did not open.
+AnalysisScreen* openAnalysisScreen(benchmark::State& state)
+{
+    AnalysisScreen* a = nullptr;
+    if (startProgram()) {
+        a = &ui::ShowScreen<AnalysisScreen>();
+        if (!processEventsUntil(isActive<AnalysisScreen>))
+            a = nullptr;
+    }
+    if (failed(state, a != nullptr, "the analysis screen did not open")) {
+        for (auto _ : state) {
+        }
+        endProgram();
+    }
+    return a;
+}
+
 Figures screenFigures(const AnalysisScreen& a)
 {
     Figures out;
@@ -295,6 +335,19 @@ void checkFigures(benchmark::State& state, const Figures& got, const Figures& ba
 }
 
 double ms(double seconds) { return seconds * 1000; }
+
+// Reports a run whose every iteration was followed by the straightforward
+// statements: its spread, the figures, whether they all were the
+// statements' (`same`), and the statements' mean time as bare_ms.
+void reportBeside(benchmark::State& state, const IterationSpread& spread, const Figures& got, bool same,
+                  double bareSeconds)
+{
+    spread.report(state);
+    state.SetLabel(got.label());
+    if (!same)
+        state.SkipWithError("the figures differ from the straightforward statements");
+    state.counters["bare_ms"] = benchmark::Counter(ms(bareSeconds), benchmark::Counter::kAvgIterations);
+}
 
 // ---- The benchmarks -----------------------------------------------------------
 
@@ -336,18 +389,9 @@ void ScreenCalculate(benchmark::State& state, int count)
 {
     useAnalysisLedger(count);
     testing::ScriptedInteraction ui;
-    AnalysisScreen* a = nullptr;
-    if (startProgram()) {
-        a = &ui::ShowScreen<AnalysisScreen>();
-        if (!processEventsUntil(isActive<AnalysisScreen>))
-            a = nullptr;
-    }
-    if (failed(state, a != nullptr, "the analysis screen did not open")) {
-        for (auto _ : state) {
-        }
-        endProgram();
+    AnalysisScreen* a = openAnalysisScreen(state);
+    if (!a)
         return;
-    }
     const Figures bare = bareFigures(wholeRange());
     IterationSpread spread;
     for (auto _ : state) {
@@ -407,11 +451,7 @@ void LogicCalculate(benchmark::State& state, int count)
         same = same && got == bare;
     }
     checkNothingShown(state, ui);
-    spread.report(state);
-    state.SetLabel(got.label());
-    if (!same)
-        state.SkipWithError("the figures differ from the straightforward statements");
-    state.counters["bare_ms"] = benchmark::Counter(ms(bareSeconds), benchmark::Counter::kAvgIterations);
+    reportBeside(state, spread, got, same, bareSeconds);
     state.counters["ratio"] = bareSeconds > 0 ? ownSeconds / bareSeconds : 0;
 }
 
@@ -439,9 +479,9 @@ void Bare(benchmark::State& state, int count)
     }
 }
 
-void Steps(benchmark::State& state, int count)
+void Steps(benchmark::State& state, int count, bench::Descriptions descriptions = bench::Descriptions::Many)
 {
-    useAnalysisLedger(count);
+    bench::useLedger(count, descriptions);
     testing::ScriptedInteraction ui;
     const Period p = wholeRange();
     PlainAnalysis f;
@@ -482,6 +522,151 @@ void Steps(benchmark::State& state, int count)
         state.counters[names[i]] = benchmark::Counter(ms(split[i]), benchmark::Counter::kAvgIterations);
 }
 
+
+// ---- Filters on the four ledgers ---------------------------------------------
+
+struct LedgerKind {
+    const char* name;
+    bench::Descriptions descriptions;
+    bench::Spread spread;
+    int entries = 1'000'000;
+    int iterations = 5;  // the straightforward statements of 100,000 groups take a minute
+};
+
+const LedgerKind kLedgerKinds[] = {
+    {"Even", bench::Descriptions::Twenty, bench::Spread::Even},
+    {"Skewed", bench::Descriptions::Twenty, bench::Spread::Skewed},
+    {"Many", bench::Descriptions::Many, bench::Spread::Even},
+    {"Huge", bench::Descriptions::HundredThousand, bench::Spread::Even, 1'000'000, 2},
+};
+
+// The memory at 3,000,000 entries, with the filters that read the most.
+const LedgerKind kLargeLedgerKinds[] = {
+    {"Even3M", bench::Descriptions::Twenty, bench::Spread::Even, 3'000'000, 2},
+    {"Many3M", bench::Descriptions::Many, bench::Spread::Even, 3'000'000, 2},
+};
+
+struct FilterCase {
+    const char* name;
+    const char* description;
+    const char* income;
+    const char* expense;
+    const char* payment;
+
+    ledger::CategoryNames names() const
+    {
+        return {.description = QString::fromUtf8(description),
+                .income = QString::fromUtf8(income),
+                .expense = QString::fromUtf8(expense),
+                .payment = QString::fromUtf8(payment)};
+    }
+};
+
+// The everyday names of the ledgers (the first of each kind), alone and
+// together.
+const FilterCase kFilterCases[] = {
+    {"None", "", "", "", ""},
+    {"Payment", "", "", "", "ｹﾞﾝｷﾝ"},
+    {"Expense", "", "", "ﾀﾞｲｺﾝ", ""},
+    {"DescriptionPayment", "ｼｮｸﾋ", "", "", "ｹﾞﾝｷﾝ"},
+    {"AllFour", "ｼｮｸﾋ", "ｷｭｳﾘｮｳ", "ﾀﾞｲｺﾝ", "ｹﾞﾝｷﾝ"},
+};
+
+// The name a ranking's marked row leaves in its filter, none when no row
+// equals the filter (both trimmed).
+std::optional<QString> markedName(const testing::Ranking& ranking, const QString& filter)
+{
+    const QStringList lines = testing::rankingLines(ranking);
+    for (size_t i = 0; i < ranking.rows.size(); ++i)
+        if (ranking.rows[i].name.trimmed() == filter.trimmed())
+            return ledger::RankingNameOf(lines[static_cast<qsizetype>(i)]);
+    return std::nullopt;
+}
+
+// The figures "計算" ends with, by the straightforward statements: the
+// description ranking's marked row sets the description filter and empties
+// the expense filter, the expense and the income rankings' marked rows set
+// theirs, each before the rankings after it; the totals and the chart then
+// stand for the filters as they end.
+Figures bareFiltered(const Period& p, ledger::CategoryNames f)
+{
+    using namespace testing;
+    store::Connection db(Shared().DbFileName);
+    Figures out;
+    const Ranking descriptions = referenceDescriptionRanking(db, p.start, p.end, f.payment);
+    if (const auto name = markedName(descriptions, f.description)) {
+        f.description = *name;
+        f.expense = QString();
+    }
+    const Ranking expenses = referenceExpenseRanking(db, p.start, p.end, f.description, f.expense, f.payment);
+    if (const auto name = markedName(expenses, f.expense))
+        f.expense = *name;
+    const Ranking income = referenceIncomeRanking(db, p.start, p.end);
+    if (const auto name = markedName(income, f.income))
+        f.income = *name;
+    out.descriptions = rankingLines(descriptions);
+    out.expenses = rankingLines(expenses);
+    out.income = rankingLines(income);
+    for (const QString& t : referenceTotals(db, p.start, p.end, f).texts())
+        out.totals << t;
+    setChart(out, chartFigures(p.year, referenceChart(db, p.start, p.end, p.year, f)));
+    return out;
+}
+
+// The process's peak resident memory in MB since its mark was last reset.
+double peakMegabytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024;
+    return 0;
+}
+
+void resetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+void ScreenFiltered(benchmark::State& state, const LedgerKind& kind, const FilterCase& filters)
+{
+    bench::useLedger(kind.entries, kind.descriptions, kind.spread);
+    testing::ScriptedInteraction ui;
+    AnalysisScreen* a = openAnalysisScreen(state);
+    if (!a)
+        return;
+    const Period p = wholeRange();
+    const ledger::CategoryNames typed = filters.names();
+    double bareSeconds = 0;
+    bool same = true;
+    Figures got;
+    IterationSpread spread;
+    resetPeakMemory();
+    for (auto _ : state) {
+        a->Text11->setText(typed.description);
+        a->Text10->setText(typed.income);
+        a->Text12->setText(typed.expense);
+        a->Text13->setText(typed.payment);
+        for (ui::ListBoxWidget* list : {a->List1, a->List2, a->List3})
+            list->clear();  // so that each is painted again
+        QCoreApplication::processEvents();
+        RankingPaintWatch watch;
+        const auto t0 = std::chrono::steady_clock::now();
+        QTest::mouseClick(a->Command2, Qt::LeftButton);
+        const bool painted = processEventsUntil([&] { return watch.allPainted(); });
+        spread.record(state, secondsSince(t0));
+        if (failed(state, painted, "the rankings were not painted"))
+            break;
+        got = screenFigures(*a);
+        const auto t1 = std::chrono::steady_clock::now();
+        const Figures bare = bareFiltered(p, typed);
+        bareSeconds += secondsSince(t1);
+        same = same && got == bare;
+    }
+    state.counters["peak_mb"] = peakMegabytes();
+    checkNothingShown(state, ui);
+    reportBeside(state, spread, got, same, bareSeconds);
+    endProgram();
+}
+
 // ---- Registration ---------------------------------------------------------
 
 
@@ -513,6 +698,21 @@ void registerBenchmarks()
         timed(benchmark::RegisterBenchmark(("Steps" + n).c_str(), [c](benchmark::State& st) { Steps(st, c); }),
               s.bareIterations);
     }
+    timed(benchmark::RegisterBenchmark("Steps/Huge/1000000",
+                                       [](benchmark::State& st) { Steps(st, 1'000'000, bench::Descriptions::HundredThousand); }),
+          3);
+    const auto filtered = [](const LedgerKind& kind, const FilterCase& filters) {
+        timed(benchmark::RegisterBenchmark((std::string("Filtered/Screen/") + kind.name + "/" + filters.name).c_str(),
+                                           [&kind, &filters](benchmark::State& st) { ScreenFiltered(st, kind, filters); }),
+              kind.iterations);
+    };
+    for (const LedgerKind& kind : kLedgerKinds)
+        for (const FilterCase& filters : kFilterCases)
+            filtered(kind, filters);
+    for (const LedgerKind& kind : kLargeLedgerKinds)
+        for (const FilterCase& filters : kFilterCases)
+            if (std::string(filters.name) == "AllFour" || std::string(filters.name) == "Payment")
+                filtered(kind, filters);
 }
 
 }  // namespace

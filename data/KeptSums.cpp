@@ -206,15 +206,16 @@ std::vector<NamedSum> KeptSums::groups(store::SumGroup group) const
                             {low, high}, add);
         }
     }
-    std::vector<std::pair<std::string, NamedSum>> ordered(std::make_move_iterator(byName.begin()),
-                                                          std::make_move_iterator(byName.end()));
-    const store::JapaneseOrder ja;
-    std::sort(ordered.begin(), ordered.end(),
-              [&](const auto& a, const auto& b) { return ja.compare(a.first, b.first) < 0; });
+    std::vector<std::pair<std::string, NamedSum>> named(std::make_move_iterator(byName.begin()),
+                                                        std::make_move_iterator(byName.end()));
+    std::vector<std::string_view> bytes;
+    bytes.reserve(named.size());
+    for (const auto& n : named)
+        bytes.push_back(n.first);
     std::vector<NamedSum> out;
-    out.reserve(ordered.size());
-    for (auto& [bytes, sum] : ordered)
-        out.push_back(std::move(sum));
+    out.reserve(named.size());
+    for (size_t i : store::JapaneseOrder().sortOrder(bytes))
+        out.push_back(std::move(named[i].second));
     return out;
 }
 

@@ -18,8 +18,11 @@ enum RowFlag : uint8_t {
     IsIncome = 2,
     InPeriod = 4,         // the period as typed
     InTrimmedPeriod = 8,  // the period trimmed
-    WholeAmount = 16,     // 金額 a multiple of 1/1024
-    WholeQuantity = 32,   // 個数 likewise
+};
+
+enum RowSteps : uint8_t {
+    WholeAmount = 1,    // every 金額 a multiple of 1/1024
+    WholeQuantity = 2,  // every 個数 likewise
 };
 
 // The columns read, in this order; the date only when the two periods
@@ -37,10 +40,12 @@ struct ExactSum {
     double sum = 0;
     double magnitude = 0;
     bool steps = true;
-    void add(double v, bool inStepsOfTheSum)
+    // A sum of values already added up elsewhere, with the magnitudes
+    // they added.
+    void add(double v, double magnitudeOfV, bool inStepsOfTheSum)
     {
         sum += v;
-        magnitude += std::fabs(v);
+        magnitude += magnitudeOfV;
         steps = steps && inStepsOfTheSum;
     }
     bool exact() const { return steps && magnitude < 0x1p43; }
@@ -134,6 +139,65 @@ uint32_t PeriodRows::Names::idOf(std::string_view b, const store::RowValue& valu
     return id;
 }
 
+namespace {
+
+size_t hashOf(const std::array<uint32_t, 4>& names, uint8_t flags)
+{
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ flags;
+    for (uint32_t id : names) {
+        h = (h ^ id) * 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 31;
+    }
+    return static_cast<size_t>(h ^ (h >> 29));
+}
+
+}  // namespace
+
+void PeriodRows::Rows::grow()
+{
+    slots_.assign(slots_.size() * 2, kNoName);
+    const size_t mask = slots_.size() - 1;
+    for (uint32_t id = 0; id < rows_.size(); ++id) {
+        size_t i = hashes_[id] & mask;
+        while (slots_[i] != kNoName)
+            i = (i + 1) & mask;
+        slots_[i] = id;
+    }
+}
+
+void PeriodRows::Rows::add(const Row& row, bool amountInSteps, bool quantityInSteps)
+{
+    const size_t hash = hashOf(row.names, row.flags);
+    const size_t mask = slots_.size() - 1;
+    size_t i = hash & mask;
+    for (;; i = (i + 1) & mask) {
+        const uint32_t id = slots_[i];
+        if (id == kNoName)
+            break;
+        Row& kept = rows_[id];
+        if (hashes_[id] == hash && kept.flags == row.flags && kept.names == row.names) {
+            kept.quantity += row.quantity;
+            kept.quantityMagnitude += std::fabs(row.quantity);
+            kept.amount += row.amount;
+            kept.amountMagnitude += std::fabs(row.amount);
+            if (!amountInSteps)
+                kept.steps &= static_cast<uint8_t>(~WholeAmount);
+            if (!quantityInSteps)
+                kept.steps &= static_cast<uint8_t>(~WholeQuantity);
+            return;
+        }
+    }
+    slots_[i] = static_cast<uint32_t>(rows_.size());
+    Row& added = rows_.emplace_back(row);
+    added.quantityMagnitude = std::fabs(row.quantity);
+    added.amountMagnitude = std::fabs(row.amount);
+    added.steps = static_cast<uint8_t>((amountInSteps ? WholeAmount : 0) | (quantityInSteps ? WholeQuantity : 0));
+    hashes_.push_back(hash);
+    // At most half full, so that a look-up ends soon.
+    if (rows_.size() * 2 > slots_.size())
+        grow();
+}
+
 std::unique_ptr<PeriodRows> PeriodRows::read(LedgerSession& session, const Request& request,
                                              const DateRange& ledgerRange)
 {
@@ -212,8 +276,7 @@ void PeriodRows::readRows() const
                 row.flags |= InTrimmedPeriod;
         }
         row.amount = v[Amount].real();
-        if (inSteps(row.amount))
-            row.flags |= WholeAmount;
+        bool quantityInSteps = true;
         row.names.fill(kNoName);
         if (row.flags & IsIncome)
             row.names[Income] = out.names_[Income].idOf(incomeName, v[IncomeName]);
@@ -222,10 +285,9 @@ void PeriodRows::readRows() const
             row.names[Description] = out.names_[Description].idOf(v[DescriptionName].bytes(), v[DescriptionName]);
             row.names[Payment] = out.names_[Payment].idOf(v[PaymentName].bytes(), v[PaymentName]);
             row.quantity = v[Quantity].real();
-            if (inSteps(row.quantity))
-                row.flags |= WholeQuantity;
+            quantityInSteps = inSteps(row.quantity);
         }
-        out.rows_.push_back(row);
+        out.rows_.add(row, inSteps(row.amount), quantityInSteps);
     });
 }
 
@@ -260,15 +322,15 @@ std::optional<PeriodTotals> PeriodRows::totals(const CategoryNames& filters) con
     const auto expenseFilters = idFilters(filters, kExpenseFilterOrder, true);
     const auto incomeFilters = idFilters(filters, kIncomeFilterOrder, true);
     ExactSum quantity, expense, income;
-    for (const Row& r : rows_) {
+    for (const Row& r : rows_.all()) {
         if (!(r.flags & InTrimmedPeriod))
             continue;
         if ((r.flags & IsExpense) && matches(r, expenseFilters)) {
-            quantity.add(r.quantity, r.flags & WholeQuantity);
-            expense.add(r.amount, r.flags & WholeAmount);
+            quantity.add(r.quantity, r.quantityMagnitude, r.steps & WholeQuantity);
+            expense.add(r.amount, r.amountMagnitude, r.steps & WholeAmount);
         }
         if ((r.flags & IsIncome) && matches(r, incomeFilters))
-            income.add(r.amount, r.flags & WholeAmount);
+            income.add(r.amount, r.amountMagnitude, r.steps & WholeAmount);
     }
     if (!quantity.exact() || !expense.exact() || !income.exact())
         return std::nullopt;
@@ -295,6 +357,14 @@ std::optional<std::vector<NamedSum>> PeriodRows::groupsWithoutPass(MasterKind co
             set.push_back(filter);
     if (set.empty())
         return kept->groups(*group);
+    // Ranked by a column that is its only filter: that one name's group,
+    // whose sum the file keeps, when the period has entries of it.
+    if (set.size() == 1 && set[0] == column) {
+        const KeptSums::Total only = kept->total(*group, filters[column]);
+        if (only.count == 0)
+            return std::vector<NamedSum>();
+        return std::vector<NamedSum>{{filters[column], only.amount}};
+    }
     // With filters, the entries of the rarest filter name, when they are
     // few beside the period's, through its column's index; every value is
     // exact (the sums are kept), so the order they are added in does not
@@ -342,13 +412,13 @@ std::optional<std::vector<NamedSum>> PeriodRows::groups(MasterKind column, Entry
     const Names& names = names_[column];
     std::vector<ExactSum> sums(names.size());
     std::vector<bool> present(names.size());
-    for (const Row& r : rows_) {
+    for (const Row& r : rows_.all()) {
         if (!(r.flags & InPeriod) || !(r.flags & wanted) || !matches(r, ids))
             continue;
         const uint32_t id = r.names[column];
         if (id == kNoName)
             return std::nullopt;  // a column the rows of this kind do not name
-        sums[id].add(r.amount, r.flags & WholeAmount);
+        sums[id].add(r.amount, r.amountMagnitude, r.steps & WholeAmount);
         present[id] = true;
     }
     std::vector<uint32_t> named;
@@ -360,13 +430,14 @@ std::optional<std::vector<NamedSum>> PeriodRows::groups(MasterKind column, Entry
         named.push_back(id);
     }
     // No two names compare equal, so the order is the engine's ORDER BY.
-    const store::JapaneseOrder ja;
-    std::sort(named.begin(), named.end(),
-              [&](uint32_t a, uint32_t b) { return ja.compare(names.bytes(a), names.bytes(b)) < 0; });
+    std::vector<std::string_view> bytes;
+    bytes.reserve(named.size());
+    for (uint32_t id : named)
+        bytes.push_back(names.bytes(id));
     std::vector<NamedSum> out;
     out.reserve(named.size());
-    for (uint32_t id : named)
-        out.push_back({names.text(id), sums[id].sum});
+    for (size_t i : store::JapaneseOrder().sortOrder(bytes))
+        out.push_back({names.text(named[i]), sums[named[i]].sum});
     return out;
 }
 

@@ -78,8 +78,10 @@ private:
     PeriodRows() = default;
     // The pass over the period's rows, once.
     void readRows() const;
-    // The groups from the kept sums, or with filters from the entries of
-    // the rarest filter name; none when neither holds them.
+    // The groups from the kept sums (with no filter, or with only the
+    // filter on the ranked column itself: its one name), or with filters
+    // from the entries of the rarest filter name; none when neither holds
+    // them.
     std::optional<std::vector<NamedSum>> groupsWithoutPass(ledger::MasterKind column, EntryKind kind,
                                                                    const ledger::CategoryNames& filters,
                                                                    const CategoryOrder& order) const;
@@ -106,11 +108,32 @@ private:
         std::vector<size_t> hashes_;
         std::vector<uint32_t> slots_ = std::vector<uint32_t>(64, kNoName);
     };
+    // The rows of the pass that share their names and the periods they lie
+    // in, added up: a period has far fewer such combinations than entries,
+    // so the figures are taken from them and no row is held. Each sum keeps
+    // the magnitudes it added and whether every value was a multiple of
+    // 1/1024, which is all the exactness of a sum of them asks (see above).
     struct Row {
         std::array<uint32_t, 4> names{};  // by MasterKind
+        uint8_t flags = 0;                // the kind and the periods: the key with the names
+        uint8_t steps = 0;                // whether every amount, every quantity was in steps
         double quantity = 0;
+        double quantityMagnitude = 0;
         double amount = 0;
-        uint8_t flags = 0;
+        double amountMagnitude = 0;
+    };
+    // The combinations met, looked up by their key in an open table of
+    // numbers.
+    class Rows {
+    public:
+        void add(const Row& row, bool amountInSteps, bool quantityInSteps);
+        const std::vector<Row>& all() const { return rows_; }
+
+    private:
+        void grow();
+        std::vector<Row> rows_;
+        std::vector<size_t> hashes_;
+        std::vector<uint32_t> slots_ = std::vector<uint32_t>(64, kNoName);
     };
     // Filters turned into name numbers.
     struct IdFilter {
@@ -128,7 +151,7 @@ private:
     mutable bool read_ = false;
     mutable bool regular_ = true;
     mutable std::array<Names, 4> names_;  // by MasterKind
-    mutable std::vector<Row> rows_;
+    mutable Rows rows_;
 };
 
 }  // namespace data

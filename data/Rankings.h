@@ -33,8 +33,9 @@ struct Ranking {
 
 // One ranking. Its groups come, in this order of ways:
 //  1. with the period's rows (`rows`, inside a computation that read them),
-//     from the sums the file keeps, for a ranking without filters or with
-//     filters whose rarest name has few entries (PeriodRows::groups);
+//     from the sums the file keeps, for a ranking without filters, or
+//     filtered only on its own column, or with filters whose rarest name
+//     has few entries (PeriodRows::groups);
 //  2. from the one pass over those rows, when its sums are exact;
 //  3. otherwise, and without rows, from the statement with the conditions
 //     alone (texts as typed, a blank filter none): the engine picks the

@@ -4,6 +4,7 @@
 // select part of its text (a text box). The screens hand their widgets over
 // through adaptors; logic tested without a screen uses plain ones.
 #include <QString>
+#include <QStringList>
 
 namespace ui {
 
@@ -57,6 +58,14 @@ public:
     virtual void clear() = 0;
     // Adds an item at the end.
     virtual void addItem(const QString& text) = 0;
+    // Replaces every item by `texts`, none selected: a long list in one
+    // step rather than item by item.
+    virtual void setItems(const QStringList& texts)
+    {
+        clear();
+        for (const QString& text : texts)
+            addItem(text);
+    }
     virtual int count() const = 0;
     // The text of item `index` (0-based); the empty text outside the list.
     virtual QString item(int index) const = 0;

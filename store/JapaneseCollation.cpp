@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <numeric>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -194,6 +196,35 @@ void destroy(void* context)
 
 void destroyOrder(void* context) { delete static_cast<ConnectionOrder*>(context); }
 
+// The ICU sort key of a UTF-8 text, with its ill-formed bytes read as
+// U+FFFD as ConnectionOrder reads them; none when ICU cannot make it.
+std::optional<std::string> sortKeyOf(UCollator* collator, std::string_view text)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t length = 0;
+    u_strFromUTF8WithSub(nullptr, 0, &length, text.data(), static_cast<int32_t>(text.size()), 0xFFFD, nullptr,
+                         &status);
+    if (U_FAILURE(status) && status != U_BUFFER_OVERFLOW_ERROR)
+        return std::nullopt;
+    std::vector<UChar> utf16(static_cast<size_t>(length) + 1);
+    status = U_ZERO_ERROR;
+    u_strFromUTF8WithSub(utf16.data(), static_cast<int32_t>(utf16.size()), &length, text.data(),
+                         static_cast<int32_t>(text.size()), 0xFFFD, nullptr, &status);
+    if (U_FAILURE(status))
+        return std::nullopt;
+    std::string key(64, '\0');
+    for (;;) {
+        const int32_t needed = ucol_getSortKey(collator, utf16.data(), length, reinterpret_cast<uint8_t*>(key.data()),
+                                               static_cast<int32_t>(key.size()));
+        if (needed <= 0)
+            return std::nullopt;
+        const bool fits = static_cast<size_t>(needed) <= key.size();
+        key.resize(static_cast<size_t>(needed));
+        if (fits)
+            return key;
+    }
+}
+
 }  // namespace
 
 bool registerJapaneseCollation(sqlite3* handle)
@@ -214,6 +245,34 @@ JapaneseOrder::~JapaneseOrder() { destroy(collator_); }
 int JapaneseOrder::compare(std::string_view a, std::string_view b) const
 {
     return compareUtf8(collator_, a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()));
+}
+
+}  // namespace store
+
+namespace store {
+
+std::vector<size_t> JapaneseOrder::sortOrder(const std::vector<std::string_view>& texts) const
+{
+    std::vector<size_t> order(texts.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::vector<std::string> keys;
+    keys.reserve(texts.size());
+    for (std::string_view text : texts) {
+        std::optional<std::string> key = collator_ ? sortKeyOf(collator_, text) : std::nullopt;
+        if (!key)
+            break;
+        keys.push_back(std::move(*key));
+    }
+    if (keys.size() < texts.size()) {
+        std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return compare(texts[a], texts[b]) < 0; });
+        return order;
+    }
+    // Texts ICU holds equal go by their bytes, as compare() breaks the tie.
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        const int byKey = keys[a].compare(keys[b]);
+        return byKey != 0 ? byKey < 0 : texts[a] < texts[b];
+    });
+    return order;
 }
 
 }  // namespace store

@@ -5,6 +5,7 @@
 // unique indexes of the masters therefore stay exact while ORDER BY follows
 // the Japanese order.
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 struct UCollator;
@@ -28,6 +29,11 @@ public:
     JapaneseOrder(const JapaneseOrder&) = delete;
     JapaneseOrder& operator=(const JapaneseOrder&) = delete;
     int compare(std::string_view a, std::string_view b) const;
+    // The positions of `texts` in the order compare() gives, no two texts
+    // equal: each text's ICU sort key is made once, and the keys compare
+    // with memcmp as ICU compares their texts, so that many names sort at a
+    // fraction of the cost of comparing them pair by pair.
+    std::vector<size_t> sortOrder(const std::vector<std::string_view>& texts) const;
 
 private:
     UCollator* collator_;

@@ -12,7 +12,11 @@
 // ledger holds whole yen and half quantities only, whose sums the screen
 // takes from its one reading of the period; the other also holds fractions
 // and amounts too large to add up exactly, whose sums depend on the order of
-// the rows and come from the statements.
+// the rows and come from the statements. A third, skewed one books three in
+// four entries under the first name of each kind, as a household's everyday
+// shopping does: a filter on such a name then covers most of the period, and
+// the figures come from the one reading rather than from that name's
+// entries, while a rare name's come from its own.
 #include "AnalysisReference.h"
 #include "LedgerFixture.h"
 #include "PlainAnalysis.h"
@@ -31,6 +35,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <memory>
 #include <random>
@@ -60,11 +65,16 @@ constexpr int kEntries = 3000;
 // order, about one in fourteen an income, a few both an income and an
 // expense, some refunds below zero. With fractions, about one in twenty
 // amounts is a fraction of a yen or a quantity a tenth, and an expense and
-// an income hold amounts beyond what adds up exactly.
-std::vector<Entry> ledgerEntries(bool fractions)
+// an income hold amounts beyond what adds up exactly. Skewed, three in four
+// names are the first of their list.
+std::vector<Entry> ledgerEntries(bool fractions, bool skewed = false)
 {
-    std::mt19937 rng(fractions ? 77 : 76);
-    const auto pick = [&](const QStringList& names) { return names[static_cast<qsizetype>(rng() % names.size())]; };
+    std::mt19937 rng(fractions ? 77 : skewed ? 78 : 76);
+    const auto pick = [&](const QStringList& names) {
+        if (skewed && rng() % 4 != 0)
+            return names.front();
+        return names[static_cast<qsizetype>(rng() % names.size())];
+    };
     std::vector<Entry> out;
     for (int i = 0; i < kEntries; ++i) {
         Entry e;
@@ -148,32 +158,32 @@ private slots:
     void figures();
 
 private:
-    std::unique_ptr<LedgerFixture> wholeYen_;
-    std::unique_ptr<LedgerFixture> fractions_;
+    // By the kind of ledger: whole yen, fractions, skewed.
+    std::array<std::unique_ptr<LedgerFixture>, 3> ledgers_;
     std::unique_ptr<testing::ScriptedInteraction> ui_;
 };
 
 void TestAnalysisResults::initTestCase()
 {
     ui_ = std::make_unique<testing::ScriptedInteraction>();
-    for (bool fractions : {false, true}) {
+    for (int kind = 0; kind < 3; ++kind) {
         auto f = std::make_unique<LedgerFixture>();
         f->createEmptyLedger();
-        f->insertAtOnce(ledgerEntries(fractions));
-        (fractions ? fractions_ : wholeYen_) = std::move(f);
+        f->insertAtOnce(ledgerEntries(kind == 1, kind == 2));
+        ledgers_[static_cast<size_t>(kind)] = std::move(f);
     }
 }
 
 void TestAnalysisResults::cleanupTestCase()
 {
-    fractions_.reset();
-    wholeYen_.reset();
+    for (auto& l : ledgers_)
+        l.reset();
     ui_.reset();
 }
 
 void TestAnalysisResults::figures_data()
 {
-    QTest::addColumn<bool>("fractions");
+    QTest::addColumn<int>("ledger");
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("end");
     QTest::addColumn<QString>("description");
@@ -207,26 +217,38 @@ void TestAnalysisResults::figures_data()
         {"blank payment", "", "", "", " "},
         {"income", "", "賞与", "", ""},
         {"all four", "光熱費", "ｷｭｳﾘｮｳ", "米", "VISA"},
+        {"all four everyday", "ｼｮｸﾋ", "ｷｭｳﾘｮｳ", "ﾀﾞｲｺﾝ", "ｹﾞﾝｷﾝ"},
         {"no such name", "ﾅｲ", "ﾅｲ", "", ""},
+        {"payment", "", "", "", "ｹﾞﾝｷﾝ"},
+        {"expense", "", "", "ﾀﾞｲｺﾝ", ""},
+        {"expense with a blank", "", "", "ﾀﾞｲｺﾝ ", ""},
+        {"unknown expense", "", "", "ﾅｲ", ""},
+        {"description and payment", "ｼｮｸﾋ", "", "", "ｹﾞﾝｷﾝ"},
+        {"description and expense", "ｼｮｸﾋ", "", "ﾀﾞｲｺﾝ", ""},
+        {"description, expense and payment", "ｼｮｸﾋ", "", "ﾀﾞｲｺﾝ", "ｹﾞﾝｷﾝ"},
+        {"names the tie-break tells apart", "ショクヒ", "きゅうりょう", "だいこん", "げんきん"},
+        {"an unknown name beside an everyday one", "ｼｮｸﾋ", "", "ﾅｲ", "ｹﾞﾝｷﾝ"},
     };
-    for (bool fractions : {false, true})
+    const char* const ledgerNames[] = {"whole yen", "fractions", "skewed"};
+    for (int ledger = 0; ledger < 3; ++ledger)
         for (const Period& p : periods)
             for (const Filters& f : filters)
-                QTest::addRow("%s, %s, %s", fractions ? "fractions" : "whole yen", p.name, f.name)
-                    << fractions << u8(p.start) << u8(p.end) << u8(f.description) << u8(f.income) << u8(f.expense)
+                QTest::addRow("%s, %s, %s", ledgerNames[ledger], p.name, f.name)
+                    << ledger << u8(p.start) << u8(p.end) << u8(f.description) << u8(f.income) << u8(f.expense)
                     << u8(f.payment);
 }
 
 void TestAnalysisResults::figures()
 {
-    QFETCH(bool, fractions);
+    QFETCH(int, ledger);
     QFETCH(QString, start);
     QFETCH(QString, end);
     QFETCH(QString, description);
     QFETCH(QString, income);
     QFETCH(QString, expense);
     QFETCH(QString, payment);
-    QDir::setCurrent((fractions ? fractions_ : wholeYen_)->dir());
+    QDir::setCurrent(ledgers_[static_cast<size_t>(ledger)]->dir());
+    const bool fractions = ledger == 1;
     const ledger::CategoryNames filters{
         .description = description, .income = income, .expense = expense, .payment = payment};
     const bool wholePeriod = start == u8("20240101") && end == u8("20251231");

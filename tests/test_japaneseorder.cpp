@@ -310,6 +310,17 @@ void TestJapaneseOrder::sortsLargeSetsAsIcu()
                                                           .arg(i)
                                                           .arg(QString::fromUtf8(sorted[i]).toHtmlEscaped(),
                                                                QString::fromUtf8(expected[i]).toHtmlEscaped())));
+    // The program's own sort of many names, by their sort keys.
+    std::vector<QByteArray> bytes;
+    for (const QString& name : names)
+        bytes.push_back(name.toUtf8());
+    std::vector<std::string_view> texts;
+    for (const QByteArray& b : bytes)
+        texts.emplace_back(b.constData(), size_t(b.size()));
+    const std::vector<size_t> order = store::JapaneseOrder().sortOrder(texts);
+    QCOMPARE(order.size(), texts.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        QVERIFY2(bytes[order[i]] == expected[qsizetype(i)], qPrintable(QString("sorted row %1").arg(i)));
 }
 
 void TestJapaneseOrder::comparesLargeSetsOfPairsAsIcu()

@@ -174,6 +174,12 @@ void ListBoxWidget::addItem(const QString& text)
     QListWidget::addItem(text);
 }
 
+void ListBoxWidget::setItems(const QStringList& texts)
+{
+    clear();
+    QListWidget::addItems(texts);
+}
+
 QString ListBoxWidget::item(int index) const
 {
     const QListWidgetItem* it = QListWidget::item(index);

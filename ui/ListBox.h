@@ -31,6 +31,7 @@ public:
 
     void clear() override;
     void addItem(const QString& text) override;
+    void setItems(const QStringList& texts) override;
     int count() const override { return QListWidget::count(); }
     QString item(int index) const override;
     int selectedIndex() const override;

@@ -10,6 +10,8 @@
 #include "data/Rankings.h"
 #include "interaction/Interaction.h"
 
+#include <QStringList>
+
 #include <functional>
 #include <vector>
 
@@ -37,14 +39,17 @@ void rank(AnalysisForm& f, ui::ListBox& list, MasterKind column, data::EntryKind
     const data::Ranking ranking = data::Rank(SharedLedgerFile(), SessionOf(f), rows, request);
 
     const double total = ranking.total;
-    list.clear();
+    const QString markingName = marking.trimmed();
     int marked = -1;
+    QStringList lines;
+    lines.reserve(static_cast<qsizetype>(ranking.rows.size()));
     for (int row = 0; row < static_cast<int>(ranking.rows.size()); ++row) {
         const data::NamedSum& g = ranking.rows[static_cast<size_t>(row)];
-        if (g.name.trimmed() == marking.trimmed())
+        if (g.name.trimmed() == markingName)
             marked = row;
-        list.addItem(RankingLine(g.name, total != 0 ? std::optional(g.sum / total * 100) : std::nullopt, g.sum));
+        lines << RankingLine(g.name, total != 0 ? std::optional(g.sum / total * 100) : std::nullopt, g.sum);
     }
+    list.setItems(lines);
     // Selecting a row runs its handling as a click would; none is no change.
     // The handling starts with the period check, which may show a message:
     // the writes so far are committed first.
