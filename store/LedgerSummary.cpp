@@ -459,7 +459,8 @@ void renameInLedger(Connection& c, const QString& ledgerTable, const QString& co
 {
     // A blank `from` names the entries without a value too.
     const bool withoutValue = from.trimmed().isEmpty();
-    const RenamedRows rows = findRenamedRows(c, ledgerTable, column, from, to, withoutValue);
+    const RenamedRows rows =
+        findRenamedRows(c, ledgerTable, tableColumns(c, ledgerTable), column, from, to, withoutValue);
     if (rows.empty())
         return;
     recordRenamedRows(c, ledgerTable, rows, from, to);

@@ -1,7 +1,6 @@
 #include "RenamedRows.h"
 
 #include "BoundValue.h"
-#include "LedgerHistory.h"
 #include "QuotedName.h"
 
 #include <QStringList>
@@ -67,12 +66,11 @@ quint64 rowDigest(std::span<const RowValue> row, size_t skipped)
     return h;
 }
 
-RenamedRows findRenamedRows(Connection& c, const QString& ledgerTable, const QString& column, const QString& from,
-                            const QString& to, bool withNull)
+RenamedRows findRenamedRows(Connection& c, const QString& ledgerTable, const QStringList& columns,
+                            const QString& column, const QString& from, const QString& to, bool withNull)
 {
     RenamedRows rows;
     rows.column = column;
-    const QStringList columns = tableColumns(c, ledgerTable);
     const auto at = columns.indexOf(column);
     QStringList read{QStringLiteral("rowid"), quotedName(column) + QStringLiteral(" IS NULL")};
     for (const QString& name : columns)

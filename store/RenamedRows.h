@@ -14,6 +14,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <span>
 #include <vector>
@@ -36,12 +37,12 @@ struct RenamedRows {
 // The digest of a row's values but the one at `skipped`.
 quint64 rowDigest(std::span<const RowValue> row, size_t skipped);
 
-// The rows of `ledgerTable` whose `column` is to change from `from` to
-// `to`: those holding `from` (none when it is `to` itself), and when
-// `withNull` those holding no value, with their digests. One pass in rowid
-// order.
-RenamedRows findRenamedRows(Connection& connection, const QString& ledgerTable, const QString& column,
-                            const QString& from, const QString& to, bool withNull);
+// The rows of `ledgerTable` (whose columns are `columns`, in their order)
+// whose `column` is to change from `from` to `to`: those holding `from`
+// (none when it is `to` itself), and when `withNull` those holding no
+// value, with their digests. One pass.
+RenamedRows findRenamedRows(Connection& connection, const QString& ledgerTable, const QStringList& columns,
+                            const QString& column, const QString& from, const QString& to, bool withNull);
 
 // A list of rowids as the history keeps it: a JSON array of the numbers,
 // which the engine reads back with json_each; and the digests as eight

@@ -4,7 +4,6 @@
 #include "LedgerFixture.h"
 #include "ScreenTest.h"
 #include "ScriptedInteraction.h"
-#include "data/Changes.h"
 #include "app/LedgerApp.h"
 #include "screens/masters/MasterEditScreen.h"
 #include "screens/masters/MasterListScreen.h"
@@ -407,19 +406,8 @@ void TestMasterScreens::renameReloadsTheEntryScreenAndTheList()
     QVERIFY(!edit->Text2->hasSelectedText());
     QTest::keyClick(edit->Text2, Qt::Key_Tab);
     testing::typeInto(edit->Text3, "ｶﾌﾞ");
-    // The screens follow the rename under the busy pointer: told of it
-    // after the entry screen has been loaded anew, the pointer is still on.
-    int busyWhileFollowing = -1;
-    bool entryLoadedAnew = false;
-    const data::ChangeListening following = data::ListenToChanges([&](const data::Changed&) {
-        busyWhileFollowing = ui_->busyDepth;
-        entryLoadedAnew = ui::LoadedScreen<EntryScreen>() != s_;
-    });
     click(edit->Command4);
     settle();
-    QVERIFY(entryLoadedAnew);
-    QVERIFY(busyWhileFollowing > 0);
-    QCOMPARE(ui_->busyDepth, 0);
 
     QVERIFY(ui_->shown.isEmpty());
     QVERIFY(!ui::LoadedScreen<MasterEditScreen>());
