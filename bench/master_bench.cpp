@@ -25,8 +25,19 @@
 //                          and computes its totals) and the master list,
 //                          and unloads the maintenance screen — until the
 //                          click returns, when all of that is done
+//                          (the busy pointer is on from the click to
+//                          its end)
 //   Rename/Logic/1000000   ChangeMasterName alone, on fields without
 //                          widgets holding the same three texts
+//   Rename/Plain/1000000   beside them, the change's statements as they
+//                          stand on a connection of their own in one
+//                          transaction: the new name's existence query
+//                          and its register, then the ledger's UPDATE of
+//                          the current name's entries, the kept sums'
+//                          triggers following each entry, no history
+//   Rename/*/Skewed/1000000 the same three on the skewed ledger
+//                          (BenchLedger.h), where ｼｮｸﾋ holds about 72 in
+//                          100 entries
 //   Rename/Reloads/1000000 the two reloads that follow a rename alone, with
 //                          no rename before them: the entry screen unloaded
 //                          and shown again, then the master list likewise;
@@ -102,6 +113,7 @@
 #include <array>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
@@ -118,6 +130,7 @@ using bench::settle;
 using bench::startProgram;
 using bench::timed;
 using bench::secondsSince;
+using bench::Spread;
 using bench::useLedger;
 using ledger::EntryScreen;
 using ledger::MasterEditScreen;
@@ -275,17 +288,21 @@ void makeRenamedEntries(store::Connection& db)
     t.commit();
 }
 
-// Which of kRenamed carries the moved entries now.
-int g_holder = 0;
+// Which of kRenamed carries the moved entries now, on the even and on the
+// skewed rename ledger.
+std::map<Spread, int> g_holders;
+Spread g_spread = Spread::Even;
+int& holder() { return g_holders[g_spread]; }
 
 // Makes the ledger of `count` entries current and gives it, once per
-// process, the master of 5,000 names and (on the rename ledger) the entries
-// to move.
-void useMasterLedger(int count)
+// process, the master of 5,000 names and (on the rename ledgers) the
+// entries to move.
+void useMasterLedger(int count, Spread spread = Spread::Even)
 {
-    static std::set<int> prepared;
-    useLedger(count);
-    if (prepared.insert(count).second) {
+    static std::set<std::pair<int, Spread>> prepared;
+    useLedger(count, bench::Descriptions::Twenty, spread);
+    g_spread = spread;
+    if (prepared.insert({count, spread}).second) {
         store::Connection db(Shared().DbFileName);
         fillDescriptionMaster(db);
         if (count == kRenameLedger)
@@ -399,13 +416,13 @@ MasterEditScreen* openMaintenance(const QString& name)
 
 void setRenameLabel(benchmark::State& state)
 {
-    state.counters["moved"] = static_cast<double>(entriesOf(kRenamed[static_cast<size_t>(g_holder)]));
+    state.counters["moved"] = static_cast<double>(entriesOf(kRenamed[static_cast<size_t>(holder())]));
     state.SetLabel((kRenamed[0] + QStringLiteral(" <-> ") + kRenamed[1]).toStdString());
 }
 
-void RenameFromTheScreen(benchmark::State& state)
+void RenameFromTheScreen(benchmark::State& state, Spread ledgerSpread)
 {
-    useMasterLedger(kRenameLedger);
+    useMasterLedger(kRenameLedger, ledgerSpread);
     testing::ScriptedInteraction ui;
     bool ready = startProgram() != nullptr;
     if (ready) {
@@ -421,8 +438,8 @@ void RenameFromTheScreen(benchmark::State& state)
     }
     IterationSpread spread;
     for (auto _ : state) {
-        const QString& current = kRenamed[static_cast<size_t>(g_holder)];
-        const QString& next = kRenamed[static_cast<size_t>(1 - g_holder)];
+        const QString& current = kRenamed[static_cast<size_t>(holder())];
+        const QString& next = kRenamed[static_cast<size_t>(1 - holder())];
         MasterEditScreen* edit = openMaintenance(current);
         if (failed(state, edit && edit->Text1->text() == current && edit->Text2->text() == kRenamedRemark,
                    "the maintenance screen did not open on the name"))
@@ -436,7 +453,7 @@ void RenameFromTheScreen(benchmark::State& state)
         QTest::mouseClick(edit->Command4, Qt::LeftButton);
         spread.record(state, secondsSince(t0));
 
-        g_holder = 1 - g_holder;
+        holder() = 1 - holder();
         const EntryScreen* entryAfter = ui::LoadedScreen<EntryScreen>();
         const MasterListScreen* listAfter = ui::LoadedScreen<MasterListScreen>();
         if (failed(state,
@@ -461,29 +478,29 @@ void RenameFromTheScreen(benchmark::State& state)
     endProgram();
 }
 
-void RenameLogic(benchmark::State& state)
+void RenameLogic(benchmark::State& state, Spread ledgerSpread)
 {
-    useMasterLedger(kRenameLedger);
+    useMasterLedger(kRenameLedger, ledgerSpread);
     testing::ScriptedInteraction ui;
     Shared().ListRequest = ledger::RequestCode(ledger::MaintainMaster, ledger::Description);
     IterationSpread spread;
     for (auto _ : state) {
-        testing::PlainField current(nullptr, kRenamed[static_cast<size_t>(g_holder)]);
+        testing::PlainField current(nullptr, kRenamed[static_cast<size_t>(holder())]);
         testing::PlainField remark(nullptr, kRenamedRemark);
-        testing::PlainField next(nullptr, kRenamed[static_cast<size_t>(1 - g_holder)]);
+        testing::PlainField next(nullptr, kRenamed[static_cast<size_t>(1 - holder())]);
         const ledger::MasterForm form{.Text1 = &current, .Text2 = &remark, .Text3 = &next};
 
         const auto t0 = std::chrono::steady_clock::now();
         const ledger::MasterOutcome outcome = ledger::ChangeMasterName(form, ledger::RequestedMaster());
         spread.record(state, secondsSince(t0));
 
-        g_holder = 1 - g_holder;
+        holder() = 1 - holder();
         if (failed(state, outcome == ledger::MasterOutcome::ReloadEntryAndList, "the change did not go through"))
             break;
     }
     checkNothingShown(state, ui);
     spread.report(state);
-    if (entriesOf(kRenamed[static_cast<size_t>(g_holder)]) != kMovedEntries)
+    if (entriesOf(kRenamed[static_cast<size_t>(holder())]) != kMovedEntries)
         state.SkipWithError("the entries did not all take the new name");
     setRenameLabel(state);
 }
@@ -531,6 +548,42 @@ void RenameReloads(benchmark::State& state)
     endProgram();
 }
 
+// The statements of a change of name as they stand, on a connection of
+// their own in one transaction: the new name's existence query and its
+// register (or remark), then the ledger's UPDATE of every entry of the
+// current name; no history, the kept sums' triggers following each entry.
+void RenamePlain(benchmark::State& state, Spread ledgerSpread)
+{
+    useMasterLedger(kRenameLedger, ledgerSpread);
+    IterationSpread spreadOfRuns;
+    for (auto _ : state) {
+        const QString& current = kRenamed[static_cast<size_t>(holder())];
+        const QString& next = kRenamed[static_cast<size_t>(1 - holder())];
+        const auto t0 = std::chrono::steady_clock::now();
+        {
+            store::Connection db(Shared().DbFileName);
+            store::Transaction t(db);
+            const bool registered =
+                !db.select(QStringLiteral("SELECT 適用名,COUNT(*) AS CNT FROM 適用 WHERE 適用名=? GROUP BY 適用名 ORDER BY 適用名 ;"),
+                           {next})
+                     .atEnd();
+            if (registered)
+                db.exec(QStringLiteral("UPDATE 適用 SET 適用名=?,備考=? WHERE 適用名=? ;"), {next, kRenamedRemark, next});
+            else
+                db.exec(QStringLiteral("INSERT INTO 適用 ( 適用名,備考 ) VALUES ( ?,? );"), {next, kRenamedRemark});
+            db.exec(QStringLiteral("UPDATE ") + Shared().LedgerTable + QStringLiteral(" SET 適用=? WHERE 適用=? ;"),
+                    {next, current});
+            t.commit();
+        }
+        spreadOfRuns.record(state, secondsSince(t0));
+        holder() = 1 - holder();
+    }
+    spreadOfRuns.report(state);
+    if (entriesOf(kRenamed[static_cast<size_t>(holder())]) != kMovedEntries)
+        state.SkipWithError("the entries did not all take the new name");
+    setRenameLabel(state);
+}
+
 // ---- Registration ---------------------------------------------------------
 
 
@@ -552,8 +605,18 @@ void registerBenchmarks()
                                            });
                                        }),
           20);
-    timed(benchmark::RegisterBenchmark(("Rename/Screen/" + rename).c_str(), RenameFromTheScreen), 4);
-    timed(benchmark::RegisterBenchmark(("Rename/Logic/" + rename).c_str(), RenameLogic), 4);
+    for (const auto& [spread, name] : {std::pair{Spread::Even, std::string()}, std::pair{Spread::Skewed, std::string("Skewed/")}}) {
+        const Spread sp = spread;
+        timed(benchmark::RegisterBenchmark(("Rename/Screen/" + name + rename).c_str(),
+                                           [sp](benchmark::State& st) { RenameFromTheScreen(st, sp); }),
+              4);
+        timed(benchmark::RegisterBenchmark(("Rename/Logic/" + name + rename).c_str(),
+                                           [sp](benchmark::State& st) { RenameLogic(st, sp); }),
+              4);
+        timed(benchmark::RegisterBenchmark(("Rename/Plain/" + name + rename).c_str(),
+                                           [sp](benchmark::State& st) { RenamePlain(st, sp); }),
+              4);
+    }
     timed(benchmark::RegisterBenchmark(("Rename/Reloads/" + rename).c_str(), RenameReloads), 4);
 }
 

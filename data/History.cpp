@@ -7,9 +7,13 @@
 #include "store/LedgerHistory.h"
 #include "store/LedgerSummary.h"
 #include "store/QuotedName.h"
+#include "store/RenamedRows.h"
+#include "store/WriteCache.h"
+#include "store/BoundValue.h"
 
 #include <QStringList>
 
+#include <algorithm>
 #include <span>
 #include <vector>
 
@@ -87,7 +91,7 @@ void fillReplay(store::Connection& db, const LedgerFile& file, qlonglong step, D
         becomes << QStringLiteral("的%1=excluded.的%1").arg(i);
     db.exec(QStringLiteral("INSERT INTO temp.") + kReplay + QStringLiteral(" SELECT 表,行,") + expected + QLatin1Char(',') +
                 target + QStringLiteral(" FROM ") + store::historyRowsTable(file.ledger()) +
-                QStringLiteral(" WHERE 番号=? ORDER BY 連番") + (back ? QStringLiteral(" DESC") : QString()) +
+                QStringLiteral(" WHERE 番号=? AND 行 IS NOT NULL ORDER BY 連番") + (back ? QStringLiteral(" DESC") : QString()) +
                 QStringLiteral(" ON CONFLICT (表,行) DO UPDATE SET ") + becomes.join(QLatin1Char(',')) + QStringLiteral(" ;"),
             {step});
 }
@@ -308,6 +312,97 @@ QString replayedEntries(const QStringList& columns, const char16_t* side)
            QStringLiteral(" WHERE 表=? AND ") + QString::fromUtf16(side) + QStringLiteral("有)");
 }
 
+
+// A rename's record of the step (LedgerHistory.h): the ledger rows it
+// moved, the name they held and the name they took.
+struct RenameRecord {
+    QString table;
+    store::RenamedRows rows;
+    QString from;
+    QString to;
+};
+
+std::vector<RenameRecord> renameRecords(store::Connection& db, const LedgerFile& file, qlonglong step, Direction direction)
+{
+    std::vector<RenameRecord> records;
+    for (store::Query q = db.select(QStringLiteral("SELECT 表,前1,前2,後2,前3,前4,前5 FROM ") +
+                                        store::historyRowsTable(file.ledger()) +
+                                        QStringLiteral(" WHERE 番号=? AND 行 IS NULL ORDER BY 連番") +
+                                        (direction == Direction::Back ? QStringLiteral(" DESC ;") : QStringLiteral(" ;")),
+                                    {step});
+         !q.atEnd(); q.next()) {
+        RenameRecord r;
+        r.table = q.value(0).toString();
+        r.rows.column = q.value(1).toString();
+        r.from = q.value(2).toString();
+        r.to = q.value(3).toString();
+        r.rows.named = store::rowidsOfList(q.value(4).toString());
+        r.rows.unnamed = store::rowidsOfList(q.value(5).toString());
+        r.rows.digests = store::digestsOfBytes(q.value(6).toByteArray());
+        records.push_back(std::move(r));
+    }
+    return records;
+}
+
+// The first row of a rename's record that is no longer as the replay
+// expects it: gone, holding another name in the column than the one the
+// step left (an undo) or found (a redo), or changed in another column.
+std::optional<QString> changedRenamedRow(store::Connection& db, const LedgerFile& file, const RenameRecord& r,
+                                         Direction direction)
+{
+    const QStringList columns = store::tableColumns(db, r.table);
+    const auto at = columns.indexOf(r.rows.column);
+    if (at < 0 || r.rows.digests.size() != r.rows.named.size() + r.rows.unnamed.size())
+        return r.table;
+    QStringList read{QStringLiteral("rowid")};
+    for (const QString& name : columns)
+        read << store::quotedName(name);
+    const bool back = direction == Direction::Back;
+    size_t digest = 0;
+    std::optional<QString> changed;
+    const auto check = [&](const std::vector<qlonglong>& rowids, const std::optional<QString>& expected) {
+        const QByteArray name = expected ? store::boundBytes(*expected) : QByteArray();
+        // The engine hands the rows over in an order of its own: each is
+        // found in the list (in rowid order) by its rowid.
+        size_t seen = 0;
+        if (!rowids.empty())
+            db.forEachRow(read.join(QLatin1Char(',')),
+                          QStringLiteral("FROM main.") + store::quotedName(r.table) +
+                              QStringLiteral(" WHERE rowid IN (SELECT value FROM json_each(?))"),
+                          {store::rowidList(rowids)}, [&](std::span<const store::RowValue> v) {
+                              if (changed)
+                                  return;
+                              const auto found =
+                                  std::lower_bound(rowids.begin(), rowids.end(), v[0].variant().toLongLong());
+                              const size_t k = static_cast<size_t>(found - rowids.begin());
+                              const std::span<const store::RowValue> row = v.subspan(1);
+                              const store::RowValue& value = row[static_cast<size_t>(at)];
+                              const bool asExpected =
+                                  (expected ? value.type() == store::RowValue::Type::Text &&
+                                                  value.bytes() == std::string_view(name.constData(),
+                                                                                    static_cast<size_t>(name.size()))
+                                            : value.type() == store::RowValue::Type::Null) &&
+                                  store::rowDigest(row, static_cast<size_t>(at)) == r.rows.digests[digest + k];
+                              if (!asExpected) {
+                                  QVariantList image;
+                                  for (const store::RowValue& x : row)
+                                      image << x.variant();
+                                  changed = rowTitle(file, r.table, columns, image);
+                                  return;
+                              }
+                              ++seen;
+                          });
+        // A row that is gone is named by the column and the name it held.
+        if (!changed && seen < rowids.size())
+            changed = r.rows.column + QLatin1Char(' ') + expected.value_or(QString());
+        digest += rowids.size();
+    };
+    check(r.rows.named, back ? r.to : r.from);
+    if (!changed)
+        check(r.rows.unnamed, back ? std::optional<QString>(r.to) : std::nullopt);
+    return changed;
+}
+
 // Up to this many entries of a step, the kept sums' triggers follow each
 // entry the replay writes (a fraction of a millisecond each); beyond it the
 // sums are moved in one step.
@@ -326,6 +421,8 @@ StepOutcome replay(const LedgerFile& file, Direction direction)
     Changed changed;
     {
         store::Connection db(file.fileName);
+        // An undo of a rename writes as many pages as the rename did.
+        const store::LargeWriteCache cache(db);
         // Nothing to do is found without taking the write lock.
         if (!nextStep(db, file, direction))
             return {};
@@ -348,6 +445,11 @@ StepOutcome replay(const LedgerFile& file, Direction direction)
                 return {StepOutcome::Refused,
                         refusal(direction) + *checks.back().changedRow + QStringLiteral(" の行がその後変更されています")};
         }
+        const std::vector<RenameRecord> renames = renameRecords(db, file, step->number, direction);
+        for (const RenameRecord& r : renames)
+            if (const auto row = changedRenamedRow(db, file, r, direction))
+                return {StepOutcome::Refused,
+                        refusal(direction) + *row + QStringLiteral(" の行がその後変更されています")};
         for (qsizetype i = 0; i < tables.size(); ++i)
             if (const auto row = rowWithSameKey(db, file, tables[i], columns[i]))
                 return {StepOutcome::Refused, refusal(direction) + *row + QStringLiteral(" の行がその後登録されています")};
@@ -365,6 +467,13 @@ StepOutcome replay(const LedgerFile& file, Direction direction)
                 apply();
             }
             changed.add(ChangedByTable(file, tables[i]));
+        }
+        for (const RenameRecord& r : renames) {
+            if (direction == Direction::Back)
+                store::writeRenamedRows(db, r.table, r.rows, r.from, QVariant());
+            else
+                store::writeRenamedRows(db, r.table, r.rows, r.to, r.to);
+            changed.add(ChangedByTable(file, r.table));
         }
         db.exec(QStringLiteral("UPDATE ") + store::historyTable(file.ledger()) +
                     QStringLiteral(" SET 取消=? WHERE 番号=? ;"),

@@ -4,6 +4,7 @@
 #include "store/Connection.h"
 #include "store/LedgerHistory.h"
 #include "store/LedgerSummary.h"
+#include "store/WriteCache.h"
 
 namespace data {
 
@@ -87,6 +88,9 @@ void MasterWrites::overwriteRemark(const QString& name, const QString& remark, c
 
 void MasterWrites::rename(const QString& from, const QString& to, const QString& remark, const QString& step)
 {
+    // A common name is carried by entries on nearly every page of a large
+    // ledger: the pages written stay in the cache until the commit.
+    const store::LargeWriteCache cache(*db_);
     WriteGuard w(*db_, file_, step);
     w.note(MasterChanged(kind_));
     w.note(EntriesChanged());

@@ -3,6 +3,7 @@
 #include "BoundValue.h"
 #include "IndexName.h"
 #include "QuotedName.h"
+#include "RenamedRows.h"
 
 #include <QSqlQuery>
 
@@ -177,6 +178,19 @@ void recordInsertedRows(Connection& c, const QString& table, qlonglong lastBefor
         {step->number_, table, lastBefore});
     step->recorded_ += sqlite3_changes(c.handle());
     step->imaged_ << table;
+}
+
+void recordRenamedRows(Connection& c, const QString& ledgerTable, const RenamedRows& rows, const QString& from,
+                       const QString& to)
+{
+    HistoryStep* step = c.recordedStep();
+    if (!step || rows.empty())
+        return;
+    run(c, QStringLiteral("INSERT INTO ") + step->rows_ +
+               QStringLiteral(" (番号,表,行,前有,後有,前1,前2,後2,前3,前4,前5) VALUES (?,?,NULL,1,1,?,?,?,?,?,?) ;"),
+        {step->number_, ledgerTable, rows.column, from, to, rowidList(rows.named), rowidList(rows.unnamed),
+         digestBytes(rows.digests)});
+    ++step->recorded_;
 }
 
 void HistoryStep::close()

@@ -8,7 +8,14 @@
 //                    連番, 番号 (the step), 表 (the table), 行 (the rowid),
 //                    前有/後有 (whether there was a row before / after) and
 //                    the row's values before (前1..) and after (後1..) in
-//                    the order of the table's columns.
+//                    the order of the table's columns. A rename of a name
+//                    in the ledger is one row for all the entries it moved
+//                    (RenamedRows.h), told by its 行 holding no value:
+//                    前1 the column, 前2 the name before, 後2 the name
+//                    after, 前3 and 前4 the rowids of the entries that held
+//                    the name and of those that held no value (each a JSON
+//                    array), 前5 their digests. 前有 and 後有 are 1, so that
+//                    a version that knows no such row refuses to replay it.
 //
 // The image columns have no declared type, so they hold every value as the
 // engine held it (a REAL to the last bit, a text as its bytes, a NULL as a
@@ -33,6 +40,8 @@
 #include <vector>
 
 namespace store {
+
+struct RenamedRows;
 
 // The widest table recorded (設定) has ten columns.
 constexpr int kHistoryImageColumns = 10;
@@ -77,6 +86,7 @@ private:
     friend void recordRowsBefore(Connection&, const QString&, const QString&, const QVariantList&);
     friend void recordInsertedRow(Connection&, const QString&);
     friend void recordInsertedRows(Connection&, const QString&, qlonglong);
+    friend void recordRenamedRows(Connection&, const QString&, const RenamedRows&, const QString&, const QString&);
     // The columns of `table`, which the step now counts among those it
     // wrote. Called before every write the step records.
     QStringList columnsOf(const QString& table);
@@ -114,5 +124,11 @@ void recordInsertedRow(Connection& connection, const QString& table);
 // they hold, which close() then need not copy again unless the step
 // writes the table once more.
 void recordInsertedRows(Connection& connection, const QString& table, qlonglong lastBefore);
+
+// Before a rename writes the ledger rows `rows` names (`from` becoming
+// `to` in their column): records them as one row, when a step is recorded
+// on the connection. The step writes these rows no other way.
+void recordRenamedRows(Connection& connection, const QString& ledgerTable, const RenamedRows& rows,
+                       const QString& from, const QString& to);
 
 }  // namespace store

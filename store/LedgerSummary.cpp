@@ -2,6 +2,7 @@
 
 #include "LedgerHistory.h"
 #include "QuotedName.h"
+#include "RenamedRows.h"
 
 #include <QHash>
 #include <QStringList>
@@ -23,8 +24,11 @@ const QString kMagnitudeLimit = QStringLiteral("4398046511104.0");  // 2^42
 constexpr double kMagnitudeLimitValue = 0x1p42;
 
 // Rows of the summary that are not sums: the counts of the whole ledger
-// (group 9), and while a rename moves the sums itself, the mark that holds
-// the triggers back (group 8).
+// (group 9), and the mark that holds the triggers back (group 8), which
+// the triggers' condition names. The program, moving sums itself, takes
+// the triggers away instead (withTriggersAway): a trigger held back by
+// the mark is still entered for every row. The condition stays in their
+// text, which every file keeps and the form of the sums is told by.
 constexpr int kCountsGroup = 9;
 constexpr int kHeldBackGroup = 8;
 // Level of the counts row; level 1 of group 9 marks that the magnitudes
@@ -477,43 +481,98 @@ bool summaryUsable(Connection& c, const QString& ledgerTable)
            q.value(2).toDouble() < kMagnitudeLimitValue && q.value(3).toInt() == 0;
 }
 
+namespace {
+
+// Runs `write` with the ledger's triggers taken away and put back after,
+// inside the caller's transaction, for a write that moves the sums itself:
+// each trigger left in place would be entered for every row written (its
+// condition on the mark of group 8 is only tested inside it), which costs
+// more than the write itself. No other connection ever sees the ledger
+// without them: they go and come back in one transaction.
+void withTriggersAway(Connection& c, const QString& ledgerTable, const std::function<void()>& write)
+{
+    const SummarySchema s = schemaOf(ledgerTable);
+    for (const auto& [name, sql] : s.triggers)
+        c.exec(QStringLiteral("DROP TRIGGER ") + quotedName(name));
+    write();
+    for (const auto& [name, sql] : s.triggers)
+        c.exec(sql);
+}
+
+// The UPDATE that gives the ledger rows of a list `column`'s `value`.
+void setRows(Connection& c, const QString& ledgerTable, const QString& column, const std::vector<qlonglong>& rowids,
+             const QVariant& value)
+{
+    if (rowids.empty())
+        return;
+    // In rowid order, as json_each's rows are looked up: each page of the
+    // ledger is visited once.
+    c.exec(QStringLiteral("UPDATE main.") + quotedName(ledgerTable) + QStringLiteral(" SET ") + quotedName(column) +
+               QStringLiteral("=? WHERE rowid IN (SELECT value FROM json_each(?)) ;"),
+           {value, rowidList(rowids)});
+}
+
+}  // namespace
+
 void renameInLedger(Connection& c, const QString& ledgerTable, const QString& column, const QString& from,
                     const QString& to)
 {
     // A blank `from` names the entries without a value too.
     const bool withoutValue = from.trimmed().isEmpty();
-    QString condition = column + QStringLiteral("=?");
-    if (withoutValue)
-        condition += QStringLiteral(" OR ") + column + QStringLiteral(" IS NULL");
-    const QString sql = QStringLiteral("UPDATE ") + ledgerTable + QStringLiteral(" SET ") + column +
-                        QStringLiteral("=? WHERE ") + condition + QStringLiteral(" ;");
-    recordRowsBefore(c, ledgerTable, condition, {from});
-
+    const RenamedRows rows =
+        findRenamedRows(c, ledgerTable, tableColumns(c, ledgerTable), column, from, to, withoutValue);
+    if (rows.empty())
+        return;
+    recordRenamedRows(c, ledgerTable, rows, from, to);
     // A group by name gets the rows of `from` whole when they are all the
     // rows the statement changes and neither name is empty: the rows then
     // stay in the same figures and only change name. An entry without a
     // value is in no group, and may be in no figure or only counted until
-    // it takes the name; it, and every other case (or no sums kept), is
-    // left to the triggers, entry by entry.
+    // it takes the name; it, and every other case, has its sums added up
+    // from the rows as they are and as they become.
     const auto group = groupOfColumn(column);
-    const bool moveSums = group && !withoutValue && !to.isEmpty() && boundBytes(from) != boundBytes(to) &&
-                          ledgerSummaryInPlace(c, ledgerTable);
-    if (!moveSums) {
-        c.exec(sql, {to, from});
+    if (!group || withoutValue || to.isEmpty() || !ledgerSummaryInPlace(c, ledgerTable)) {
+        writeRenamedRows(c, ledgerTable, rows, to, to);
         return;
     }
     const QString table = summaryTable(ledgerTable);
-    c.exec(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (区分,段,期間,名前,件数,個数,金額) VALUES (?,0,'','',0,0.0,0.0)"),
-           {kHeldBackGroup});
-    c.exec(sql, {to, from});
-    c.exec(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (区分,段,期間,名前,件数,個数,金額) SELECT 区分,段,期間,?,件数,個数,金額 FROM ") +
-               table +
-               QStringLiteral(" WHERE 区分=? AND 名前=? ON CONFLICT(区分,段,期間,名前) DO UPDATE SET 件数=件数+excluded.件数,"
-                              "個数=個数+excluded.個数,金額=金額+excluded.金額"),
-           {to, static_cast<int>(*group), from});
-    c.exec(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE 区分=? AND 名前=?"),
-           {static_cast<int>(*group), from});
-    c.exec(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE 区分=?"), {kHeldBackGroup});
+    withTriggersAway(c, ledgerTable, [&] {
+        setRows(c, ledgerTable, column, rows.named, to);
+        c.exec(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (区分,段,期間,名前,件数,個数,金額) SELECT 区分,段,期間,?,件数,個数,金額 FROM ") +
+                   table +
+                   QStringLiteral(" WHERE 区分=? AND 名前=? ON CONFLICT(区分,段,期間,名前) DO UPDATE SET 件数=件数+excluded.件数,"
+                                  "個数=個数+excluded.個数,金額=金額+excluded.金額"),
+               {to, static_cast<int>(*group), from});
+        c.exec(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE 区分=? AND 名前=?"),
+               {static_cast<int>(*group), from});
+    });
+}
+
+void writeRenamedRows(Connection& c, const QString& ledgerTable, const RenamedRows& rows, const QVariant& named,
+                      const QVariant& unnamed)
+{
+    const auto write = [&] {
+        setRows(c, ledgerTable, rows.column, rows.named, named);
+        setRows(c, ledgerTable, rows.column, rows.unnamed, unnamed);
+    };
+    if (!ledgerSummaryInPlace(c, ledgerTable)) {
+        write();
+        return;
+    }
+    clearRenamedRowsTable(c);
+    addRenamedRows(c, rows.named, named);
+    addRenamedRows(c, rows.unnamed, unnamed);
+    QStringList becomes;
+    for (const QString& name : tableColumns(c, ledgerTable))
+        becomes << (name == rows.column ? QStringLiteral("x.値") : QStringLiteral("t.") + quotedName(name)) +
+                       QStringLiteral(" AS ") + quotedName(name);
+    const QString ledger = QStringLiteral("main.") + quotedName(ledgerTable);
+    rewriteLedgerRows(c, ledgerTable,
+                      QStringLiteral("FROM ") + ledger + QStringLiteral(" WHERE rowid IN (SELECT 行 FROM ") +
+                          renamedRowsTable() + QLatin1Char(')'),
+                      QStringLiteral("FROM (SELECT ") + becomes.join(QLatin1Char(',')) + QStringLiteral(" FROM ") +
+                          renamedRowsTable() + QStringLiteral(" x JOIN ") + ledger + QStringLiteral(" t ON t.rowid=x.行)"),
+                      {}, write);
 }
 
 void rewriteLedgerRows(Connection& c, const QString& ledgerTable, const QString& before, const QString& after,
@@ -524,15 +583,13 @@ void rewriteLedgerRows(Connection& c, const QString& ledgerTable, const QString&
         return;
     }
     const QString table = summaryTable(ledgerTable);
-    c.exec(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (区分,段,期間,名前,件数,個数,金額) VALUES (?,0,'','',0,0.0,0.0)"),
-           {kHeldBackGroup});
     // What the rows take away and what they add, netted in one pass each:
     // only the summary rows whose sums change are written (a change of
     // name moves the rows of the two names, the wholes stay as they are).
     EntrySums change;
     change.pass(c, before, values, -1);
     change.pass(c, after, values, +1);
-    write();
+    withTriggersAway(c, ledgerTable, write);
     change.rollUp();
     Statement add(c, QStringLiteral("INSERT INTO ") + table +
                          QStringLiteral(" (区分,段,期間,名前,件数,個数,金額) VALUES (?,?,?,CAST(? AS TEXT),?,?,?) "
@@ -546,7 +603,6 @@ void rewriteLedgerRows(Connection& c, const QString& ledgerTable, const QString&
            QStringLiteral("(区分,段,期間,名前,件数,個数,金額) SELECT 9,1,'','',1,0.0,0.0 WHERE EXISTS(SELECT 1 FROM ") + table +
            QStringLiteral(" WHERE ") + countsRow() + QStringLiteral(" AND (個数>=") + kMagnitudeLimit +
            QStringLiteral(" OR 金額>=") + kMagnitudeLimit + QStringLiteral("))"));
-    c.exec(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE 区分=?"), {kHeldBackGroup});
 }
 
 }  // namespace store

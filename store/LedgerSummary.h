@@ -24,6 +24,7 @@
 // Writing the sums needs an engine of version 3.38 or later (json_each,
 // upsert).
 #include "Connection.h"
+#include "RenamedRows.h"
 
 #include <QString>
 
@@ -74,16 +75,25 @@ bool summaryUsable(Connection& connection, const QString& ledgerTable);
 // Renames `from` to `to` in one category column of the ledger (the rows
 // whose column equals `from`, and when `from` is blank also those without
 // a value), with the kept sums moved along in one step instead of entry by
-// entry: inside the caller's transaction, the triggers held back meanwhile.
+// entry: inside the caller's transaction, the triggers taken away
+// meanwhile. The rows are written in rowid order, and a history step
+// recorded on the connection keeps them as one record (RenamedRows.h).
 void renameInLedger(Connection& connection, const QString& ledgerTable, const QString& column, const QString& from,
                     const QString& to);
+
+// Gives the `named` value to the column of the rows `rows` names as
+// named, and `unnamed` to those it names as without a value (a rename, or
+// its undo or redo), with the kept sums moved along as rewriteLedgerRows
+// moves them. Nothing is recorded in the history.
+void writeRenamedRows(Connection& connection, const QString& ledgerTable, const RenamedRows& rows,
+                      const QVariant& named, const QVariant& unnamed);
 
 // Runs `write`, which turns the ledger entries `before` selects into those
 // `after` selects (each a FROM clause whose rows have the ledger's column
 // names, with the bound `values`: the entries as they are and as they
 // will be, say from images kept elsewhere), with the kept sums moved along
 // in one step instead of entry by entry: inside the caller's transaction,
-// the triggers held back meanwhile. The sums end as the triggers would
+// the triggers taken away meanwhile. The sums end as the triggers would
 // have left them. The texts of `before` and `after` may lack the ledger's
 // collation: the sums compare them only for being empty, which the
 // Japanese order tells as the bytes do.

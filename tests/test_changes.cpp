@@ -373,9 +373,12 @@ void TestChanges::renameReloadsTheEntryScreenBeforeTheList()
 
     QVERIFY(ui_->shown.isEmpty());
     QCOMPARE(describe(heard_), QStringList{"entries,支出"});
-    // The entry screen first, once the busy pointer is gone, then the list.
+    // The entry screen first, then the list, both under the busy pointer,
+    // which stays from the click until they are back.
     QCOMPARE(screens.names(), (QStringList{"RBN_ENTR", "RBN_LIST"}));
-    QCOMPARE(screens.shown[0].busyDepth, 0);
+    QVERIFY(screens.shown[0].busyDepth > 0);
+    QVERIFY(screens.shown[1].busyDepth > 0);
+    QCOMPARE(ui_->busyDepth, 0);
     EntryScreen* entry = ui::LoadedScreen<EntryScreen>();
     QVERIFY(entry && entry != s_);
     s_ = entry;

@@ -268,6 +268,7 @@ void TestHistory::aRenameOfManyEntriesKeepsTheSumsExact_data()
     QTest::newRow("onto a name with entries") << int(ledger::Expense) << "ﾀﾞｲｺﾝ" << "ﾆﾝｼﾞﾝ";
     QTest::newRow("every expense's description") << int(ledger::Description) << "ｼｮｸﾋ" << "ｼｭｳﾆｭｳ";
     QTest::newRow("a payment onto a blank") << int(ledger::Payment) << "VISA" << " ";
+    QTest::newRow("a blank payment, entries without one too") << int(ledger::Payment) << "" << "ﾎﾟｲﾝﾄ";
 }
 
 void TestHistory::aRenameOfManyEntriesKeepsTheSumsExact()
@@ -282,7 +283,7 @@ void TestHistory::aRenameOfManyEntriesKeepsTheSumsExact()
                              "CASE WHEN i%7=0 THEN '' WHEN i%3=0 THEN 'ﾆﾝｼﾞﾝ' ELSE 'ﾀﾞｲｺﾝ' END,"
                              "100.0+i,1.0,CASE WHEN i%11=0 THEN 0.1*i ELSE 100.0+i END,"
                              "CASE WHEN i%7=0 THEN 'ｼｭｳﾆｭｳ' ELSE 'ｼｮｸﾋ' END,"
-                             "CASE WHEN i%2=1 THEN 'ｹﾞﾝｷﾝ' WHEN i%7=0 THEN '' ELSE 'VISA' END");
+                             "CASE WHEN i%2=1 THEN 'ｹﾞﾝｷﾝ' WHEN i%7=0 THEN '' WHEN i%13=0 THEN NULL ELSE 'VISA' END");
     const data::LedgerFile file = ledger::SharedLedgerFile();
     const QStringList before = fileRows();
     data::MasterWrites(file, static_cast<ledger::MasterKind>(kind)).rename(from, to, "", "変更");
@@ -416,6 +417,14 @@ void TestHistory::undoRefusedAfterAnotherConnectionChangedTheRows_data()
         data::MasterWrites(f, ledger::Expense).rename("ﾀﾞｲｺﾝ", "ｶﾌﾞ", "", "支出 変更 ﾀﾞｲｺﾝ → ｶﾌﾞ");
     }) << "UPDATE ルバノ3 SET 支出='ﾀﾞｲｺﾝ' WHERE 日付='20261204'"
        << "元に戻せません: 20261204 ｼｮｸﾋ 2.33333333333333 の行がその後変更されています";
+    QTest::newRow("another column of a renamed entry") << Action([](const data::LedgerFile& f) {
+        data::MasterWrites(f, ledger::Expense).rename("ﾀﾞｲｺﾝ", "ｶﾌﾞ", "", "支出 変更 ﾀﾞｲｺﾝ → ｶﾌﾞ");
+    }) << "UPDATE ルバノ3 SET 金額=7 WHERE 支出='ｶﾌﾞ'"
+       << "元に戻せません: 20261201 ｼｮｸﾋ 7 の行がその後変更されています";
+    QTest::newRow("a renamed entry deleted") << Action([](const data::LedgerFile& f) {
+        data::MasterWrites(f, ledger::Expense).rename("ﾀﾞｲｺﾝ", "ｶﾌﾞ", "", "支出 変更 ﾀﾞｲｺﾝ → ｶﾌﾞ");
+    }) << "DELETE FROM ルバノ3 WHERE 支出='ｶﾌﾞ'"
+       << "元に戻せません: 支出 ｶﾌﾞ の行がその後変更されています";
     QTest::newRow("the colour scheme") << Action([](const data::LedgerFile& f) {
         data::StoreColourScheme(f, kGreen, "配色 登録");
     }) << "UPDATE 設定 SET 画面背景='1'" << "元に戻せません: 配色 の行がその後変更されています";

@@ -4,6 +4,9 @@
 #include "app/Failure.h"
 #include "app/LedgerApp.h"
 #include "data/Changes.h"
+#include "data/FileKeptOpen.h"
+#include "app/SharedLedgerFile.h"
+#include "interaction/Interaction.h"
 #include "screens/ScreenCommands.h"
 #include "screens/ColourFollowing.h"
 #include "screens/RoleColours.h"
@@ -62,6 +65,12 @@ MasterEditScreen::MasterEditScreen()
         finish(RegisterMasterName(form_, RequestedMaster()), written);
     });
     OnEvent(Command4, &QPushButton::clicked, this, [this] {
+        // On a large ledger moving the entries and loading the entry screen
+        // and the list anew take a moment: the busy pointer stays from the
+        // click until both are back, and the file stays open meanwhile, so
+        // that the reloads closing their connections copy no log back.
+        const ui::BusyPointer busy;
+        const data::FileKeptOpen open(SharedLedgerFile());
         data::ChangeHold written;
         finish(ChangeMasterName(form_, RequestedMaster()), written);
     });
