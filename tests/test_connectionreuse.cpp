@@ -2,10 +2,14 @@
 // scope: one connection for operations in turn, one of its own for an
 // operation while another holds its connection, what another connection
 // wrote seen by the next operation, and nothing kept once the scope ends.
+// The file is in the write-ahead log, as on a folder of this computer: its
+// log shows when a connection holds the file, and a reader leaves a writer
+// alone.
 #include "LedgerFixture.h"
 #include "app/LedgerApp.h"
 #include "store/Connection.h"
 #include "store/ConnectionReuse.h"
+#include "store/TestHooks.h"
 
 #include <QFileInfo>
 #include <QtTest>
@@ -26,6 +30,7 @@ private slots:
 
 void TestConnectionReuse::operationsInTurnShareOneConnection()
 {
+    const store::testing::FileSystemAs local(testing::kLocalFileSystem);
     testing::LedgerFixture f;
     f.createSampleFile();
     const QString& file = ledger::Shared().DbFileName;
@@ -51,6 +56,7 @@ void TestConnectionReuse::operationsInTurnShareOneConnection()
 
 void TestConnectionReuse::anOperationWhileAnotherHoldsItsConnectionGetsItsOwn()
 {
+    const store::testing::FileSystemAs local(testing::kLocalFileSystem);
     testing::LedgerFixture f;
     f.createSampleFile();
     const QString& file = ledger::Shared().DbFileName;
@@ -67,6 +73,7 @@ void TestConnectionReuse::anOperationWhileAnotherHoldsItsConnectionGetsItsOwn()
 
 void TestConnectionReuse::theNextOperationSeesWhatOthersWrote()
 {
+    const store::testing::FileSystemAs local(testing::kLocalFileSystem);
     testing::LedgerFixture f;
     f.createSampleFile();
     const QString& file = ledger::Shared().DbFileName;
