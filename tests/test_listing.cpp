@@ -234,7 +234,7 @@ void TestListing::listingStaysOneSnapshotUntilTheNext()
     ledger::LedgerGrid grid;
     ledger::RefreshLedgerList(grid, sortOrder, start, end, {});
     ledger::LedgerGridModel* m = grid.model();
-    QVERIFY(m->canFetchMore());
+    QVERIFY(!m->listing()->complete());
     // The first screen read, as the grid shows it.
     const int shown = std::min(m->rowCount(), 30);
     for (int r = 0; r < shown; ++r)

@@ -57,13 +57,10 @@ inline std::vector<QStringList> RowTexts(const data::PeriodQuery& q)
     return RowTexts(db, q);
 }
 
-// Every row of the grid's listing, fetched batch by batch as the grid
-// scrolls down, as it shows them.
+// Every row of the grid's listing, as it shows them.
 inline std::vector<QStringList> ListedRows(ledger::LedgerGrid& grid)
 {
     ledger::LedgerGridModel* m = grid.model();
-    while (m->canFetchMore())
-        m->fetchMore();
     std::vector<QStringList> rows;
     for (int r = 0; r < m->rowCount(); ++r) {
         QStringList row;

@@ -75,12 +75,10 @@ inline QStringList gridRow(const QTableView* grid, int row)
     return out;
 }
 
-// Every row the grid holds, after fetching all of them.
+// Every row the grid holds.
 inline std::vector<QStringList> gridRows(QTableView* grid)
 {
     QAbstractItemModel* m = grid->model();
-    while (m->canFetchMore(QModelIndex()))
-        m->fetchMore(QModelIndex());
     std::vector<QStringList> out;
     for (int r = 0; r < m->rowCount(); ++r)
         out.push_back(gridRow(grid, r));
