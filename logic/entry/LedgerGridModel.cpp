@@ -35,10 +35,10 @@ QVariant LedgerGridModel::headerData(int section, Qt::Orientation orientation, i
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
-bool LedgerGridModel::readAhead(int n)
+void LedgerGridModel::readAhead(int n)
 {
     if (!rows_ || failed_ || rows_->complete())
-        return false;
+        return;
     std::optional<store::DbError> failure;
     try {
         rows_->fetch(n);
@@ -48,7 +48,6 @@ bool LedgerGridModel::readAhead(int n)
     }
     takeCount();
     report(failure);
-    return !failed_ && !rows_->complete();
 }
 
 void LedgerGridModel::takeCount()

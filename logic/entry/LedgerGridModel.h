@@ -42,9 +42,8 @@ public:
     // The display text of column `column` of row `row`, as the grid shows it.
     QString displayText(int row, int column) const;
 
-    // Reads up to `n` more rowids of the listing; returns whether any are
-    // left to read.
-    bool readAhead(int n);
+    // Reads up to `n` more rowids of the listing.
+    void readAhead(int n);
 
     // Rows the first screen of a listing reads.
     static constexpr int kFirstRows = 256;

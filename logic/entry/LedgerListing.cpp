@@ -29,25 +29,28 @@ void LedgerGrid::refresh(const data::LedgerFile& file, const data::ListingQuery&
     open(query, counter);
 }
 
+bool LedgerGrid::readSlice()
+{
+    const data::ListingRows* rows = model_.listing();
+    if (!rows || rows->complete())
+        return false;
+    model_.readAhead(kUpkeepSliceRows);
+    upkeep_.schedule();
+    return true;
+}
+
 void LedgerGrid::workWhenIdle()
 {
-    if (model_.readAhead(kUpkeepSliceRows)) {
-        upkeep_.schedule();
-        return;
-    }
-    keepLogSmall();
+    if (!readSlice())
+        keepLogSmall();
 }
 
 void LedgerGrid::keepLogSmall()
 {
     data::ListingRows* rows = model_.listing();
-    if (!rows || !source_->logWantsCopy())
+    if (!rows || !source_->logWantsCopy() || readSlice())
         return;
-    if (model_.readAhead(kUpkeepSliceRows)) {
-        upkeep_.schedule();
-        return;
-    }
-    if (rows->complete() && !rows->renewSnapshot())
+    if (!rows->renewSnapshot())
         open(query_, counter_);
 }
 

@@ -50,6 +50,9 @@ public:
 
 private:
     void open(const data::ListingQuery& query, const data::ListingCounter& counter);
+    // Reads a slice of the listing's rowids and asks for the idle work
+    // again, when any are left; returns whether it did.
+    bool readSlice();
 
     std::unique_ptr<data::ListingSource> source_;
     data::ListingQuery query_;
