@@ -8,6 +8,7 @@
 #include "PlainListing.h"
 #include "ScreenTest.h"
 #include "ScriptedInteraction.h"
+#include "ScrollThumb.h"
 #include "app/LedgerApp.h"
 #include "app/Period.h"
 #include "app/SharedLedgerFile.h"
@@ -16,10 +17,7 @@
 #include "store/Connection.h"
 #include "ui/Fonts.h"
 
-#include <QMouseEvent>
 #include <QScrollBar>
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <QtTest>
 
 using testing::LedgerFixture;
@@ -76,30 +74,6 @@ QStringList keysOf(QTableView* grid, int row, int sortOrder)
 
 // The row at the top of the grid's viewport.
 int topRow(QTableView* grid) { return grid->rowAt(0); }
-
-// Drags the thumb of a vertical scroll bar to the middle of its groove
-// with the mouse, as the user does.
-void dragThumbToTheMiddle(QScrollBar* bar)
-{
-    QStyleOptionSlider opt;
-    opt.initFrom(bar);
-    opt.subControls = QStyle::SC_All;
-    opt.orientation = Qt::Vertical;
-    opt.minimum = bar->minimum();
-    opt.maximum = bar->maximum();
-    opt.sliderPosition = bar->sliderPosition();
-    opt.sliderValue = bar->value();
-    opt.singleStep = bar->singleStep();
-    opt.pageStep = bar->pageStep();
-    const QRect thumb = bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, bar);
-    const QRect groove = bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarGroove, bar);
-    const QPoint from = thumb.center();
-    const QPoint to(from.x(), groove.center().y());
-    QTest::mousePress(bar, Qt::LeftButton, {}, from);
-    QMouseEvent move(QEvent::MouseMove, to, bar->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(bar, &move);
-    QTest::mouseRelease(bar, Qt::LeftButton, {}, to);
-}
 
 }  // namespace
 
@@ -222,7 +196,7 @@ void TestGridScroll::scrollReachesEveryRow()
     QCOMPARE(keysOf(grid, 0, sortOrder), plainKeys(0));
 
     // The thumb dragged to the middle: the rows there in the listing's order.
-    dragThumbToTheMiddle(bar);
+    testing::dragThumb(bar, 0.5);
     grid->viewport()->repaint();
     const int middle = topRow(grid);
     QVERIFY2(middle > last / 4 && middle < last * 3 / 4, qPrintable(QString::number(middle)));
