@@ -30,8 +30,9 @@
 //        the count the grid takes before a listing's first row
 //        (data::CountListing) over the whole ledger, with no filter, each
 //        kind of filter alone on the ledger's commonest name, and two;
-//        plain_ms: count(*) of the straightforward statement beside it,
-//        whose result it is checked against.
+//        counted: 1 when it counts, 0 when it leaves the listing to be
+//        counted as it is read; plain_ms: count(*) of the straightforward
+//        statement beside it, whose result it is checked against.
 #include "BenchLedger.h"
 #include "BenchScreens.h"
 #include "PlainListing.h"
@@ -178,7 +179,6 @@ void Scroll(benchmark::State& state, bench::Spread spread, int sortOrder, Move m
         paint(grid);
         const double seconds = secondsSince(t0);
         spreadOfMoves.record(state, seconds);
-        state.SetIterationTime(seconds);
 
         const int first = topRow(grid), last = bottomRow(grid);
         const auto p0 = std::chrono::steady_clock::now();
@@ -235,19 +235,19 @@ void Count(benchmark::State& state, bench::Spread spread, const CountCase& c)
     bool same = true;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        int counted = 0;
+        std::optional<int> counted;
         {
             store::ReadTransaction snapshot(db);
-            counted = data::CountListing(db, file, start, end, c.filters, listing);
+            counted = data::CountListing(db, file, start, end, c.filters);
         }
         const double seconds = secondsSince(t0);
         spreadOfCounts.record(state, seconds);
-        state.SetIterationTime(seconds);
         const auto p0 = std::chrono::steady_clock::now();
         store::Query q = db.select(plain.sql, plain.values);
-        same = same && !q.atEnd() && q.value(0).toInt() == counted;
+        same = same && !q.atEnd() && (!counted || q.value(0).toInt() == *counted);
         plainSeconds += secondsSince(p0);
-        state.counters["rows"] = counted;
+        state.counters["rows"] = q.value(0).toInt();
+        state.counters["counted"] = counted ? 1 : 0;
     }
     if (!same)
         state.SkipWithError("the count differs from the straightforward statement's");

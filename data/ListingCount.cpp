@@ -1,6 +1,7 @@
 #include "ListingCount.h"
 
 #include "KeptSums.h"
+#include "Listing.h"
 
 #include <optional>
 
@@ -10,12 +11,10 @@ using ledger::MasterKind;
 
 namespace {
 
-// The statement's text up to its order clause, counted whole.
-int countOfStatement(store::Connection& db, const QString& sql, const QVariantList& values)
+// The rows the statement `sql` (its bound `values`) counts.
+int countOf(store::Connection& db, const QString& sql, const QVariantList& values)
 {
-    const qsizetype order = sql.lastIndexOf(QStringLiteral(" ORDER BY "));
-    const QString conditions = order < 0 ? sql : sql.left(order);
-    store::Query q = db.select(QStringLiteral("SELECT count(*) FROM (") + conditions + QStringLiteral(") ;"), values);
+    store::Query q = db.select(sql, values);
     return q.atEnd() ? 0 : q.value(0).toInt();
 }
 
@@ -39,30 +38,30 @@ SetFilters setFilters(const ledger::CategoryNames& filters)
 
 }  // namespace
 
-int CountListing(store::Connection& db, const LedgerFile& file, const QString& start, const QString& end,
-                 const ledger::CategoryNames& filters, const ListingQuery& listing)
+std::optional<int> CountListing(store::Connection& db, const LedgerFile& file, const QString& start,
+                                const QString& end, const ledger::CategoryNames& filters)
 {
     using store::SumGroup;
     const SetFilters set = setFilters(filters);
-    const std::optional<KeptSums> kept =
-        set.count <= 1 ? KeptSums::of(db, file, start.trimmed(), end.trimmed()) : std::nullopt;
-    if (!kept)
-        return countOfStatement(db, listing.sql, listing.values);
     const MasterKind kind = set.last;
+    if (set.count > 1 || (set.count == 1 && kind == ledger::Payment))
+        return std::nullopt;
+    const std::optional<KeptSums> kept = KeptSums::of(db, file, start.trimmed(), end.trimmed());
+    if (!kept)
+        return std::nullopt;
     const QString name = filters[kind].trimmed();
     if (set.count == 1 && (kind == ledger::Expense || kind == ledger::Income))
         return static_cast<int>(kept->total(NameGroup(kind), name).count);
     const long long expenses =
         set.count == 1 ? kept->total(NameGroup(kind), name).count : kept->total(SumGroup::Expenses).count;
-    // The rows without an expense, read through the index that leads with
-    // 支出 (or 適用 and 支出 for a description filter), which holds the
-    // dates.
-    const bool byDescription = set.count == 1 && kind == ledger::Description;
+    // The rows without an expense: 支出 empty or null, each an equality on
+    // the index's column after the description (when filtered), so that
+    // the index is read from the first such row to the last.
     const PeriodQuery others = BuildInOrderPeriodQuery(
-        QStringLiteral("SELECT 1 FROM ") + file.ledger(), start, end, filters, kListingFilterOrder,
-        byDescription ? QStringLiteral("適用") : QStringLiteral("支出"));
-    return static_cast<int>(expenses) +
-           countOfStatement(db, others.sql + QStringLiteral(" AND (支出 IS NULL OR 支出='')"), others.values);
+        QStringLiteral("SELECT count(*) FROM ") + file.ledger(), start, end, filters, kListingFilterOrder,
+        set.count == 1 ? QStringLiteral("適用") : QStringLiteral("支出"));
+    return static_cast<int>(expenses) + countOf(db, others.sql + QStringLiteral(" AND 支出='' ;"), others.values) +
+           countOf(db, others.sql + QStringLiteral(" AND 支出 IS NULL ;"), others.values);
 }
 
 }  // namespace data

@@ -32,7 +32,7 @@ ListingRows::ListingRows(store::Connection& connection, const QString& listingSq
       listing_(connection, listingSql), row_(connection, rowSql)
 {
     if (counter && !readsEndEachCall_) {
-        counted_ = counter(connection);
+        counted_ = counter(connection).value_or(0);
         rowids_.reserve(static_cast<size_t>(counted_));
     }
     listing_.start(values);

@@ -58,8 +58,9 @@ using RowTexts = std::array<QString, kGridColumns.size()>;
 // that reads back as the stored value exactly, a null as the empty text.
 QString DisplayText(const QVariant& value, int column);
 
-// Counts the rows of a listing on its connection, inside its snapshot.
-using ListingCounter = std::function<int(store::Connection&)>;
+// Counts the rows of a listing on its connection, inside its snapshot;
+// none when it cannot count them quickly.
+using ListingCounter = std::function<std::optional<int>(store::Connection&)>;
 
 class ListingRows {
 public:

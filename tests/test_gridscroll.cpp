@@ -3,7 +3,8 @@
 // the scroll bar's thumb show the rows of the listing's order there, on a
 // real file offscreen. The count the grid takes before its first row is
 // checked apart against a count of the straightforward statement, over
-// rows that are expenses, incomes, both and neither.
+// rows that are expenses, incomes, both and neither, and given where it is
+// quick.
 #include "LedgerFixture.h"
 #include "PlainListing.h"
 #include "ScreenTest.h"
@@ -19,6 +20,9 @@
 
 #include <QScrollBar>
 #include <QtTest>
+
+#include <algorithm>
+#include <iterator>
 
 using testing::LedgerFixture;
 using testing::ScriptedInteraction;
@@ -70,6 +74,12 @@ const Period kPeriods[] = {
 QStringList keysOf(QTableView* grid, int row, int sortOrder)
 {
     return testing::KeysOf(testing::gridRow(grid, row), testing::SortKeyColumns(sortOrder));
+}
+
+int filtersSet(const ledger::CategoryNames& names)
+{
+    return int(std::count_if(std::begin(ledger::kMasterKinds), std::end(ledger::kMasterKinds),
+                             [&](ledger::MasterKind kind) { return !names[kind].isEmpty(); }));
 }
 
 // The row at the top of the grid's viewport.
@@ -132,11 +142,13 @@ void TestGridScroll::countIsThatOfTheStatement()
     const Period& p = kPeriods[period];
     const data::LedgerFile file = ledger::SharedLedgerFile();
     const std::vector<QStringList> plain = testing::RowTexts(testing::PlainListingQuery(p.start, p.end, names, 0));
-    for (int order = data::ByDate; order <= data::ByPayment; ++order) {
-        const data::ListingQuery listing =
-            data::PlanListing(file, p.start, p.end, names, order, ledger::SharedLedgerRange());
+    {
         store::Connection db(file.fileName);
-        QCOMPARE(data::CountListing(db, file, p.start, p.end, names, listing), int(plain.size()));
+        const std::optional<int> counted = data::CountListing(db, file, p.start, p.end, names);
+        const bool quick = filtersSet(names) <= 1 && names.payment.isEmpty();
+        QCOMPARE(counted.has_value(), quick);
+        if (counted)
+            QCOMPARE(*counted, int(plain.size()));
     }
 }
 
@@ -145,7 +157,7 @@ void TestGridScroll::scrollReachesEveryRow_data()
     QTest::addColumn<int>("sortOrder");
     QTest::addColumn<int>("filters");
     for (int order = data::ByDate; order <= data::ByPayment; ++order)
-        for (int f : {0, 3, 5})
+        for (int f : {0, 1, 3, 5})
             QTest::addRow("%s, %s", kOrderNames[order], kFilters[f].name) << order << f;
 }
 
@@ -173,9 +185,12 @@ void TestGridScroll::scrollReachesEveryRow()
     QScrollBar* bar = grid->verticalScrollBar();
     const int last = int(plain.size()) - 1;
 
-    // The first screen: every row counted, the scroll bar over all of them.
-    QCOMPARE(grid->model()->rowCount(), int(plain.size()));
+    // The first screen: every row counted, the scroll bar over all of
+    // them; with two filters, once the idle moments have read them.
+    if (filtersSet(names) <= 1)
+        QCOMPARE(grid->model()->rowCount(), int(plain.size()));
     QCoreApplication::processEvents();
+    QCOMPARE(grid->model()->rowCount(), int(plain.size()));
     grid->viewport()->repaint();
     const int onScreen = grid->rowAt(grid->viewport()->height() - 1) - topRow(grid);
     QVERIFY(onScreen > 1);

@@ -71,7 +71,7 @@ void RefreshLedgerList(LedgerGrid& grid, int sortOrder, const QString& start, co
     const data::LedgerFile file = SharedLedgerFile();
     const data::ListingQuery query = data::PlanListing(file, start, end, filters, sortOrder, SharedLedgerRange());
     grid.refresh(file, query, [=](store::Connection& db) {
-        return data::CountListing(db, file, start, end, filters, query);
+        return data::CountListing(db, file, start, end, filters);
     });
 }
 

@@ -45,8 +45,9 @@ public:
     // The upkeep of the log alone.
     void keepLogSmall();
 
-    // Rowids of the listing read in one slice of the idle work.
-    static constexpr int kUpkeepSliceRows = 20'000;
+    // Rowids of the listing read in one slice of the idle work: a few
+    // milliseconds, so that a key waits no longer than a frame.
+    static constexpr int kUpkeepSliceRows = 4'000;
 
 private:
     void open(const data::ListingQuery& query, const data::ListingCounter& counter);
