@@ -24,8 +24,8 @@
 //   Scroll/<spread>/<order>/EndAtOnce/1000000
 //        Ctrl+End pressed at once after the click on 計算 has painted the
 //        first screen, before the idle slices have read the rowids: the
-//        rowids up to the end are read by the key itself. Each iteration
-//        clicks 計算 again, unmeasured.
+//        rowids up to the end are read by the key itself. One move a run:
+//        repetitions give the spread.
 //   Count/<spread>/<filters>/1000000
 //        the count the grid takes before a listing's first row
 //        (data::CountListing) over the whole ledger, with no filter, each
@@ -165,12 +165,10 @@ void Scroll(benchmark::State& state, bench::Spread spread, int sortOrder, Move m
         case Move::End:
         case Move::Middle: QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier); break;
         case Move::Home: QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier); break;
-        case Move::EndAtOnce:
-            QTest::mouseClick(s->Command8, Qt::LeftButton);
-            grid->setFocus();
-            break;
+        case Move::EndAtOnce: break;
         }
-        paint(grid);
+        if (move != Move::EndAtOnce)
+            paint(grid);
         const auto t0 = std::chrono::steady_clock::now();
         if (move == Move::Middle)
             testing::dragThumb(bar, 0.5);
@@ -269,7 +267,7 @@ void registerBenchmarks()
                                              [sp, order, move](benchmark::State& st) { Scroll(st, sp, order, move); })
                     ->Unit(benchmark::kMillisecond)
                     ->UseManualTime()
-                    ->Iterations(move == Move::EndAtOnce ? 5 : 20);
+                    ->Iterations(move == Move::EndAtOnce ? 1 : 20);
         for (const CountCase& c : kCountCases)
             benchmark::RegisterBenchmark((std::string("Count/") + name + "/" + c.name + "/1000000").c_str(),
                                          [sp, &c](benchmark::State& st) { Count(st, sp, c); })

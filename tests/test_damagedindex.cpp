@@ -41,6 +41,8 @@ void scrollToTheEnd(QTableView* grid)
         grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
         QCoreApplication::processEvents();
     }
+    // A failure met while the grid painted is reported once the paint is over.
+    QCoreApplication::processEvents();
 }
 
 }  // namespace

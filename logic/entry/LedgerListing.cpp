@@ -5,6 +5,8 @@
 #include "app/SharedLedgerFile.h"
 #include "data/ListingCount.h"
 
+#include <QElapsedTimer>
+
 namespace ledger {
 
 LedgerGrid::LedgerGrid() : upkeep_([this] { RunHandler([this] { workWhenIdle(); }); }) {}
@@ -34,7 +36,11 @@ bool LedgerGrid::readSlice()
     const data::ListingRows* rows = model_.listing();
     if (!rows || rows->complete())
         return false;
-    model_.readAhead(kUpkeepSliceRows);
+    QElapsedTimer slice;
+    slice.start();
+    do
+        model_.readAhead(kSliceStepRows);
+    while (model_.listing() == rows && !rows->complete() && !slice.hasExpired(kSliceMs));
     upkeep_.schedule();
     return true;
 }

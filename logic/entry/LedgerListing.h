@@ -45,9 +45,12 @@ public:
     // The upkeep of the log alone.
     void keepLogSmall();
 
-    // Rowids of the listing read in one slice of the idle work: a few
-    // milliseconds, so that a key waits no longer than a frame.
-    static constexpr int kUpkeepSliceRows = 4'000;
+    // One slice of the idle work reads the listing's rowids a step of
+    // rows at a time for at most this long, so that a key pressed
+    // meanwhile waits less than a frame (some orders read a rowid in well
+    // under a microsecond, others sort a few rows for each).
+    static constexpr int kSliceMs = 4;
+    static constexpr int kSliceStepRows = 500;
 
 private:
     void open(const data::ListingQuery& query, const data::ListingCounter& counter);
