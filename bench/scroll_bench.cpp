@@ -1,51 +1,56 @@
-// Scrolling the entry screen's grid through a whole listing of a million
-// entries, shown for real on the offscreen platform, and what the process
-// holds meanwhile:
+// Jumps through a listing of a million entries in the entry screen's grid,
+// shown for real on the offscreen platform, each from the key or the drag
+// to the painted rows:
 //
-//   Scroll/<spread>/<order>/1000000
-//                          the program started on the ledger (BenchLedger.h,
-//                          even or skewed) as a user starts it, the sort
-//                          order clicked when it is not 日付順; then the
-//                          grid's scroll bar moved to its end again and again
-//                          until the listing has no more rows (each move
-//                          brings the next batch, as dragging the thumb to
-//                          the bottom does), and back to the top in 500
-//                          equal jumps. Each move is one screenful: the
-//                          scroll bar set, the events it causes handled and
-//                          the grid's rows painted. The time is the mean of
-//                          the screenfuls; fastest_ms and slowest_ms their
-//                          spread. Counters: screens, rss_before_mb (the
-//                          process after its start, before scrolling),
-//                          peak_mb (the most it held while scrolling,
-//                          VmHWM, its mark reset before the first move),
-//                          rss_after_mb, rows.
-//   Scroll/<spread>/ByDate/1000000/Plain
-//                          the same scroll in a grid whose model is the
-//                          toolkit's query model on the straightforward
-//                          statement (the sort table's clause on the eight
-//                          columns), which keeps every row it has fetched.
-//
-// The ledger is built before the memory is measured, and the memory the
-// building let go of is handed back to the system first; the figures are
-// what /proc/self/status tells.
+//   Scroll/<spread>/<order>/<move>/1000000
+//        the program started on the ledger (BenchLedger.h, even or
+//        skewed), the sort order clicked when it is not 日付順, the
+//        listing's rowids read to the end as the idle moments after the
+//        click read them; then, again and again, the grid taken back to
+//        the other end unmeasured and the move timed: End (Ctrl+End from
+//        the first row), Home (Ctrl+Home from the last) or Middle (the
+//        scroll bar's thumb dragged from the top to the middle of its
+//        groove). Each move: the key or the mouse's press, move and
+//        release sent to the grid, the events they cause handled and the
+//        grid's rows painted. Counters: the spread of the moves
+//        (fastest_ms, slowest_ms), rows (the grid's), read_ms (the idle
+//        slices that read the rowids to the end, all together),
+//        slice_slowest_ms (the longest of them), rss_mb (the process after
+//        the reading), and plain_ms: the straightforward statement (the
+//        sort table's clause on the eight columns) stepped to the same
+//        rows, a screenful at that position by LIMIT and OFFSET, timed
+//        beside each move. The rows painted are checked against the
+//        statement's by their sort keys (ties may come in another order).
+//   Scroll/<spread>/<order>/EndAtOnce/1000000
+//        Ctrl+End pressed at once after the click on 計算 has painted the
+//        first screen, before the idle slices have read the rowids: the
+//        rowids up to the end are read by the key itself. One move a run:
+//        repetitions give the spread.
+//   Count/<spread>/<filters>/1000000
+//        the count the grid takes before a listing's first row
+//        (data::CountListing) over the whole ledger, with no filter, each
+//        kind of filter alone on the ledger's commonest name, and two;
+//        counted: 1 when it counts, 0 when it leaves the listing to be
+//        counted as it is read; plain_ms: count(*) of the straightforward
+//        statement beside it, whose result it is checked against.
 #include "BenchLedger.h"
 #include "BenchScreens.h"
 #include "PlainListing.h"
+#include "ScrollThumb.h"
 
 #include "app/LedgerApp.h"
+#include "app/LedgerRange.h"
+#include "app/Period.h"
+#include "app/SharedLedgerFile.h"
+#include "data/ListingCount.h"
 #include "screens/entry/EntryScreen.h"
 #include "store/Connection.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QFile>
-#include <QHeaderView>
 #include <QScrollBar>
-#include <QSqlQueryModel>
-#include <QTableView>
 #include <QtTest>
-
-#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -57,90 +62,81 @@ using bench::secondsSince;
 using ledger::EntryScreen;
 using ledger::Shared;
 
-// A figure of /proc/self/status in megabytes (VmRSS, VmHWM).
-double statusMb(const char* field)
+enum class Move { End, Home, Middle, EndAtOnce };
+const char* const kMoveNames[] = {"End", "Home", "Middle", "EndAtOnce"};
+const char* const kOrderNames[] = {"ByDate", "ByDescription", "ByExpense", "ByPayment"};
+
+// VmRSS of /proc/self/status in megabytes.
+double rssMb()
 {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
         return -1;
-    const QByteArray key = QByteArray(field) + ':';
     for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ').value(0).toDouble() / 1024;
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
     return -1;
 }
 
-// Hands back what freed memory the allocator keeps, and starts the peak
-// (VmHWM) afresh from what the process holds now.
-void startMeasuring()
+void paint(QTableView* grid)
 {
-    malloc_trim(0);
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
+    QCoreApplication::processEvents();
+    grid->viewport()->repaint();
 }
 
-struct ScrollResult {
-    int screens = 0;
-    int rows = 0;
-    double rssBefore = 0, peak = 0, rssAfter = 0;
-    double seconds = 0;
-    // The moves down (each bringing a batch of rows) and the jumps back up.
-    double downSlowest = 0, upSlowest = 0;
-};
-
-// Scrolls `grid` to its end batch by batch, then back up in 500 jumps,
-// painting every screenful.
-ScrollResult scroll(benchmark::State& state, QTableView* grid, bench::IterationSpread& spread)
+int topRow(QTableView* grid) { return grid->rowAt(0); }
+int bottomRow(QTableView* grid)
 {
-    ScrollResult r;
-    QScrollBar* bar = grid->verticalScrollBar();
-    const auto screenful = [&](int value, double& slowest) {
+    const int r = grid->rowAt(grid->viewport()->height() - 1);
+    return r < 0 ? grid->model()->rowCount() - 1 : r;
+}
+
+// The idle slices after a listing, run one after another until its rowids
+// are all read: their time together and the longest.
+struct Reading {
+    double seconds = 0;
+    double slowest = 0;
+};
+Reading readToTheEnd(EntryScreen* s)
+{
+    Reading r;
+    while (s->Data1.model()->listing() && !s->Data1.model()->listing()->complete()) {
         const auto t0 = std::chrono::steady_clock::now();
-        bar->setValue(value);
-        QCoreApplication::processEvents();
-        grid->viewport()->repaint();
+        s->Data1.workWhenIdle();
         const double seconds = secondsSince(t0);
-        spread.record(state, seconds);
-        slowest = std::max(slowest, seconds);
         r.seconds += seconds;
-        ++r.screens;
-    };
-    r.rssBefore = statusMb("VmRSS");
-    startMeasuring();
-    QAbstractItemModel* model = grid->model();
-    while (model->canFetchMore(QModelIndex()))
-        screenful(bar->maximum(), r.downSlowest);
-    const int top = bar->maximum();
-    for (int i = 1; i <= 500; ++i)
-        screenful(top - static_cast<int>(static_cast<long long>(top) * i / 500), r.upSlowest);
-    r.peak = statusMb("VmHWM");
-    r.rssAfter = statusMb("VmRSS");
-    r.rows = model->rowCount();
+        r.slowest = std::max(r.slowest, seconds);
+    }
     return r;
 }
 
-void report(benchmark::State& state, const ScrollResult& r, const bench::IterationSpread& spread)
+// The straightforward statement's rows from `first` to `last`, stepped
+// to by OFFSET.
+std::vector<QStringList> plainRows(store::Connection& db, int sortOrder, int first, int last)
 {
-    spread.report(state);
-    state.counters["screens"] = r.screens;
-    state.counters["mean_ms"] = r.screens ? r.seconds / r.screens * 1000 : 0;
-    state.counters["down_slowest_ms"] = r.downSlowest * 1000;
-    state.counters["up_slowest_ms"] = r.upSlowest * 1000;
-    state.counters["rows"] = r.rows;
-    state.counters["rss_before_mb"] = r.rssBefore;
-    state.counters["peak_mb"] = r.peak;
-    state.counters["rss_after_mb"] = r.rssAfter;
+    data::PeriodQuery q = testing::PlainListingQuery(Shared().LedgerMinDate, Shared().LedgerMaxDate, {}, sortOrder);
+    q.sql.chop(2);  // " ;"
+    q.sql += QStringLiteral(" LIMIT %1 OFFSET %2 ;").arg(last - first + 1).arg(first);
+    return testing::RowTexts(db, q);
 }
 
-void endProgram()
+// Whether the grid's rows from `first` on are those of `expected`, by
+// their sort keys.
+bool sameRows(QTableView* grid, int first, const std::vector<QStringList>& expected, int sortOrder)
 {
-    ui::UnloadScreen<EntryScreen>();
-    bench::settle();
-    QCoreApplication::processEvents();
+    const std::vector<int> keys = testing::SortKeyColumns(sortOrder);
+    auto* model = grid->model();
+    for (size_t i = 0; i < expected.size(); ++i) {
+        QStringList row;
+        for (int c = 0; c < model->columnCount(); ++c)
+            row << model->index(first + static_cast<int>(i), c).data().toString();
+        if (testing::KeysOf(row, keys) != testing::KeysOf(expected[i], keys))
+            return false;
+    }
+    return !expected.empty();
 }
 
-void Scroll(benchmark::State& state, bench::Spread spread, int sortOrder)
+void Scroll(benchmark::State& state, bench::Spread spread, int sortOrder, Move move)
 {
     bench::useLedger(1'000'000, bench::Descriptions::Twenty, spread);
     testing::ScriptedInteraction ui;
@@ -152,73 +148,132 @@ void Scroll(benchmark::State& state, bench::Spread spread, int sortOrder)
     }
     if (sortOrder != data::ByDate)
         QTest::mouseClick(s->Option2[static_cast<size_t>(sortOrder)], Qt::LeftButton);
-    bench::IterationSpread spreadOfScreens;
-    ScrollResult r;
-    for (auto _ : state)
-        r = scroll(state, s->DBGrid1, spreadOfScreens);
+    QTableView* grid = s->DBGrid1;
+    QScrollBar* bar = grid->verticalScrollBar();
+    paint(grid);
+    Reading reading;
+    if (move != Move::EndAtOnce)
+        reading = readToTheEnd(s);
+    grid->setFocus();
+    store::Connection db(Shared().DbFileName);
+    bench::IterationSpread spreadOfMoves;
+    double plainSeconds = 0;
+    bool same = true;
+    for (auto _ : state) {
+        // Unmeasured: the grid at the other end (or the listing made again).
+        switch (move) {
+        case Move::End:
+        case Move::Middle: QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier); break;
+        case Move::Home: QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier); break;
+        case Move::EndAtOnce: break;
+        }
+        if (move != Move::EndAtOnce)
+            paint(grid);
+        const auto t0 = std::chrono::steady_clock::now();
+        if (move == Move::Middle)
+            testing::dragThumb(bar, 0.5);
+        else
+            QTest::keyClick(grid, move == Move::Home ? Qt::Key_Home : Qt::Key_End, Qt::ControlModifier);
+        paint(grid);
+        const double seconds = secondsSince(t0);
+        spreadOfMoves.record(state, seconds);
+
+        const int first = topRow(grid), last = bottomRow(grid);
+        const auto p0 = std::chrono::steady_clock::now();
+        const std::vector<QStringList> expected = plainRows(db, sortOrder, first, last);
+        plainSeconds += secondsSince(p0);
+        same = same && first >= 0 && sameRows(grid, first, expected, sortOrder);
+        if (move == Move::End || move == Move::EndAtOnce)
+            same = same && last == grid->model()->rowCount() - 1;
+        if (move == Move::Home)
+            same = same && first == 0;
+    }
+    if (!same)
+        state.SkipWithError("the rows shown differ from the straightforward statement's");
+    if (grid->model()->rowCount() != static_cast<int>(bench::entriesBetween(Shared().LedgerMinDate, Shared().LedgerMaxDate)))
+        state.SkipWithError("the grid does not hold every row of the listing");
     bench::checkNothingShown(state, ui);
-    report(state, r, spreadOfScreens);
-    endProgram();
+    spreadOfMoves.report(state);
+    state.counters["rows"] = grid->model()->rowCount();
+    state.counters["read_ms"] = reading.seconds * 1000;
+    state.counters["slice_slowest_ms"] = reading.slowest * 1000;
+    state.counters["rss_mb"] = rssMb();
+    state.counters["plain_ms"] = plainSeconds / static_cast<double>(state.iterations()) * 1000;
+    ui::UnloadScreen<EntryScreen>();
+    bench::settle();
+    QCoreApplication::processEvents();
 }
 
-void PlainScroll(benchmark::State& state, bench::Spread spread)
+struct CountCase {
+    const char* name;
+    ledger::CategoryNames filters;
+};
+const CountCase kCountCases[] = {
+    {"None", {}},
+    {"Expense", {.expense = QStringLiteral("ﾀﾞｲｺﾝ")}},
+    {"Income", {.income = QStringLiteral("ｷｭｳﾘｮｳ")}},
+    {"Description", {.description = QStringLiteral("ｼｮｸﾋ")}},
+    {"Payment", {.payment = QStringLiteral("ｹﾞﾝｷﾝ")}},
+    {"ExpenseAndPayment", {.expense = QStringLiteral("ﾀﾞｲｺﾝ"), .payment = QStringLiteral("ｹﾞﾝｷﾝ")}},
+};
+
+void Count(benchmark::State& state, bench::Spread spread, const CountCase& c)
 {
     bench::useLedger(1'000'000, bench::Descriptions::Twenty, spread);
-    testing::ScriptedInteraction ui;
-    EntryScreen* s = bench::startProgram();  // the same program around the grid
-    if (bench::failed(state, s != nullptr, "the program did not start")) {
-        for (auto _ : state) {
+    ledger::LoadLedgerDateRange();
+    const data::LedgerFile file = ledger::SharedLedgerFile();
+    const QString start = Shared().LedgerMinDate, end = Shared().LedgerMaxDate;
+    const data::ListingQuery listing =
+        data::PlanListing(file, start, end, c.filters, data::ByDate, ledger::SharedLedgerRange());
+    store::Connection db(file.fileName);
+    data::PeriodQuery plain = testing::PlainListingQuery(start, end, c.filters, data::ByDate);
+    plain.sql = QStringLiteral("SELECT count(*) FROM (") + plain.sql.chopped(2) + QStringLiteral(") ;");
+    bench::IterationSpread spreadOfCounts;
+    double plainSeconds = 0;
+    bool same = true;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        std::optional<int> counted;
+        {
+            store::ReadTransaction snapshot(db);
+            counted = data::CountListing(db, file, start, end, c.filters);
         }
-        return;
+        const double seconds = secondsSince(t0);
+        spreadOfCounts.record(state, seconds);
+        const auto p0 = std::chrono::steady_clock::now();
+        store::Query q = db.select(plain.sql, plain.values);
+        same = same && !q.atEnd() && (!counted || q.value(0).toInt() == *counted);
+        plainSeconds += secondsSince(p0);
+        state.counters["rows"] = q.value(0).toInt();
+        state.counters["counted"] = counted ? 1 : 0;
     }
-    ScrollResult r;
-    bench::IterationSpread spreadOfScreens;
-    {
-        store::Connection db(Shared().DbFileName);
-        const data::PeriodQuery q =
-            testing::PlainListingQuery(Shared().LedgerMinDate, Shared().LedgerMaxDate, {}, data::ByDate);
-        QSqlQueryModel model;
-        model.setQuery(db.execute(q.sql, q.values, false));
-        QTableView grid(s->DBGrid1->parentWidget());
-        grid.setGeometry(s->DBGrid1->geometry());
-        grid.setFont(s->DBGrid1->font());
-        grid.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-        grid.verticalHeader()->setDefaultSectionSize(s->DBGrid1->verticalHeader()->defaultSectionSize());
-        grid.setModel(&model);
-        grid.show();
-        s->DBGrid1->hide();
-        for (auto _ : state)
-            r = scroll(state, &grid, spreadOfScreens);
-        grid.setModel(nullptr);
-        model.clear();
-    }
-    bench::checkNothingShown(state, ui);
-    report(state, r, spreadOfScreens);
-    endProgram();
+    if (!same)
+        state.SkipWithError("the count differs from the straightforward statement's");
+    spreadOfCounts.report(state);
+    state.counters["plain_ms"] = plainSeconds / static_cast<double>(state.iterations()) * 1000;
 }
 
 void registerBenchmarks()
 {
     const std::pair<bench::Spread, const char*> spreads[] = {{bench::Spread::Even, "Even"},
                                                              {bench::Spread::Skewed, "Skewed"}};
-    const char* const orders[] = {"ByDate", "ByDescription", "ByExpense", "ByPayment"};
     for (const auto& [spread, name] : spreads) {
         const bench::Spread sp = spread;
         for (int order = data::ByDate; order <= data::ByPayment; ++order)
-            benchmark::RegisterBenchmark((std::string("Scroll/") + name + "/" + orders[order] + "/1000000").c_str(),
-                                         [sp, order](benchmark::State& st) { Scroll(st, sp, order); })
+            for (Move move : {Move::End, Move::Home, Move::Middle, Move::EndAtOnce})
+                benchmark::RegisterBenchmark((std::string("Scroll/") + name + "/" + kOrderNames[order] + "/" +
+                                              kMoveNames[static_cast<int>(move)] + "/1000000")
+                                                 .c_str(),
+                                             [sp, order, move](benchmark::State& st) { Scroll(st, sp, order, move); })
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseManualTime()
+                    ->Iterations(move == Move::EndAtOnce ? 1 : 20);
+        for (const CountCase& c : kCountCases)
+            benchmark::RegisterBenchmark((std::string("Count/") + name + "/" + c.name + "/1000000").c_str(),
+                                         [sp, &c](benchmark::State& st) { Count(st, sp, c); })
                 ->Unit(benchmark::kMillisecond)
                 ->UseManualTime()
-                ->Iterations(1);
-    }
-    // Last, since the memory the query model took is not all handed back.
-    for (const auto& [spread, name] : spreads) {
-        const bench::Spread sp = spread;
-        benchmark::RegisterBenchmark((std::string("Scroll/") + name + "/ByDate/1000000/Plain").c_str(),
-                                     [sp](benchmark::State& st) { PlainScroll(st, sp); })
-            ->Unit(benchmark::kMillisecond)
-            ->UseManualTime()
-            ->Iterations(1);
+                ->Iterations(20);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "core/NumberText.h"
 #include "store/LogUpkeep.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace data {
@@ -25,13 +26,19 @@ QString DisplayText(const QVariant& v, int column)
 }
 
 ListingRows::ListingRows(store::Connection& connection, const QString& listingSql, const QVariantList& values,
-                         const QString& rowSql)
+                         const QString& rowSql, const ListingCounter& counter)
     : connection_(connection), readsEndEachCall_(store::readersBlockWriters(connection)),
       snapshot_(std::in_place, connection), version_(store::dataVersion(connection)),
       listing_(connection, listingSql), row_(connection, rowSql)
 {
+    if (counter && !readsEndEachCall_) {
+        counted_ = counter(connection).value_or(0);
+        rowids_.reserve(static_cast<size_t>(counted_));
+    }
     listing_.start(values);
 }
+
+int ListingRows::count() const { return complete_ ? read() : std::max(read(), counted_); }
 
 int ListingRows::fetch(int n)
 {
@@ -65,7 +72,9 @@ void ListingRows::finishReading()
 
 const ListingRows::Block& ListingRows::block(int first)
 {
-    const int end = std::min(count(), first + kBlockRows);
+    if (read() < first + kBlockRows && !complete_)
+        fetch(first + kBlockRows - read());
+    const int end = std::max(first, std::min(read(), first + kBlockRows));
     for (auto it = blocks_.begin(); it != blocks_.end(); ++it) {
         if (it->first != first)
             continue;
@@ -102,8 +111,10 @@ const ListingRows::Block& ListingRows::block(int first)
 
 const RowTexts& ListingRows::texts(int row)
 {
+    static const RowTexts none;
     const Block& b = block(row - row % kBlockRows);
-    return b.rows[static_cast<size_t>(row - b.first)];
+    const auto at = static_cast<size_t>(row - b.first);
+    return at < b.rows.size() ? b.rows[at] : none;
 }
 
 bool ListingRows::renewSnapshot()

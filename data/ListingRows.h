@@ -3,27 +3,31 @@
 // little for each row however long the listing is.
 //
 // The listing statement yields the rowids of the rows in the listing's
-// order and is stepped a batch at a time, as the grid scrolls down to rows
-// not read yet; only the rowids are kept (8 bytes a row). The texts of the
-// rows on screen are read by rowid, a block of neighbouring rows at a
-// time, and the blocks read last are kept. Under the write-ahead log every
-// read happens in one snapshot of the file, taken when the listing begins:
-// whatever other connections write meanwhile, the rows are those of one
-// moment, none twice and none missing, until the next listing.
+// order; only the rowids are kept (8 bytes a row). The rows are counted
+// before the first is read (ListingCount.h), so that the grid spans the
+// whole listing at once; the rowids are then read to the end a slice at a
+// time while the program is idle, and a row asked for before its rowid
+// came reads the rowids up to it at once. The texts of the rows on screen
+// are read by rowid, a block of neighbouring rows at a time, and the
+// blocks read last are kept. Under the write-ahead log every read happens
+// in one snapshot of the file, taken when the listing begins: whatever
+// other connections write meanwhile, the rows are those of one moment,
+// none twice and none missing, until the next listing.
 //
 // Under the rollback journal (a file in a network folder) a reader keeps
 // every other connection from committing for as long as it reads, so no
 // read is left unfinished between two calls: the first fetch reads the
-// listing's rowids to its end in one snapshot, and each block of texts is
-// read in a snapshot of its own. The rows are still those of one moment;
-// a row that another program changed or removed after the listing began
-// shows its new texts, or none, until the next listing.
+// listing's rowids to its end in one snapshot, which counts them too, and
+// each block of texts is read in a snapshot of its own. The rows are still
+// those of one moment; a row that another program changed or removed after
+// the listing began shows its new texts, or none, until the next listing.
 #include "store/Connection.h"
 
 #include <QString>
 #include <QVariantList>
 
 #include <array>
+#include <functional>
 #include <list>
 #include <optional>
 #include <utility>
@@ -54,26 +58,36 @@ using RowTexts = std::array<QString, kGridColumns.size()>;
 // that reads back as the stored value exactly, a null as the empty text.
 QString DisplayText(const QVariant& value, int column);
 
+// Counts the rows of a listing on its connection, inside its snapshot;
+// none when it cannot count them quickly.
+using ListingCounter = std::function<std::optional<int>(store::Connection&)>;
+
 class ListingRows {
 public:
     // Takes a snapshot of the file on `connection`, which must be in no
     // transaction, and runs `listingSql` (bound `values`), whose one column
-    // is the rowid of each row in order; under the rollback journal the
-    // first fetch is to follow at once. `rowSql` selects the grid's
-    // columns of the row whose rowid is bound. Made by ListingSource, which
-    // owns the connection.
+    // is the rowid of each row in order; under the write-ahead log the rows
+    // are counted first by `counter` (when given), under the rollback
+    // journal the first fetch is to follow at once. `rowSql` selects the
+    // grid's columns of the row whose rowid is bound. Made by
+    // ListingSource, which owns the connection.
     ListingRows(store::Connection& connection, const QString& listingSql, const QVariantList& values,
-                const QString& rowSql);
+                const QString& rowSql, const ListingCounter& counter = {});
 
-    // The rows read so far, and whether the listing has no more.
-    int count() const { return static_cast<int>(rowids_.size()); }
+    // The rows of the listing: as counted while its rowids are being read
+    // (or those read so far, when nothing counted them), then those read.
+    int count() const;
+    // The rowids read so far, and whether the listing has no more.
+    int read() const { return static_cast<int>(rowids_.size()); }
     bool complete() const { return complete_; }
-    // Reads up to `n` more rows of the listing (under the rollback journal
-    // every row, the first time); returns how many came. A failed read (a
-    // damaged page) is a DbError, after which the listing counts as
+    // Reads up to `n` more rowids of the listing (under the rollback
+    // journal every one, the first time); returns how many came. A failed
+    // read (a damaged page) is a DbError, after which the listing counts as
     // complete.
     int fetch(int n);
-    // The texts of row `row` (< count()), read with its block when not kept.
+    // The texts of row `row` (< count()), read with its block when not
+    // kept, the rowids up to the block's end first when not read yet; no
+    // texts when the listing ends before it.
     const RowTexts& texts(int row);
 
     // Lets go of the snapshot and takes a new one, once every row is read,
@@ -108,6 +122,7 @@ private:
     store::Cursor listing_;
     store::Cursor row_;
     std::vector<qint64> rowids_;
+    int counted_ = 0;
     bool complete_ = false;
     std::list<Block> blocks_;  // the block used last first
 };

@@ -12,9 +12,9 @@ ListingSource::ListingSource(const LedgerFile& file)
 
 ListingSource::~ListingSource() = default;
 
-std::unique_ptr<ListingRows> ListingSource::open(const ListingQuery& query)
+std::unique_ptr<ListingRows> ListingSource::open(const ListingQuery& query, const ListingCounter& counter)
 {
-    return std::make_unique<ListingRows>(*connection_, query.sql, query.values, rowSql_);
+    return std::make_unique<ListingRows>(*connection_, query.sql, query.values, rowSql_, counter);
 }
 
 bool ListingSource::logWantsCopy() const

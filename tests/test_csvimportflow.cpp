@@ -87,10 +87,7 @@ struct PlainEntryForm {
     }
     int listed()
     {
-        auto* m = grid.model();
-        while (m->canFetchMore(QModelIndex()))
-            m->fetchMore(QModelIndex());
-        return m->rowCount();
+        return grid.model()->rowCount();
     }
 };
 

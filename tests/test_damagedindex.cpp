@@ -4,6 +4,7 @@
 #include "LedgerFixture.h"
 #include "ScriptedInteraction.h"
 #include "app/LedgerApp.h"
+#include "logic/entry/LedgerGridModel.h"
 #include "program/Startup.h"
 #include "screens/entry/EntryScreen.h"
 #include "ui/Fonts.h"
@@ -30,14 +31,18 @@ void zeroPage(const QString& path, int page, int pageSize)
     QCOMPARE(f.write(QByteArray(pageSize, '\0')), qint64(pageSize));
 }
 
-// Scrolls the grid down to its last row, as the user would drag the
-// scroll bar down, until the listing has no more rows to fetch.
+// Drags the scroll bar down to the grid's last row and lets the program
+// read on while idle, until the listing has been read to its end.
 void scrollToTheEnd(QTableView* grid)
 {
-    for (int i = 0; i < 1000 && grid->model()->canFetchMore(QModelIndex()); ++i) {
+    auto* model = qobject_cast<ledger::LedgerGridModel*>(grid->model());
+    QVERIFY(model);
+    for (int i = 0; i < 1000 && model->listing() && !model->listing()->complete(); ++i) {
         grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
         QCoreApplication::processEvents();
     }
+    // A failure met while the grid painted is reported once the paint is over.
+    QCoreApplication::processEvents();
 }
 
 }  // namespace

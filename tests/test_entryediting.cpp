@@ -484,7 +484,7 @@ void TestEntryEditing::writesWhileALargeListingIsOpen()
 {
     f_->insertGenerated(10000, "printf('2026030%d', 1 + i % 2), '', 'ﾀﾞｲｺﾝ', i, 1, i, 'ｼｮｸﾋ', ''");
     click(s_->Command8);
-    QVERIFY(s_->DBGrid1->model()->canFetchMore(QModelIndex()));
+    QVERIFY(s_->DBGrid1->model()->rowCount() >= 10000);
 
     s_->Text1->setText("20260303");
     fillEntry("", "ﾆﾝｼﾞﾝ", "10", "1", "ｼｮｸﾋ", "");

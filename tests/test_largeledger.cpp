@@ -41,21 +41,21 @@ void TestLargeLedger::gridReadsOnlyWhatItShows()
     ledger::LedgerGrid grid;
     ledger::RefreshLedgerList(grid, data::ByDate, "00000000", "99999999", {});
     ledger::LedgerGridModel* model = grid.model();
-    QVERIFY(model->rowCount() > 0);
-    QVERIFY(model->rowCount() < 10000);
-    QVERIFY(model->canFetchMore());
+    // Every row counted, the first screen's rowids read.
+    QCOMPARE(model->rowCount(), kEntries);
+    QVERIFY(model->listing()->read() < 10000);
     QCOMPARE(model->index(0, 0).data().toString(), QString("20261228"));
-    const int before = model->rowCount();
-    model->fetchMore();
-    QVERIFY(model->rowCount() > before);
-    QVERIFY(model->rowCount() < 10000);
+    // The last row reads the rowids up to it, and no row's texts but its
+    // block's.
+    QCOMPARE(model->index(kEntries - 1, 0).data().toString(), QString("20000101"));
+    QCOMPARE(model->listing()->read(), kEntries);
 }
 
 void TestLargeLedger::othersWriteWhileTheListingIsOpen()
 {
     ledger::LedgerGrid grid;
     ledger::RefreshLedgerList(grid, data::ByDate, "00000000", "99999999", {});
-    QVERIFY(grid.model()->canFetchMore());
+    QVERIFY(!grid.model()->listing()->complete());
 
     // A register, a change (delete and insert in one transaction) and a delete.
     store::Connection writer(ledger::Shared().DbFileName);

@@ -299,7 +299,7 @@ void TestListing::listingStaysOneSnapshotUntilTheNext()
     ledger::LedgerGrid grid;
     ledger::RefreshLedgerList(grid, sortOrder, start, end, {});
     ledger::LedgerGridModel* m = grid.model();
-    QVERIFY(m->canFetchMore());
+    QVERIFY(!m->listing()->complete());
     // The first screen read, as the grid shows it.
     const int shown = std::min(m->rowCount(), 30);
     for (int r = 0; r < shown; ++r)
@@ -367,9 +367,11 @@ void TestListing::grownLogTakesANewSnapshotOfTheSameRows()
     QCOMPARE(reset.count(), 0);
     grid.keepLogSmall();
     if (!othersWrite) {
-        // The same listing goes on: the rows shown stay, the rest comes.
+        // The same listing goes on: the rows shown stay, with every row
+        // read meanwhile after them.
         QCOMPARE(reset.count(), 0);
-        QCOMPARE(m->rowCount(), shown);
+        QVERIFY(m->rowCount() >= shown);
+        QCOMPARE(m->rowCount(), m->listing()->read());
         QCOMPARE(QStringList({m->displayText(0, 0), m->displayText(0, 2), m->displayText(0, 3)}), firstRow);
     } else {
         // The file changed since the listing began: it is made again.

@@ -231,7 +231,9 @@ void TestNetworkFolder::listingLetsWritesThrough()
     ledger::LedgerGrid grid;
     listAll(grid);
     ledger::LedgerGridModel* model = grid.model();
-    QVERIFY(model->rowCount() < kRows);
+    // Every rowid is read at once, in one snapshot that has ended.
+    QCOMPARE(model->rowCount(), kRows);
+    QVERIFY(model->listing()->complete());
     QCOMPARE(model->displayText(0, 2), "ﾀﾞｲｺﾝ");
     if (otherProcess) {
         // Three entries, each listed anew in the peer's own grid.
@@ -242,15 +244,11 @@ void TestNetworkFolder::listingLetsWritesThrough()
             QVERIFY(insertEntry(tag));
     }
     QCOMPARE(f.column("SELECT count(*) FROM ルバノ3")[0].toInt(), kRows + 3);
-    // The rows of the listing shown are read on, to its end.
-    while (model->canFetchMore())
-        model->fetchMore();
+    // The rows of the listing shown are those of its snapshot.
     QCOMPARE(model->rowCount(), kRows);
     QCOMPARE(model->displayText(kRows - 1, 2), "ﾀﾞｲｺﾝ");
     // The next listing has the new entries, and a write goes through again.
     listAll(grid);
-    while (model->canFetchMore())
-        model->fetchMore();
     QCOMPARE(model->rowCount(), kRows + 3);
     int written = 0;
     for (int row = 0; row < model->rowCount(); ++row)

@@ -116,7 +116,7 @@ void TestTwoInstances::listingsDoNotWaitForAnotherReader()
 
     ledger::LedgerGrid grid;
     ledger::RefreshLedgerList(grid, data::ByDate, "00000000", "99999999", {});
-    QVERIFY(grid.model()->canFetchMore());
+    QVERIFY(!grid.model()->listing()->complete());
     constexpr int kActions = 10;
     QElapsedTimer timer;
     timer.start();

@@ -35,35 +35,33 @@ QVariant LedgerGridModel::headerData(int section, Qt::Orientation orientation, i
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
-bool LedgerGridModel::canFetchMore(const QModelIndex& parent) const
+void LedgerGridModel::readAhead(int n)
 {
-    return !parent.isValid() && rows_ && !failed_ && (shown_ < rows_->count() || !rows_->complete());
-}
-
-void LedgerGridModel::fetchMore(const QModelIndex& parent)
-{
-    if (canFetchMore(parent))
-        report(showMore(kBatchRows));
-}
-
-std::optional<store::DbError> LedgerGridModel::showMore(int n)
-{
+    if (!rows_ || failed_ || rows_->complete())
+        return;
     std::optional<store::DbError> failure;
-    if (rows_->count() - shown_ < n) {
-        try {
-            rows_->fetch(n - (rows_->count() - shown_));
-        } catch (const store::DbError& error) {
-            failure = error;
-            failed_ = true;
-        }
+    try {
+        rows_->fetch(n);
+    } catch (const store::DbError& error) {
+        failure = error;
+        failed_ = true;
     }
-    const int more = std::min(n, rows_->count() - shown_);
-    if (more > 0) {
-        beginInsertRows(QModelIndex(), shown_, shown_ + more - 1);
-        shown_ += more;
+    takeCount();
+    report(failure);
+}
+
+void LedgerGridModel::takeCount()
+{
+    const int count = rows_ ? rows_->count() : 0;
+    if (count > shown_) {
+        beginInsertRows(QModelIndex(), shown_, count - 1);
+        shown_ = count;
         endInsertRows();
+    } else if (count < shown_) {
+        beginRemoveRows(QModelIndex(), count, shown_ - 1);
+        shown_ = count;
+        endRemoveRows();
     }
-    return failure;
 }
 
 void LedgerGridModel::setListing(const std::function<std::unique_ptr<data::ListingRows>()>& open)
@@ -77,10 +75,8 @@ void LedgerGridModel::setListing(const std::function<std::unique_ptr<data::Listi
         if (open)
             rows_ = open();
         if (rows_) {
-            // A listing may read more rows than asked (all of them, under the
-            // rollback journal): the grid still takes them a batch at a time.
             rows_->fetch(kFirstRows);
-            shown_ = std::min(rows_->count(), kFirstRows);
+            shown_ = rows_->count();
         }
     } catch (const store::DbError& error) {
         if (!rows_) {
@@ -106,14 +102,25 @@ QString LedgerGridModel::displayText(int row, int column) const
     if (!rows_ || row < 0 || row >= shown_ || column < 0 || column >= data::kGridColumnCount)
         return QString();
     try {
-        return rows_->texts(row)[static_cast<size_t>(column)];
+        const QString text = rows_->texts(row)[static_cast<size_t>(column)];
+        // A listing that ended before its count is shown as long as it is,
+        // once the paint is over.
+        if (rows_->count() != shown_)
+            QMetaObject::invokeMethod(const_cast<LedgerGridModel*>(this), &LedgerGridModel::takeCount,
+                                      Qt::QueuedConnection);
+        return text;
     } catch (const store::DbError& error) {
         // Texts are read while the grid paints: the failure is reported
         // once the paint is over, and only the first one.
         if (!failed_) {
             failed_ = true;
             QMetaObject::invokeMethod(
-                const_cast<LedgerGridModel*>(this), [this, error] { report(error); }, Qt::QueuedConnection);
+                const_cast<LedgerGridModel*>(this),
+                [this, error] {
+                    const_cast<LedgerGridModel*>(this)->takeCount();
+                    report(error);
+                },
+                Qt::QueuedConnection);
         }
         return QString();
     }

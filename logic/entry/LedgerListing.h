@@ -16,38 +16,51 @@ namespace ledger {
 // The data source of the grid (Data1). Its connection stays open while
 // the screen is loaded; each listing reads one snapshot of the file on it.
 //
-// After each listing, once the program is idle, it keeps the write-ahead
-// log from growing on: a log grown large is copied back into the file, and
-// the listing takes a new snapshot of the same rows, so that the log can
-// start over (the rows not read yet are read first, a slice at a time,
-// since a snapshot cannot change under a listing still being read). A log
-// that an earlier copy failed to bring back is copied at the next idle
-// moments however small. When another program changed the file meanwhile,
-// the listing is made again.
+// After each listing, while the program is idle, it reads the rowids of
+// the listing to its end a slice at a time, so that a jump to any row
+// (Ctrl+End, the scroll bar's thumb dragged) finds its rowid read. Then it
+// keeps the write-ahead log from growing on: a log grown large is copied
+// back into the file, and the listing takes a new snapshot of the same
+// rows, so that the log can start over (a snapshot cannot change under a
+// listing still being read). A log that an earlier copy failed to bring
+// back is copied at the next idle moments however small. When another
+// program changed the file meanwhile, the listing is made again.
 class LedgerGrid {
 public:
     LedgerGrid();
     ~LedgerGrid();
     LedgerGridModel* model() { return &model_; }
-    // Gives the model a new query on the file and reads it afresh; the
-    // first rows are fetched as the grid shows them.
-    void refresh(const data::LedgerFile& file, const data::ListingQuery& query);
+    // Gives the model a new query on the file, counted by `counter`, and
+    // reads it afresh; the rest of the rows are read while idle.
+    void refresh(const data::LedgerFile& file, const data::ListingQuery& query,
+                 const data::ListingCounter& counter = {});
     // Drops the listing and the connection.
     void close();
     // The statement of the listing shown (empty before the first).
     const data::ListingQuery& query() const { return query_; }
-    // The upkeep of the log, run when idle; public for the tests and
-    // benchmarks that run it without an event loop.
+    // The idle work: a slice of the listing's rowids while any are left,
+    // then the upkeep of the log; public for the tests and benchmarks that
+    // run it without an event loop.
+    void workWhenIdle();
+    // The upkeep of the log alone.
     void keepLogSmall();
 
-    // Rows of the listing read in one slice of the upkeep.
-    static constexpr int kUpkeepSliceRows = 20'000;
+    // One slice of the idle work reads the listing's rowids a step of
+    // rows at a time for at most this long, so that a key pressed
+    // meanwhile waits less than a frame (some orders read a rowid in well
+    // under a microsecond, others sort a few rows for each).
+    static constexpr int kSliceMs = 4;
+    static constexpr int kSliceStepRows = 500;
 
 private:
-    void open(const data::ListingQuery& query);
+    void open(const data::ListingQuery& query, const data::ListingCounter& counter);
+    // Reads a slice of the listing's rowids and asks for the idle work
+    // again, when any are left; returns whether it did.
+    bool readSlice();
 
     std::unique_ptr<data::ListingSource> source_;
     data::ListingQuery query_;
+    data::ListingCounter counter_;
     LedgerGridModel model_;
     ui::IdleWork upkeep_;
 };

@@ -57,13 +57,13 @@ inline std::vector<QStringList> RowTexts(const data::PeriodQuery& q)
     return RowTexts(db, q);
 }
 
-// Every row of the grid's listing, fetched batch by batch as the grid
-// scrolls down, as it shows them.
+// Every row of the grid's listing, as it shows them once the idle moments
+// have read its rowids to the end.
 inline std::vector<QStringList> ListedRows(ledger::LedgerGrid& grid)
 {
     ledger::LedgerGridModel* m = grid.model();
-    while (m->canFetchMore())
-        m->fetchMore();
+    while (m->listing() && !m->listing()->complete())
+        m->readAhead(ledger::LedgerGridModel::kFirstRows);
     std::vector<QStringList> rows;
     for (int r = 0; r < m->rowCount(); ++r) {
         QStringList row;

@@ -75,12 +75,14 @@ inline QStringList gridRow(const QTableView* grid, int row)
     return out;
 }
 
-// Every row the grid holds, after fetching all of them.
+// Every row the grid holds, once the idle moments have read the entry
+// screen's listing to its end.
 inline std::vector<QStringList> gridRows(QTableView* grid)
 {
     QAbstractItemModel* m = grid->model();
-    while (m->canFetchMore(QModelIndex()))
-        m->fetchMore(QModelIndex());
+    if (auto* listing = qobject_cast<ledger::LedgerGridModel*>(m))
+        while (listing->listing() && !listing->listing()->complete())
+            listing->readAhead(ledger::LedgerGridModel::kFirstRows);
     std::vector<QStringList> out;
     for (int r = 0; r < m->rowCount(); ++r)
         out.push_back(gridRow(grid, r));
