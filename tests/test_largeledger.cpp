@@ -7,6 +7,8 @@
 #include "logic/entry/LedgerListing.h"
 #include "store/Connection.h"
 
+#include "store/TestHooks.h"
+
 #include <QtTest>
 
 using testing::LedgerFixture;
@@ -17,17 +19,26 @@ private slots:
     void initTestCase();
     void gridReadsOnlyWhatItShows();
     void othersWriteWhileTheListingIsOpen();
-    void cleanupTestCase() { fixture_.reset(); }
+    void cleanupTestCase()
+    {
+        fixture_.reset();
+        local_.reset();
+    }
 
 private:
     // Twice the rows the grid may hold after a fetch (10000 below): a grid
     // that read every row shows itself, and the ledger is built at once.
     static constexpr int kEntries = 20000;
+    // On a folder of this computer, in the write-ahead log: the grid reads
+    // only what it shows, and others write while its snapshot stays open.
+    // On a network folder it reads every rowid at once (test_networkfolder).
+    std::optional<store::testing::FileSystemAs> local_;
     std::unique_ptr<LedgerFixture> fixture_;
 };
 
 void TestLargeLedger::initTestCase()
 {
+    local_.emplace(testing::kLocalFileSystem);
     fixture_ = std::make_unique<LedgerFixture>();
     fixture_->createEmptyLedger();
     // Dates over 27 years (20261228 the last); one category of each kind.

@@ -413,10 +413,12 @@ void TestStartup::syncsTheDiskOnlyWhenItWrites()
 {
     QFETCH(QString, before);
     QFETCH(bool, writes);
-    LedgerFixture f;
-    f.createSampleFile();
+    // The file made as on the folder of the case, so that start-up finds it
+    // in that folder's journal and has nothing to switch.
     std::optional<store::testing::FileSystemAs> folder;
     folder.emplace(before == "network" ? testing::kNetworkFileSystem : testing::kLocalFileSystem);
+    LedgerFixture f;
+    f.createSampleFile();
     if (before == "hold")
         writeFile(f.filePath() + "-使用中", QByteArray());
     if (before == "empty log")
