@@ -139,9 +139,24 @@ KeptSums::Total KeptSums::total(store::SumGroup group, const QString& name) cons
         t.quantity += q.value(1).toDouble();
         t.amount += q.value(2).toDouble();
     };
+    // Only the years the group's kept rows reach are looked up, so that a
+    // period reaching far beyond the ledger costs no more than its years.
+    const auto keptYear = [&](const char* direction) {
+        store::Query q = db_->select(QStringLiteral("SELECT 期間 FROM ") + table_ +
+                                         QStringLiteral(" WHERE 区分=? AND 段=? ORDER BY 期間 ") +
+                                         QLatin1String(direction) + QStringLiteral(" LIMIT 1"),
+                                     {static_cast<int>(group), static_cast<int>(store::YearLevel)});
+        return q.atEnd() ? std::optional<int>() : std::optional<int>(q.value(0).toString().toInt());
+    };
+    std::optional<std::pair<int, int>> years;
     for (const PeriodPiece& p : pieces_) {
         if (!column.isEmpty() && keptLevel(p.level, column)) {
-            for (int year = p.low.toInt(); year <= p.high.toInt(); ++year) {
+            if (!years) {
+                const std::optional<int> first = keptYear("ASC"), last = keptYear("DESC");
+                years = first && last ? std::pair{*first, *last} : std::pair{1, 0};
+            }
+            const int from = std::max(p.low.toInt(), years->first), to = std::min(p.high.toInt(), years->second);
+            for (int year = from; year <= to; ++year) {
                 store::Query q = db_->select(keptOfYear, {static_cast<int>(group), p.level, digits(year, 4), name});
                 if (!q.atEnd())
                     add(q);
