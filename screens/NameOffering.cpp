@@ -3,8 +3,6 @@
 #include "app/Failure.h"
 #include "ui/NamePopup.h"
 
-#include <QTimer>
-
 namespace ledger {
 
 void OfferMasterNames(const ByCategory<ui::TextBox*>& fields, NameOffers& offers)
@@ -18,10 +16,7 @@ void OfferMasterNames(const ByCategory<ui::TextBox*>& fields, NameOffers& offers
             RunHandler([&] { names = offers.offered(kind, typed); });
             return names;
         });
-        OnEvent(popup, &ui::NamePopup::entered, field, [field, &offers, kind] {
-            offers.fieldEntered();
-            QTimer::singleShot(0, field, [&offers, kind] { RunHandler([&] { offers.prepare(kind); }); });
-        });
+        OnEvent(popup, &ui::NamePopup::entered, field, [&offers, kind] { offers.fieldEntered(kind); });
     }
 }
 

@@ -1,12 +1,15 @@
 #include "NameOffers.h"
 
+#include "app/Failure.h"
 #include "app/SharedLedgerFile.h"
 #include "data/MasterNameMatcher.h"
 
 namespace ledger {
 
 NameOffers::NameOffers()
-    : listening_(data::ListenToChanges([this](const data::Changed& changed) {
+    // A failure to read the master is the program's usual failure.
+    : reading_([this] { RunHandler([this] { matcher(entered_); }); }),
+      listening_(data::ListenToChanges([this](const data::Changed& changed) {
           for (MasterKind kind : kMasterKinds)
               if (changed.masters[kind])
                   matchers_[kind].reset();
@@ -25,7 +28,12 @@ std::vector<MatchableName> NameOffers::offered(MasterKind kind, const QString& t
     return out;
 }
 
-void NameOffers::prepare(MasterKind kind) { matcher(kind); }
+void NameOffers::fieldEntered(MasterKind kind)
+{
+    markDue_ = true;
+    entered_ = kind;
+    reading_.schedule();
+}
 
 void NameOffers::forget()
 {

@@ -8,6 +8,7 @@
 #include "core/NameMatcher.h"
 #include "data/Changes.h"
 #include "data/WriteMark.h"
+#include "interaction/IdleWork.h"
 
 #include <QString>
 
@@ -23,12 +24,11 @@ public:
     // The names of `kind`'s master that match `typed`, each as the master
     // holds it, in the order they are offered.
     std::vector<MatchableName> offered(MasterKind kind, const QString& typed);
-    // A name field got the focus: the next use looks whether the file has
-    // been written since the masters were read.
-    void fieldEntered() { markDue_ = true; }
-    // Reads `kind`'s master now, if it has not been or has to be again, so
-    // that the first keystroke does not wait for it.
-    void prepare(MasterKind kind);
+    // A field of `kind` got the focus: the next use looks whether the file
+    // has been written since the masters were read, and `kind`'s master is
+    // read (if it has not been, or has to be again) once nothing else
+    // waits, so that the first keystroke does not wait for it.
+    void fieldEntered(MasterKind kind);
     // Drops every matcher; each is read again when next asked for.
     void forget();
 
@@ -39,6 +39,8 @@ private:
     ByCategory<std::optional<NameMatcher>> matchers_;
     std::optional<data::WriteMark> mark_;  // the file's when the matchers were checked
     bool markDue_ = true;
+    MasterKind entered_ = Description;  // the kind of the field that last got the focus
+    ui::IdleWork reading_;
     data::ChangeListening listening_;
 };
 
