@@ -459,14 +459,23 @@ std::optional<long long> keptEntryCount(Connection& c, const QString& ledgerTabl
 {
     if (!ledgerSummaryInPlace(c, ledgerTable))
         return std::nullopt;
-    // The wholes of the expenses and of the income by year, and the entries
-    // only counted.
-    Query q = c.select(QStringLiteral("SELECT coalesce(sum(件数),0) FROM ") + summaryTable(ledgerTable) +
-                       QStringLiteral(" WHERE (区分 IN (%1,%2) AND 段=%3) OR (").arg(static_cast<int>(SumGroup::Expenses))
-                           .arg(static_cast<int>(SumGroup::Incomes))
-                           .arg(YearLevel) +
-                       countsRow() + QLatin1Char(')'));
-    return q.value(0).toLongLong();
+    // The expenses are counted by year; the entries without an expense
+    // (an income, or neither) are counted in the ledger itself, each an
+    // equality on 支出 that its index answers. An entry the sums cannot
+    // stand for is in neither count exactly: with any of them, nothing.
+    Query counts = c.select(QStringLiteral("SELECT 件数 FROM ") + summaryTable(ledgerTable) + QStringLiteral(" WHERE ") +
+                            countsRow());
+    if (counts.atEnd() || counts.value(0).toLongLong() != 0)
+        return std::nullopt;
+    Query expenses = c.select(QStringLiteral("SELECT coalesce(sum(件数),0) FROM ") + summaryTable(ledgerTable) +
+                              QStringLiteral(" WHERE 区分=%1 AND 段=%2").arg(static_cast<int>(SumGroup::Expenses)).arg(YearLevel));
+    long long count = expenses.value(0).toLongLong();
+    for (const QString& blank : {QStringLiteral("支出=''"), QStringLiteral("支出 IS NULL")})
+        count += c.select(QStringLiteral("SELECT count(*) FROM ") + quotedName(ledgerTable) + QStringLiteral(" WHERE ") +
+                          blank)
+                     .value(0)
+                     .toLongLong();
+    return count;
 }
 
 bool summaryUsable(Connection& c, const QString& ledgerTable)

@@ -62,10 +62,10 @@ void buildLedgerSummary(Connection& connection, const QString& ledgerTable);
 // ledger at once; buildLedgerSummary makes them again.
 void dropLedgerSummary(Connection& connection, const QString& ledgerTable);
 
-// The entries the kept sums count, read from a few of their rows: every
-// entry with an income or an expense (one with both counted twice, one
-// with neither not at all, as the program writes neither kind). Nothing
-// when the sums are not in their current form.
+// The number of entries of the ledger, from the kept expense counts and
+// the entries without an expense (read through the index of 支出), so
+// without a pass over the ledger. Nothing when the sums are not in their
+// current form or hold entries they cannot stand for.
 std::optional<long long> keptEntryCount(Connection& connection, const QString& ledgerTable);
 
 // Whether the kept sums stand for the whole ledger now: no entry is only

@@ -10,6 +10,8 @@
 #include "Unprivileged.h"
 #include "app/LedgerApp.h"
 #include "app/OpenLedger.h"
+#include "app/SharedLedgerFile.h"
+#include "data/BackupFigures.h"
 #include "data/Backups.h"
 #include "store/Connection.h"
 #include "store/OnlineCopy.h"
@@ -80,6 +82,8 @@ class TestBackupCopy : public QObject {
 private slots:
     void copyHoldsCommittedWritesOfTheLogOnly();
     void copiesAreListedNewestFirst();
+    void copyFiguresCountEveryEntry_data();
+    void copyFiguresCountEveryEntry();
     void failedCopyLeavesNothing_data();
     void failedCopyLeavesNothing();
     void unwritableFolderIsRefused();
@@ -129,6 +133,34 @@ void TestBackupCopy::copyHoldsCommittedWritesOfTheLogOnly()
     ledger::Shared().DbFileName = ledgerName;
     QVERIFY(opened);
     QCOMPARE(interaction.shown, QStringList());
+}
+
+void TestBackupCopy::copyFiguresCountEveryEntry_data()
+{
+    // Rows added to the sample ledger, each with 日付,収入,支出,金額.
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("an expense") << QStringList{"'20261220','','ﾀﾞｲｺﾝ',100"};
+    QTest::newRow("an income") << QStringList{"'20261220','ｷｭｳﾘｮｳ','',300000"};
+    QTest::newRow("both and neither") << QStringList{"'20261220','ｷｭｳﾘｮｳ','ﾀﾞｲｺﾝ',100", "'20261221','','',0",
+                                                     "'20261222',NULL,NULL,0", "'20261223','ｷｭｳﾘｮｳ',NULL,5"};
+    QTest::newRow("one the sums cannot stand for")
+        << QStringList{"'2026-12-24','','ﾀﾞｲｺﾝ',100", "'20261225','ｷｭｳﾘｮｳ','ﾀﾞｲｺﾝ',100"};
+}
+
+void TestBackupCopy::copyFiguresCountEveryEntry()
+{
+    // The list of copies shows each copy's number of entries: every entry
+    // once, whatever its kind, read from the kept sums where they stand
+    // for the whole copy.
+    QFETCH(QStringList, rows);
+    LedgerFixture f;
+    f.createSampleFile();
+    for (const QString& row : rows)
+        f.exec("INSERT INTO ルバノ3 (日付,収入,支出,金額) VALUES (" + row + ")");
+    const data::BackupCopy copy = data::makeBackup(f.filePath(), kNow);
+    const data::BackupFigures figures = data::ReadBackupFigures(copy.path, ledger::SharedLedgerFile().tables);
+    QVERIFY(figures.readable);
+    QCOMPARE(QString::number(figures.entries), testing::columnOf(copy.path, "SELECT count(*) FROM ルバノ3").value(0));
 }
 
 void TestBackupCopy::copiesAreListedNewestFirst()
