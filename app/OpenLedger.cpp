@@ -18,10 +18,10 @@ namespace {
 
 // Tells the user why the file is refused; start-up ends with the file as
 // it was.
-bool refused(const QString& text)
+LedgerOpening refused(const QString& text)
 {
     ui::interaction().message(text);
-    return false;
+    return {};
 }
 
 // Whether the look for damage is due: once a day, the first start of the
@@ -33,8 +33,15 @@ bool damageCheckDue(data::Opening& file) { return file.lastSoundCheck() != Today
 
 bool OpenLedgerDatabase(AidsAtOpen aids)
 {
+    const LedgerOpening opening = OpenLedgerFile(SharedLedgerFile(), aids);
+    if (opening.aidsKept)
+        Shared().LedgerAidsKept = *opening.aidsKept;
+    return opening.opened;
+}
+
+LedgerOpening OpenLedgerFile(const data::LedgerFile& file, AidsAtOpen aids)
+{
     const LedgerApp& s = Shared();
-    const data::LedgerFile file = SharedLedgerFile();
     const QString& name = file.fileName;
     store::removeInterruptedCreations(name);
     const store::FileLook look = store::lookAtFile(name);
@@ -43,10 +50,9 @@ bool OpenLedgerDatabase(AidsAtOpen aids)
         // load then fails to open it, and that failure's message ends the
         // program, as the user who declined a new file expects.
         if (!ui::interaction().question(name + QStringLiteral("が見つかりません､新規作成しますか?")))
-            return true;
+            return {.opened = true, .aidsKept = std::nullopt};
         data::CreateLedgerFile(file, s.CreationLocale, TodayText());
-        Shared().LedgerAidsKept = true;
-        return true;
+        return {.opened = true, .aidsKept = true};
     }
     // Something is there: it is opened or refused, never taken for missing,
     // since a new file is never made over an existing name.
@@ -96,10 +102,10 @@ bool OpenLedgerDatabase(AidsAtOpen aids)
         return refused(SharedFolderInUseMessage(name));
     }
     db->convertPreviousVersion();
-    Shared().LedgerAidsKept = aids == AidsAtOpen::Make ? KeepLedgerAidsAtStart(*db) : db->ledgerAidsInPlace();
+    const bool aidsKept = aids == AidsAtOpen::Make ? KeepLedgerAidsAtStart(*db) : db->ledgerAidsInPlace();
     if (checked)
         db->recordSoundCheck(TodayText());
-    return true;
+    return {.opened = true, .aidsKept = aidsKept};
 }
 
 }  // namespace ledger

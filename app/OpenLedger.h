@@ -1,5 +1,9 @@
 #pragma once
 
+#include "data/LedgerFile.h"
+
+#include <optional>
+
 namespace ledger {
 
 // Makes sure the ledger file exists in the current format before any screen
@@ -21,5 +25,15 @@ namespace ledger {
 // screen shows; Shared().LedgerAidsKept tells whether they are in place.
 enum class AidsAtOpen { Make, Later };
 bool OpenLedgerDatabase(AidsAtOpen aids = AidsAtOpen::Make);
+
+// The same for the ledger file `file` (a copy about to take the ledger's
+// place, say), leaving the program's own file and state alone: `opened`
+// is what OpenLedgerDatabase returns, `aidsKept` whether the aids are in
+// place, when the opening got that far.
+struct LedgerOpening {
+    bool opened = false;
+    std::optional<bool> aidsKept;
+};
+LedgerOpening OpenLedgerFile(const data::LedgerFile& file, AidsAtOpen aids);
 
 }  // namespace ledger

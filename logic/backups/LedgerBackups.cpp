@@ -16,7 +16,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QScopedValueRollback>
 #include <QTemporaryDir>
 
 #include <optional>
@@ -103,17 +102,15 @@ private:
     // False when the opening refused the copy, with its message.
     bool openAsLedger()
     {
-        LedgerApp& s = Shared();
-        {
-            const QScopedValueRollback name(s.DbFileName, path_);
-            const QScopedValueRollback aids(s.LedgerAidsKept);
-            if (!OpenLedgerDatabase())
-                return false;
-            aidsKept_ = s.LedgerAidsKept;
-        }
+        data::LedgerFile copy = SharedLedgerFile();
+        copy.fileName = path_;
+        const LedgerOpening opening = OpenLedgerFile(copy, AidsAtOpen::Make);
+        if (!opening.opened)
+            return false;
+        aidsKept_ = opening.aidsKept.value_or(false);
         // The copy's steps would undo what led to it, not the restore.
         store::Connection db(path_);
-        store::forgetHistory(db, s.LedgerTable);
+        store::forgetHistory(db, copy.tables.ledger);
         return true;
     }
 
