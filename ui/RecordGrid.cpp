@@ -3,12 +3,14 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 namespace ui {
 
 RecordGrid::RecordGrid(QWidget* parent) : QTableView(parent)
 {
     setTabKeyNavigation(false);
+    verticalScrollBar()->installEventFilter(this);
     connect(this, &QTableView::pressed, this, [this](const QModelIndex& index) { choose(index.row()); });
     connect(verticalHeader(), &QHeaderView::sectionPressed, this, [this](int row) { choose(row); });
 }
@@ -36,8 +38,39 @@ void RecordGrid::choose(int row)
     emit rowChosen(row);
 }
 
+void RecordGrid::takeRowsToCome()
+{
+    if (model() && model()->canFetchMore(rootIndex()))
+        model()->fetchMore(rootIndex());
+}
+
+namespace {
+bool isInput(const QEvent* event)
+{
+    return event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick ||
+           event->type() == QEvent::Wheel || event->type() == QEvent::KeyPress;
+}
+}  // namespace
+
+bool RecordGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    // The pointer coming onto the scroll bar: its thumb is then where the
+    // whole listing puts it before the press.
+    if (watched == verticalScrollBar() && (isInput(event) || event->type() == QEvent::Enter))
+        takeRowsToCome();
+    return QTableView::eventFilter(watched, event);
+}
+
+bool RecordGrid::viewportEvent(QEvent* event)
+{
+    if (isInput(event))
+        takeRowsToCome();
+    return QTableView::viewportEvent(event);
+}
+
 void RecordGrid::keyPressEvent(QKeyEvent* event)
 {
+    takeRowsToCome();
     // Tab with Ctrl (the toolkit hands it to the view rather than moving
     // the focus) leaves the grid as plain Tab does.
     if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
