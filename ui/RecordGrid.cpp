@@ -6,9 +6,34 @@
 #include <QScrollBar>
 
 namespace ui {
+namespace {
+
+// The record selectors: a vertical header whose sections carry no text,
+// so that one of a fixed width (as the screen gives it) has that width for
+// its size, where the toolkit would measure two hundred of its sections at
+// every listing to find it.
+class RecordSelectors : public QHeaderView {
+public:
+    explicit RecordSelectors(QWidget* parent) : QHeaderView(Qt::Vertical, parent)
+    {
+        // As the table's own header is made.
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+
+    QSize sizeHint() const override
+    {
+        if (minimumWidth() > 0 && minimumWidth() == maximumWidth())
+            return {minimumWidth(), defaultSectionSize()};
+        return QHeaderView::sizeHint();
+    }
+};
+
+}  // namespace
 
 RecordGrid::RecordGrid(QWidget* parent) : QTableView(parent)
 {
+    setVerticalHeader(new RecordSelectors(this));
     setTabKeyNavigation(false);
     verticalScrollBar()->installEventFilter(this);
     connect(this, &QTableView::pressed, this, [this](const QModelIndex& index) { choose(index.row()); });

@@ -11,7 +11,7 @@
 // row within it.
 //
 // A right click chooses no row and moves nothing: it only opens the
-// screen's menu.
+// screen's menu. The record selectors at the left carry no text.
 //
 // Rows a model still has to give (canFetchMore: a listing not yet counted)
 // are taken before a key, a click or the wheel acts on the grid or on its
