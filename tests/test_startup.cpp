@@ -478,11 +478,12 @@ void TestStartup::listingIsWholeRightAfterTheFirstDrawing_data()
     QTest::newRow("the screen drawn") << "drawn";
     QTest::newRow("Ctrl+End before any drawing") << "ctrl+end";
     QTest::newRow("End before any drawing") << "end";
+    QTest::newRow("計算 before any drawing") << "計算";
 }
 
 // A listing longer than its first screen: shown at start-up with its first
-// rows, it holds every row once the screen has been drawn, and a key that
-// comes before that acts on the whole listing as on any other.
+// rows, it holds every row once the screen has been drawn, and a key or a
+// 計算 that comes before that acts on the whole listing as on any other.
 void TestStartup::listingIsWholeRightAfterTheFirstDrawing()
 {
     QFETCH(QString, first);
@@ -502,6 +503,13 @@ void TestStartup::listingIsWholeRightAfterTheFirstDrawing()
         const int onScreen = grid->rowAt(grid->viewport()->height() - 1) - grid->rowAt(0);
         QVERIFY(onScreen > 1);
         QVERIFY(bar->maximum() >= kEntries - 1 - onScreen);
+        return;
+    }
+    if (first == "計算") {
+        QTest::mouseClick(screen->Command8, Qt::LeftButton);
+        QCOMPARE(grid->model()->rowCount(), kEntries);
+        QCoreApplication::processEvents();
+        QCOMPARE(grid->model()->rowCount(), kEntries);
         return;
     }
     // The first row current, as the focus coming in makes it.
