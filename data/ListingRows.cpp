@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace data {
 namespace {
@@ -26,16 +27,31 @@ QString DisplayText(const QVariant& v, int column)
 }
 
 ListingRows::ListingRows(store::Connection& connection, const QString& listingSql, const QVariantList& values,
-                         const QString& rowSql, const ListingCounter& counter)
+                         const QString& rowSql, const ListingCounter& counter, Counting counting)
     : connection_(connection), readsEndEachCall_(store::readersBlockWriters(connection)),
       snapshot_(std::in_place, connection), version_(store::dataVersion(connection)),
       listing_(connection, listingSql), row_(connection, rowSql)
 {
     if (counter && !readsEndEachCall_) {
-        counted_ = counter(connection).value_or(0);
-        rowids_.reserve(static_cast<size_t>(counted_));
+        if (counting == Counting::WhenAsked)
+            owedCounter_ = counter;
+        else
+            takeCount(counter);
     }
     listing_.start(values);
+}
+
+void ListingRows::takeCount(const ListingCounter& counter)
+{
+    counted_ = counter(connection_).value_or(0);
+    rowids_.reserve(static_cast<size_t>(counted_));
+}
+
+void ListingRows::countNow()
+{
+    const ListingCounter counter = std::exchange(owedCounter_, {});
+    if (counter && snapshot_ && !complete_)
+        takeCount(counter);
 }
 
 int ListingRows::count() const { return complete_ ? read() : std::max(read(), counted_); }

@@ -62,21 +62,33 @@ QString DisplayText(const QVariant& value, int column);
 // none when it cannot count them quickly.
 using ListingCounter = std::function<std::optional<int>(store::Connection&)>;
 
+// When a listing's rows are counted: before its first row is read, or only
+// when asked (countNow), so that a listing shown first in a window not yet
+// drawn shows its first rows without waiting for a count over the whole
+// ledger; the count is then taken in the same snapshot.
+enum class Counting { BeforeRows, WhenAsked };
+
 class ListingRows {
 public:
     // Takes a snapshot of the file on `connection`, which must be in no
     // transaction, and runs `listingSql` (bound `values`), whose one column
     // is the rowid of each row in order; under the write-ahead log the rows
-    // are counted first by `counter` (when given), under the rollback
-    // journal the first fetch is to follow at once. `rowSql` selects the
-    // grid's columns of the row whose rowid is bound. Made by
-    // ListingSource, which owns the connection.
+    // are counted by `counter` (when given) first or when asked, as
+    // `counting` says, under the rollback journal the first fetch is to
+    // follow at once. `rowSql` selects the grid's columns of the row whose
+    // rowid is bound. Made by ListingSource, which owns the connection.
     ListingRows(store::Connection& connection, const QString& listingSql, const QVariantList& values,
-                const QString& rowSql, const ListingCounter& counter = {});
+                const QString& rowSql, const ListingCounter& counter = {},
+                Counting counting = Counting::BeforeRows);
 
     // The rows of the listing: as counted while its rowids are being read
     // (or those read so far, when nothing counted them), then those read.
     int count() const;
+    // Whether a count is still to be taken when asked, and taking it (in
+    // the listing's snapshot; nothing once every rowid is read, which
+    // counts them too). A failed count is a DbError.
+    bool countOwed() const { return static_cast<bool>(owedCounter_); }
+    void countNow();
     // The rowids read so far, and whether the listing has no more.
     int read() const { return static_cast<int>(rowids_.size()); }
     bool complete() const { return complete_; }
@@ -109,6 +121,7 @@ private:
         std::vector<RowTexts> rows;
     };
     const Block& block(int first);
+    void takeCount(const ListingCounter& counter);
     // Lets go of the listing's statement and snapshot once every row is read,
     // when a reader would block other connections' writes.
     void finishReading();
@@ -123,6 +136,7 @@ private:
     store::Cursor row_;
     std::vector<qint64> rowids_;
     int counted_ = 0;
+    ListingCounter owedCounter_;
     bool complete_ = false;
     std::list<Block> blocks_;  // the block used last first
 };

@@ -12,9 +12,10 @@ ListingSource::ListingSource(const LedgerFile& file)
 
 ListingSource::~ListingSource() = default;
 
-std::unique_ptr<ListingRows> ListingSource::open(const ListingQuery& query, const ListingCounter& counter)
+std::unique_ptr<ListingRows> ListingSource::open(const ListingQuery& query, const ListingCounter& counter,
+                                                 Counting counting)
 {
-    return std::make_unique<ListingRows>(*connection_, query.sql, query.values, rowSql_, counter);
+    return std::make_unique<ListingRows>(*connection_, query.sql, query.values, rowSql_, counter, counting);
 }
 
 bool ListingSource::logWantsCopy() const

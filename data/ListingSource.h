@@ -26,7 +26,8 @@ public:
     // A listing of `query` in a snapshot of its own, counted by `counter`
     // (when given), with no row read yet. It reads on this source's
     // connection: let go of it first.
-    std::unique_ptr<ListingRows> open(const ListingQuery& query, const ListingCounter& counter = {});
+    std::unique_ptr<ListingRows> open(const ListingQuery& query, const ListingCounter& counter = {},
+                                      Counting counting = Counting::BeforeRows);
 
     // Whether the log has grown large, or an earlier copy failed to bring
     // it back into the file: the grid's upkeep then copies it at an idle

@@ -11,10 +11,12 @@
 #include "app/SharedLedgerFile.h"
 #include "logic/colours/ColourScheme.h"
 #include "screens/entry/EntryScreen.h"
+#include "ui/FirstPaint.h"
 #include "ui/Fonts.h"
 #include "interaction/Interaction.h"
 #include "store/ConnectionReuse.h"
 #include "ui/Screen.h"
+#include "ui/ScreenSlot.h"
 #include "ui/Translation.h"
 #include "ui/WidgetInteraction.h"
 
@@ -73,13 +75,12 @@ std::optional<int> Main(const QString& creationLocale)
 
 int RunProgram(const QString& creationLocale)
 {
-    // The windows carry the program's icon and name its desktop entry, so
+    // The windows name the program's desktop entry and carry its icon, so
     // the desktop groups them under it: on Wayland by the entry's name, on
     // X11 by the windows' class, which the toolkit builds from the
     // application's name (the class) and RESOURCE_NAME (the instance), else
     // from the executable's name, which differs between the two programs
     // and is not ASCII. A RESOURCE_NAME the user set is kept.
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/rubano.png")));
     QGuiApplication::setDesktopFileName(QStringLiteral(LEDGER_APP_ID));
     QCoreApplication::setApplicationName(QStringLiteral(LEDGER_WM_CLASS));
     if (!qEnvironmentVariableIsSet("RESOURCE_NAME"))
@@ -91,6 +92,12 @@ int RunProgram(const QString& creationLocale)
 
     std::optional<int> status = Main(creationLocale);
     if (!status) {
+        // The icon is decoded (and under X11 handed to the server) once the
+        // entry screen has been drawn: its first picture does not show it,
+        // and the desktop takes it whenever it comes.
+        ui::afterFirstPaint(ui::LoadedScreen<EntryScreen>(), [] {
+            QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/rubano.png")));
+        });
         const int loopStatus = QApplication::exec();
         status = interaction.endRequested().value_or(loopStatus);
     }

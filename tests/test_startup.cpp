@@ -2,7 +2,9 @@
 // file, what each answer leads to, what lies under the file's name that is
 // refused without a change, the end of the program on a failure (also one
 // that the entry screen's first load reports), the entry screen shown
-// last, and no disk sync when start-up writes nothing.
+// last, and no disk sync when start-up writes nothing. What waits for the
+// entry screen's first drawing (the listing's count, the work put off
+// after it) is done by the time a key can act on it.
 #include "DamagedFile.h"
 #include "LedgerFixture.h"
 #include "OldLedgerFile.h"
@@ -13,12 +15,14 @@
 #include "program/Startup.h"
 #include "screens/entry/EntryScreen.h"
 #include "store/TestHooks.h"
+#include "ui/FirstPaint.h"
 #include "ui/Fonts.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QScrollBar>
 #include <QtTest>
 
 #include <cerrno>
@@ -125,6 +129,9 @@ private slots:
     void fileOfAnotherKindEndsStartUpUntouched();
     void syncsTheDiskOnlyWhenItWrites_data();
     void syncsTheDiskOnlyWhenItWrites();
+    void workPutOffRunsOnceAfterTheFirstDrawing();
+    void listingIsWholeRightAfterTheFirstDrawing_data();
+    void listingIsWholeRightAfterTheFirstDrawing();
 };
 
 void TestStartup::setsTheSharedStartValues()
@@ -440,6 +447,80 @@ void TestStartup::syncsTheDiskOnlyWhenItWrites()
         QVERIFY(done.syncs() > 0);
     else
         QCOMPARE(done.syncs(), 0);
+}
+
+void TestStartup::workPutOffRunsOnceAfterTheFirstDrawing()
+{
+    LedgerFixture f;
+    f.createSampleFile();
+    ScriptedInteraction ui;
+    QCOMPARE(ledger::Main(testing::kLocale), std::nullopt);
+    ledger::EntryScreen* screen = ui::LoadedScreen<ledger::EntryScreen>();
+    QVERIFY(screen);
+    int runs = 0;
+    ui::afterFirstPaint(screen, [&runs] { ++runs; });
+    QCOMPARE(runs, 0);
+    QVERIFY(QTest::qWaitForWindowExposed(screen));
+    screen->repaint();
+    QCoreApplication::processEvents();
+    QCOMPARE(runs, 1);
+    screen->repaint();
+    QCoreApplication::processEvents();
+    QCOMPARE(runs, 1);
+    // Without a window it runs at once.
+    ui::afterFirstPaint(nullptr, [&runs] { ++runs; });
+    QCOMPARE(runs, 2);
+}
+
+void TestStartup::listingIsWholeRightAfterTheFirstDrawing_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::newRow("the screen drawn") << "drawn";
+    QTest::newRow("Ctrl+End before any drawing") << "ctrl+end";
+    QTest::newRow("End before any drawing") << "end";
+    QTest::newRow("計算 before any drawing") << "計算";
+}
+
+// A listing longer than its first screen: shown at start-up with its first
+// rows, it holds every row once the screen has been drawn, and a key or a
+// 計算 that comes before that acts on the whole listing as on any other.
+void TestStartup::listingIsWholeRightAfterTheFirstDrawing()
+{
+    QFETCH(QString, first);
+    constexpr int kEntries = 900;
+    LedgerFixture f;
+    fillInDateOrder(f, kEntries);
+    ScriptedInteraction ui;
+    QCOMPARE(ledger::Main(testing::kLocale), std::nullopt);
+    ledger::EntryScreen* screen = ui::LoadedScreen<ledger::EntryScreen>();
+    QVERIFY(screen);
+    QTableView* grid = screen->DBGrid1;
+    if (first == "drawn") {
+        QVERIFY(QTest::qWaitForWindowExposed(screen));
+        QCoreApplication::processEvents();
+        QCOMPARE(grid->model()->rowCount(), kEntries);
+        QScrollBar* bar = grid->verticalScrollBar();
+        const int onScreen = grid->rowAt(grid->viewport()->height() - 1) - grid->rowAt(0);
+        QVERIFY(onScreen > 1);
+        QVERIFY(bar->maximum() >= kEntries - 1 - onScreen);
+        return;
+    }
+    if (first == "計算") {
+        QTest::mouseClick(screen->Command8, Qt::LeftButton);
+        QCOMPARE(grid->model()->rowCount(), kEntries);
+        QCoreApplication::processEvents();
+        QCOMPARE(grid->model()->rowCount(), kEntries);
+        return;
+    }
+    // The first row current, as the focus coming in makes it.
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+    QTest::keyClick(grid, Qt::Key_End, first == "ctrl+end" ? Qt::ControlModifier : Qt::NoModifier);
+    QCOMPARE(grid->model()->rowCount(), kEntries);
+    QCOMPARE(grid->currentIndex().row(), kEntries - 1);
+    // 日付順 lists the newest first: the last row is the oldest entry.
+    QCOMPARE(grid->model()->index(kEntries - 1, 0).data().toString(), QString("20200101"));
+    QCOMPARE(grid->verticalScrollBar()->value(), grid->verticalScrollBar()->maximum());
 }
 
 QTEST_MAIN(TestStartup)

@@ -11,7 +11,11 @@
 // row within it.
 //
 // A right click chooses no row and moves nothing: it only opens the
-// screen's menu.
+// screen's menu. The record selectors at the left carry no text.
+//
+// Rows a model still has to give (canFetchMore: a listing not yet counted)
+// are taken before a key, a click or the wheel acts on the grid or on its
+// scroll bar, so that each acts on the whole listing.
 #include <QTableView>
 
 namespace ui {
@@ -28,12 +32,15 @@ public:
     void setModel(QAbstractItemModel* model) override;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
     void choose(int row);
+    void takeRowsToCome();
 
     bool keyboardMove_ = false;
     int chosenRow_ = -1;

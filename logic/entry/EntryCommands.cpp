@@ -25,9 +25,10 @@ CategoryNames TextsOf(const ByCategory<ui::Field*>& fields, bool trimmed)
     return out;
 }
 
-void ListWithFilterBoxes(EntryForm& f)
+void ListWithFilterBoxes(EntryForm& f, data::Counting counting)
 {
-    RefreshLedgerList(*f.grid, f.sortOrder->current(), f.Text9->text(), f.Text8->text(), TextsOf(f.filters, false));
+    RefreshLedgerList(*f.grid, f.sortOrder->current(), f.Text9->text(), f.Text8->text(), TextsOf(f.filters, false),
+                      counting);
 }
 
 void LoadEntryFields(EntryForm& f)
@@ -43,7 +44,9 @@ void LoadEntryFields(EntryForm& f)
     f.Text9->setText(Shared().LedgerMinDate);
     f.Text8->setText(Shared().LedgerMaxDate);
     f.Label1->setText(QString());
-    ListWithFilterBoxes(f);
+    // The screen is not drawn yet: its first rows show without waiting for
+    // the count of the whole listing, which follows that first drawing.
+    ListWithFilterBoxes(f, data::Counting::WhenAsked);
     showTotals(f);
 }
 

@@ -35,11 +35,13 @@ struct EntryForm {
 CategoryNames TextsOf(const ByCategory<ui::Field*>& fields, bool trimmed);
 
 // What the screen's load fills in: the ledger's date range, the fields at
-// their start values, the listing and the totals.
+// their start values, the listing and the totals. The listing's rows are
+// counted once its first screen has been drawn (LedgerGridModel.h).
 void LoadEntryFields(EntryForm& form);
 
-// The listing with the period and the four filter boxes as they stand.
-void ListWithFilterBoxes(EntryForm& form);
+// The listing with the period and the four filter boxes as they stand,
+// counted as `counting` says.
+void ListWithFilterBoxes(EntryForm& form, data::Counting counting = data::Counting::BeforeRows);
 
 // "計算" and a click on a sort order: check the period, list, total.
 void ReListWithTotals(EntryForm& form);

@@ -35,6 +35,33 @@ QVariant LedgerGridModel::headerData(int section, Qt::Orientation orientation, i
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
+bool LedgerGridModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && rows_ && !failed_ && rows_->countOwed();
+}
+
+void LedgerGridModel::fetchMore(const QModelIndex& parent)
+{
+    if (canFetchMore(parent))
+        takeOwedCount();
+}
+
+void LedgerGridModel::takeOwedCount()
+{
+    if (!rows_ || !rows_->countOwed())
+        return;
+    std::optional<store::DbError> failure;
+    try {
+        rows_->countNow();
+    } catch (const store::DbError& error) {
+        failure = error;
+        failed_ = true;
+    }
+    takeCount();
+    emit countTaken();
+    report(failure);
+}
+
 void LedgerGridModel::readAhead(int n)
 {
     if (!rows_ || failed_ || rows_->complete())
@@ -71,6 +98,7 @@ void LedgerGridModel::setListing(const std::function<std::unique_ptr<data::Listi
     rows_.reset();
     shown_ = 0;
     failed_ = false;
+    countQueued_ = false;
     try {
         if (open)
             rows_ = open();
@@ -103,6 +131,13 @@ QString LedgerGridModel::displayText(int row, int column) const
         return QString();
     try {
         const QString text = rows_->texts(row)[static_cast<size_t>(column)];
+        // Texts are asked for while the grid is drawn: an owed count is
+        // taken once that drawing is over.
+        if (rows_->countOwed() && !countQueued_) {
+            countQueued_ = true;
+            QMetaObject::invokeMethod(const_cast<LedgerGridModel*>(this), &LedgerGridModel::takeOwedCount,
+                                      Qt::QueuedConnection);
+        }
         // A listing that ended before its count is shown as long as it is,
         // once the paint is over.
         if (rows_->count() != shown_)

@@ -5,7 +5,10 @@
 // The grid holds every row of the listing from its first screen on, so its
 // scroll bar spans the whole listing; the rowids come in while the program
 // is idle (readAhead), and only the rows on screen are read whole
-// (data::ListingRows).
+// (data::ListingRows). A listing counted only when asked (the first one of
+// a window not yet drawn) holds its first rows until they have been drawn,
+// and all of them from right after that: the count is taken then, or
+// before when the view asks for more rows (fetchMore).
 //
 // A read that fails (a damaged page of the file) goes to the failure
 // policy: the listing would otherwise just end early, and the rows missing
@@ -30,6 +33,9 @@ public:
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // More rows come when a count is owed: fetchMore takes it.
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
 
     // Lets go of the listing shown (and its snapshot), then shows the one
     // `open` makes, or none when `open` is empty, with its first rows read
@@ -48,7 +54,12 @@ public:
     // Rows the first screen of a listing reads.
     static constexpr int kFirstRows = 256;
 
+signals:
+    // The count a listing owed has been taken.
+    void countTaken();
+
 private:
+    void takeOwedCount();
     // Makes the rows the grid holds those the listing has, which differ
     // only when its count was not that of the rows it then read.
     void takeCount();
@@ -57,6 +68,7 @@ private:
     std::unique_ptr<data::ListingRows> rows_;
     int shown_ = 0;
     mutable bool failed_ = false;
+    mutable bool countQueued_ = false;
 };
 
 }  // namespace ledger

@@ -9,26 +9,32 @@
 
 namespace ledger {
 
-LedgerGrid::LedgerGrid() : upkeep_([this] { RunHandler([this] { workWhenIdle(); }); }) {}
+LedgerGrid::LedgerGrid() : upkeep_([this] { RunHandler([this] { workWhenIdle(); }); })
+{
+    QObject::connect(&model_, &LedgerGridModel::countTaken, &model_, [this] { upkeep_.schedule(); });
+}
 
 LedgerGrid::~LedgerGrid() { close(); }
 
-void LedgerGrid::open(const data::ListingQuery& query, const data::ListingCounter& counter)
+void LedgerGrid::open(const data::ListingQuery& query, const data::ListingCounter& counter, data::Counting counting)
 {
     query_ = query;
     counter_ = counter;
-    model_.setListing([this] { return source_->open(query_, counter_); });
-    upkeep_.schedule();
+    model_.setListing([this, counting] { return source_->open(query_, counter_, counting); });
+    // An owed count is taken once the first rows are drawn, and the idle
+    // reading follows it: nothing reads before that drawing.
+    if (!model_.canFetchMore({}))
+        upkeep_.schedule();
 }
 
 void LedgerGrid::refresh(const data::LedgerFile& file, const data::ListingQuery& query,
-                         const data::ListingCounter& counter)
+                         const data::ListingCounter& counter, data::Counting counting)
 {
     if (!source_)
         source_ = std::make_unique<data::ListingSource>(file);
     // The last listing's snapshot ends before the new one is taken, so the
     // new listing sees every write made since.
-    open(query, counter);
+    open(query, counter, counting);
 }
 
 bool LedgerGrid::readSlice()
@@ -47,6 +53,8 @@ bool LedgerGrid::readSlice()
 
 void LedgerGrid::workWhenIdle()
 {
+    if (model_.canFetchMore({}))
+        model_.fetchMore({});
     if (!readSlice())
         keepLogSmall();
 }
@@ -57,7 +65,7 @@ void LedgerGrid::keepLogSmall()
     if (!rows || !source_->logWantsCopy() || readSlice())
         return;
     if (!rows->renewSnapshot())
-        open(query_, counter_);
+        open(query_, counter_, data::Counting::BeforeRows);
 }
 
 void LedgerGrid::close()
@@ -72,13 +80,13 @@ void LedgerGrid::close()
 }
 
 void RefreshLedgerList(LedgerGrid& grid, int sortOrder, const QString& start, const QString& end,
-                       const CategoryNames& filters)
+                       const CategoryNames& filters, data::Counting counting)
 {
     const data::LedgerFile file = SharedLedgerFile();
     const data::ListingQuery query = data::PlanListing(file, start, end, filters, sortOrder, SharedLedgerRange());
     grid.refresh(file, query, [=](store::Connection& db) {
         return data::CountListing(db, file, start, end, filters);
-    });
+    }, counting);
 }
 
 }  // namespace ledger

@@ -31,9 +31,11 @@ public:
     ~LedgerGrid();
     LedgerGridModel* model() { return &model_; }
     // Gives the model a new query on the file, counted by `counter`, and
-    // reads it afresh; the rest of the rows are read while idle.
+    // reads it afresh; the rest of the rows are read while idle. Counted
+    // when asked, nothing more is read until the count has been taken
+    // (LedgerGridModel.h).
     void refresh(const data::LedgerFile& file, const data::ListingQuery& query,
-                 const data::ListingCounter& counter = {});
+                 const data::ListingCounter& counter = {}, data::Counting counting = data::Counting::BeforeRows);
     // Drops the listing and the connection.
     void close();
     // The statement of the listing shown (empty before the first).
@@ -53,7 +55,7 @@ public:
     static constexpr int kSliceStepRows = 500;
 
 private:
-    void open(const data::ListingQuery& query, const data::ListingCounter& counter);
+    void open(const data::ListingQuery& query, const data::ListingCounter& counter, data::Counting counting);
     // Reads a slice of the listing's rowids and asks for the idle work
     // again, when any are left; returns whether it did.
     bool readSlice();
@@ -66,9 +68,9 @@ private:
 };
 
 // Lists the ledger in the grid in the given sort order (data::SortOrder),
-// on the plan data::PlanListing chooses. Validates nothing and leaves the
-// totals alone.
+// on the plan data::PlanListing chooses, counted as `counting` says.
+// Validates nothing and leaves the totals alone.
 void RefreshLedgerList(LedgerGrid& grid, int sortOrder, const QString& start, const QString& end,
-                       const CategoryNames& filters);
+                       const CategoryNames& filters, data::Counting counting = data::Counting::BeforeRows);
 
 }  // namespace ledger
