@@ -19,11 +19,12 @@ using testing::LedgerFixture;
 namespace {
 
 // The key columns of each index of the ledger that leads with a category
-// column: name, collation, and DESC where it is descending.
+// column: name, collation, and DESC where it is descending (the keys of
+// the column's sort order, each turned round).
 const std::map<QString, QStringList> kListingIndexes = {
-    {"ルバノ3_支出", {"支出 JA", "収入 JA", "日付 BINARY DESC"}},
-    {"ルバノ3_適用", {"適用 JA", "支出 JA", "収入 JA", "日付 BINARY DESC"}},
-    {"ルバノ3_支払", {"支払 JA", "日付 BINARY DESC"}},
+    {"ルバノ3_支出", {"支出 JA DESC", "収入 JA DESC", "日付 BINARY"}},
+    {"ルバノ3_適用", {"適用 JA DESC", "支出 JA DESC", "収入 JA DESC", "日付 BINARY"}},
+    {"ルバノ3_支払", {"支払 JA DESC", "日付 BINARY"}},
 };
 
 std::map<QString, QStringList> listingIndexes(const LedgerFixture& f)
@@ -82,6 +83,12 @@ void TestListingIndexes::startUpBringsTheIndexesUpToDate_data()
     QTest::newRow("single-column, as earlier versions made them") << single;
     QTest::newRow("missing") << QStringList{"DROP INDEX ルバノ3_支出", "DROP INDEX ルバノ3_適用",
                                             "DROP INDEX ルバノ3_支払"};
+    // The form of the previous version: the sort order's keys in their own
+    // directions.
+    QTest::newRow("the keys in the order's own directions")
+        << QStringList{"DROP INDEX ルバノ3_支出", "CREATE INDEX ルバノ3_支出 ON ルバノ3 ( 支出,収入,日付 DESC )",
+                       "DROP INDEX ルバノ3_適用", "CREATE INDEX ルバノ3_適用 ON ルバノ3 ( 適用,支出,収入,日付 DESC )",
+                       "DROP INDEX ルバノ3_支払", "CREATE INDEX ルバノ3_支払 ON ルバノ3 ( 支払,日付 DESC )"};
     QTest::newRow("one in another form")
         << QStringList{"DROP INDEX ルバノ3_支払", "CREATE INDEX ルバノ3_支払 ON ルバノ3 ( 支払, 日付 )"};
 }
@@ -103,6 +110,7 @@ void TestListingIndexes::startUpBringsTheIndexesUpToDate()
     QVERIFY(ledger::Shared().LedgerAidsKept);
     QCOMPARE(listingIndexes(f), kListingIndexes);
     QCOMPARE(f.rows("SELECT * FROM ルバノ3 ORDER BY rowid"), rowsBefore);
+    QCOMPARE(f.column("PRAGMA integrity_check"), QStringList({"ok"}));
     QCOMPARE(listing(), plainListing());
 }
 
