@@ -53,6 +53,19 @@ inline constexpr int kHundredThousandDescriptions = 100'000;
 // How the expenses spread over the names of each kind.
 enum class Spread { Even, Skewed };
 
+// The four ledgers the benchmarks of a million entries compare, by name.
+struct LedgerKind {
+    const char* name;
+    Descriptions descriptions;
+    Spread spread;
+};
+inline constexpr LedgerKind kLedgerKinds[] = {
+    {"Even", Descriptions::Twenty, Spread::Even},
+    {"Skewed", Descriptions::Twenty, Spread::Skewed},
+    {"Descriptions2000", Descriptions::Many, Spread::Even},
+    {"Descriptions100000", Descriptions::HundredThousand, Spread::Even},
+};
+
 // Makes the ledger of `count` entries the current one, building it on first
 // use; the working directory (where the program finds its file) is moved
 // into its folder.

@@ -52,19 +52,6 @@ using ledger::Shared;
 
 enum class Filling { AtOnce, EntryByEntry };
 
-struct BenchLedgerKind {
-    const char* name;
-    bench::Descriptions descriptions;
-    bench::Spread spread;
-};
-
-const BenchLedgerKind kLedgers[] = {
-    {"Even", bench::Descriptions::Twenty, bench::Spread::Even},
-    {"Skewed", bench::Descriptions::Twenty, bench::Spread::Skewed},
-    {"Descriptions2000", bench::Descriptions::Many, bench::Spread::Even},
-    {"Descriptions100000", bench::Descriptions::HundredThousand, bench::Spread::Even},
-};
-
 // Puts the current file into the plain schema: the listing indexes become
 // the single-column indexes of their leading columns, and the kept sums go.
 void usePlainSchema()
@@ -84,7 +71,7 @@ void usePlainSchema()
 // Inserts the ledger's entries one by one as the entry row does, a day's
 // entries in one transaction. The commits wait for no disk sync: that
 // changes how long a million of them take, not the pages they leave.
-void growEntryByEntry(int count, const BenchLedgerKind& kind)
+void growEntryByEntry(int count, const bench::LedgerKind& kind)
 {
     store::Connection db(Shared().DbFileName);
     db.exec(QStringLiteral("PRAGMA synchronous=OFF"));
@@ -154,7 +141,7 @@ FilePages filePages()
 // Makes a file of `count` entries of `kind` filled the way `filling` says,
 // in the program's schema or the plain one; returns its pages and the
 // seconds the filling took.
-std::pair<FilePages, double> makeFile(int count, const BenchLedgerKind& kind, Filling filling, bool plain)
+std::pair<FilePages, double> makeFile(int count, const bench::LedgerKind& kind, Filling filling, bool plain)
 {
     testing::LedgerFixture fixture;
     fixture.createEmptyLedger();
@@ -169,7 +156,7 @@ std::pair<FilePages, double> makeFile(int count, const BenchLedgerKind& kind, Fi
     return {filePages(), seconds};
 }
 
-void FileSize(benchmark::State& state, const BenchLedgerKind& kind, Filling filling, int count)
+void FileSize(benchmark::State& state, const bench::LedgerKind& kind, Filling filling, int count)
 {
     constexpr double kMb = 1e6;
     for (auto _ : state) {
@@ -202,7 +189,7 @@ void FileSize(benchmark::State& state, const BenchLedgerKind& kind, Filling fill
 void registerBenchmarks()
 {
     for (int count : {100'000, 1'000'000})
-        for (const BenchLedgerKind& kind : kLedgers)
+        for (const bench::LedgerKind& kind : bench::kLedgerKinds)
             for (const auto& [filling, fillingName] :
                  {std::pair(Filling::AtOnce, "AtOnce"), std::pair(Filling::EntryByEntry, "EntryByEntry")}) {
                 const std::string name = std::string("FileSize/") + kind.name + "/" + fillingName + "/" +

@@ -340,18 +340,8 @@ void IndexSize(benchmark::State& state, bench::Spread spread)
 
 // ---- Clicks on the real entry screen ------------------------------------
 
-struct ScreenLedger {
-    const char* name;
-    bench::Descriptions descriptions;
-    bench::Spread spread;
-};
-
-const ScreenLedger kScreenLedgers[] = {
-    {"Even", bench::Descriptions::Twenty, bench::Spread::Even},
-    {"Skewed", bench::Descriptions::Twenty, bench::Spread::Skewed},
-    {"Descriptions2000", bench::Descriptions::Many, bench::Spread::Even},
-    {"Descriptions100000", bench::Descriptions::HundredThousand, bench::Spread::Even},
-};
+using ScreenLedger = bench::LedgerKind;
+const auto& kScreenLedgers = bench::kLedgerKinds;
 
 // No filter, the most frequent name of each kind alone, with pairs,
 // triples and all four of them, and a rare description with a frequent
