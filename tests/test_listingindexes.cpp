@@ -43,18 +43,25 @@ std::map<QString, QStringList> listingIndexes(const LedgerFixture& f)
     return out;
 }
 
-// The listing in 適用順 over the whole range, as the grid shows it.
-std::vector<QStringList> listing()
+// The listing in `sortOrder` over the whole range, as the grid shows it.
+std::vector<QStringList> listing(int sortOrder)
 {
     ledger::LoadLedgerDateRange();
     ledger::LedgerGrid grid;
-    ledger::RefreshLedgerList(grid, data::ByDescription, "00000000", "99999999", {});
+    ledger::RefreshLedgerList(grid, sortOrder, "00000000", "99999999", {});
     return testing::ListedRows(grid);
 }
 
-std::vector<QStringList> plainListing()
+std::vector<QStringList> plainListing(int sortOrder)
 {
-    return testing::RowTexts(testing::PlainListingQuery("00000000", "99999999", {}, data::ByDescription));
+    return testing::RowTexts(testing::PlainListingQuery("00000000", "99999999", {}, sortOrder));
+}
+
+// The listing equal to the straightforward statement's in every sort order.
+void compareListings()
+{
+    for (int order = data::ByDate; order <= data::ByPayment; ++order)
+        QCOMPARE(listing(order), plainListing(order));
 }
 
 // The rows of a listing's statement, on the eight columns.
@@ -63,7 +70,7 @@ std::vector<QStringList> listingRows(const data::ListingQuery& q)
     return testing::RowTexts(data::ListingColumnsQuery(ledger::SharedLedgerFile(), q));
 }
 
-// Entries whose rows differ in every sort key of 適用順.
+// Entries whose rows differ in every sort key of each sort order.
 const std::vector<testing::Entry> kEntries = {
     {"20260301", "", "ﾀﾞｲｺﾝ", 100, 1, 100, "ｼｮｸﾋ", "ｹﾞﾝｷﾝ"},
     {"20260302", "", "ﾀﾞｲｺﾝ", 120, 1, 120, "ｼｮｸﾋ", "VISAｶｰﾄﾞ"},
@@ -122,7 +129,7 @@ void TestListingIndexes::startUpBringsTheIndexesUpToDate()
     QCOMPARE(listingIndexes(f), kListingIndexes);
     QCOMPARE(f.rows("SELECT * FROM ルバノ3 ORDER BY rowid"), rowsBefore);
     QCOMPARE(f.column("PRAGMA integrity_check"), QStringList({"ok"}));
-    QCOMPARE(listing(), plainListing());
+    compareListings();
 }
 
 void TestListingIndexes::convertedFileHasTheIndexes()
@@ -136,7 +143,7 @@ void TestListingIndexes::convertedFileHasTheIndexes()
     QCOMPARE(ui.shown, QStringList());
     QCOMPARE(listingIndexes(f), kListingIndexes);
     QCOMPARE(f.column("SELECT count(*) FROM ルバノ3"), QStringList({"3"}));
-    QCOMPARE(listing(), plainListing());
+    compareListings();
 }
 
 void TestListingIndexes::currentIndexesAreLeftAsTheyAre()
