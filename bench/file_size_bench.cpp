@@ -5,13 +5,14 @@
 //
 //   FileSize/<ledger>/AtOnce/<entries>
 //                   every entry inserted with the ledger's indexes and sums
-//                   taken away, then made from all rows (bench::fillAtOnce):
-//                   the file a conversion or a first build leaves
+//                   taken away, then made from all rows (bench::fillAtOnce),
+//                   and the names the masters lack added: the file a
+//                   conversion or a first build leaves
 //   FileSize/<ledger>/EntryByEntry/<entries>
 //                   the entries inserted one by one in date order with every
 //                   index and trigger in place, by the statement the entry
-//                   row's 登録 runs (data/Entries.cpp), one transaction a
-//                   day: the file a household's years of typing leave. The
+//                   row's 登録 runs (data/Entries.cpp), the names the
+//                   masters lack added with each, one transaction a day: the file a household's years of typing leave. The
 //                   pages an index takes are the same whether each entry is
 //                   a transaction of its own or one of a day's; the
 //                   history's record of each step is left out (it keeps the
@@ -26,11 +27,15 @@
 //   listing_fill_pct    how full their pages are
 //   sums_mb, sums_pct   the sums kept beside the ledger (store/LedgerSummary)
 //                       and their share of plain_mb
-// The time is that of filling the program's file.
+// The time is that of filling the program's file. Each table and index of
+// both files of 10 kB or more goes to the standard error with its size and how full its
+// pages are.
 #include "BenchLedger.h"
 
 #include "LedgerFixture.h"
 #include "app/LedgerApp.h"
+#include "core/Categories.h"
+#include "data/Entries.h"
 #include "store/Connection.h"
 #include "store/IndexName.h"
 #include "store/LedgerSummary.h"
@@ -41,6 +46,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <string>
@@ -88,9 +94,34 @@ void growEntryByEntry(int count, const bench::LedgerKind& kind)
             dayText = e.date;
         }
         insert.exec({e.date, e.income, e.expense, e.unitPrice, e.quantity, e.amount, e.description, e.payment});
+        data::AddMissingMasterNames(
+            db, {.description = e.description, .income = e.income, .expense = e.expense, .payment = e.payment});
     });
     if (day)
         day->commit();
+}
+
+// Gives the masters every name of the ledger they lack, as the entry row
+// (and the import) would have while the entries came in.
+void addLedgersNamesToMasters()
+{
+    store::Connection db(Shared().DbFileName);
+    store::Transaction transaction(db);
+    for (ledger::MasterKind kind : ledger::kMasterKinds) {
+        const QString column = ledger::MasterTable(kind);
+        QStringList names;
+        for (store::Query q = db.select(QStringLiteral("SELECT DISTINCT ") + column + QStringLiteral(" FROM ") +
+                                        Shared().LedgerTable + QStringLiteral(" WHERE ") + column +
+                                        QStringLiteral("<>''"));
+             !q.atEnd(); q.next())
+            names << q.value(0).toString();
+        for (const QString& name : names) {
+            ledger::CategoryNames one;
+            one[kind] = name;
+            data::AddMissingMasterNames(db, one);
+        }
+    }
+    transaction.commit();
 }
 
 struct Pages {
@@ -148,10 +179,12 @@ std::pair<FilePages, double> makeFile(int count, const bench::LedgerKind& kind, 
     if (plain)
         usePlainSchema();
     const auto t0 = std::chrono::steady_clock::now();
-    if (filling == Filling::AtOnce)
+    if (filling == Filling::AtOnce) {
         bench::fillAtOnce(count, kind.descriptions, kind.spread);
-    else
+        addLedgersNamesToMasters();
+    } else {
         growEntryByEntry(count, kind);
+    }
     const double seconds = bench::secondsSince(t0);
     return {filePages(), seconds};
 }
@@ -159,6 +192,8 @@ std::pair<FilePages, double> makeFile(int count, const bench::LedgerKind& kind, 
 void FileSize(benchmark::State& state, const bench::LedgerKind& kind, Filling filling, int count)
 {
     constexpr double kMb = 1e6;
+    const std::string label = std::string(kind.name) + (filling == Filling::AtOnce ? "/AtOnce/" : "/EntryByEntry/") +
+                              std::to_string(count);
     for (auto _ : state) {
         const auto [ours, seconds] = makeFile(count, kind, filling, false);
         const auto [plain, plainSeconds] = makeFile(count, kind, filling, true);
@@ -181,6 +216,11 @@ void FileSize(benchmark::State& state, const bench::LedgerKind& kind, Filling fi
         state.counters["sums_mb"] = sumsBytes / kMb;
         state.counters["sums_pct"] = sumsBytes / plain.total * 100;
         state.counters["plain_fill_s"] = plainSeconds;
+        for (const auto& [which, pages] : {std::pair("", &ours), std::pair(" (plain)", &plain)})
+            for (const auto& [name, p] : pages->byName)
+                if (p.bytes >= 0.01 * kMb)
+                    std::fprintf(stderr, "%s%s %s: %.2f MB, %.0f %% full\n", label.c_str(), which,
+                             qPrintable(name), p.bytes / kMb, p.bytes > 0 ? (1 - p.unused / p.bytes) * 100 : 0.0);
         if (ours.byName.empty())
             state.SkipWithError("the engine has no dbstat table: the pages cannot be told apart");
     }
