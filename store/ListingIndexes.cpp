@@ -38,8 +38,9 @@ std::vector<IndexDefinition> listingIndexDefinitions(const QString& table)
     // than the others of its names goes at the end of their run, where the
     // entries of a household's file mostly come, and the pages it fills
     // stay full; at the front of the run, as the keys in the order's own
-    // directions would put it, each page split leaves two half-empty pages
-    // behind (a file grown entry by entry would be about a quarter larger).
+    // directions would put it, the page splits leave half-empty pages
+    // behind (grown entry by entry, the three indexes took 1.7 times the
+    // pages).
     // 日付順 reads the single-column index of 日付 backwards and sorts the
     // rows of one day.
     return {
