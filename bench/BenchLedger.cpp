@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -134,29 +135,10 @@ int skewed(std::mt19937_64& rng, int n)
     return std::min(a, b);
 }
 
-// Inserts `count` entries, spread evenly over kFirstDay..kLastDay in date
-// order as they would have been typed in: about 96 in 100 expenses, the rest
-// income. With many descriptions, every other expense takes one of them,
-// each as likely as the next, instead of the one its name is usually booked
-// under. The ledger's indexes are dropped for the insert and made again from
-// their own definitions afterwards, which is much quicker than keeping them
-// up to date row by row and leaves the same file layout behind. A skewed
-// ledger books three in four expenses under the first expense name,
-// description and payment method.
-void fillLedger(int count, Descriptions kind, Spread spread)
+}  // namespace
+
+void forEachEntry(int count, Descriptions kind, Spread spread, const std::function<void(const data::Entry&)>& take)
 {
-    const QString table = Shared().LedgerTable;
-    store::Connection db(Shared().DbFileName);
-
-    std::vector<std::pair<QString, QString>> indexes;
-    {
-        store::Query q = db.select(
-            QStringLiteral("SELECT name,sql FROM sqlite_master WHERE type='index' AND tbl_name=? AND sql IS NOT NULL"),
-            {table});
-        for (; !q.atEnd(); q.next())
-            indexes.emplace_back(q.value(0).toString(), q.value(1).toString());
-    }
-
     const int days = static_cast<int>(kFirstDay.daysTo(kLastDay)) + 1;
     std::vector<QString> dayTexts;
     dayTexts.reserve(static_cast<size_t>(days));
@@ -178,29 +160,20 @@ void fillLedger(int count, Descriptions kind, Spread spread)
     const QString empty = QStringLiteral("");
 
     std::mt19937_64 rng(20261220);
-    store::Transaction transaction(db);
-    for (const auto& index : indexes)
-        db.exec(QStringLiteral("DROP INDEX ") + index.first);
-    // The sums beside the ledger too: made once from all rows at the end
-    // instead of by the triggers row by row.
-    store::dropLedgerSummary(db, table);
-
-    QSqlQuery insert(db.database());
-    insert.prepare(QStringLiteral("INSERT INTO ") + table +
-                   QStringLiteral(" (日付,収入,支出,単価,個数,金額,適用,支払) VALUES (?,?,?,?,?,?,?,?)"));
+    data::Entry entry;
     for (int row = 0; row < count; ++row) {
         const int day = static_cast<int>(static_cast<int64_t>(row) * days / count);
-        insert.bindValue(0, dayTexts[static_cast<size_t>(day)]);
+        entry.date = dayTexts[static_cast<size_t>(day)];
         if (rng() % 100 < 4) {
             const int i = skewed(rng, countOf(kIncomes));
             const double amount = std::round(kIncomes[i].amount * (0.8 + 0.4 * (rng() % 1000) / 1000.0));
-            insert.bindValue(1, incomes[static_cast<size_t>(i)]);
-            insert.bindValue(2, empty);
-            insert.bindValue(3, amount);
-            insert.bindValue(4, 1.0);
-            insert.bindValue(5, amount);
-            insert.bindValue(6, descriptions[1]);  // ｼｭｳﾆｭｳ
-            insert.bindValue(7, rng() % 2 ? payments[2] : empty);
+            entry.income = incomes[static_cast<size_t>(i)];
+            entry.expense = empty;
+            entry.unitPrice = amount;
+            entry.quantity = 1.0;
+            entry.amount = amount;
+            entry.description = descriptions[1];  // ｼｭｳﾆｭｳ
+            entry.payment = rng() % 2 ? payments[2] : empty;
         } else {
             // The everyday name of a skewed ledger, or one picked as usual.
             const auto usual = [&](int n) { return spread == Spread::Skewed && rng() % 4 != 0 ? 0 : skewed(rng, n); };
@@ -212,29 +185,65 @@ void fillLedger(int count, Descriptions kind, Spread spread)
             const int d = spread == Spread::Skewed && rng() % 4 != 0 ? 0
                           : rng() % 10 < 8                          ? kExpenses[e].description
                                                                     : static_cast<int>(rng() % countOf(kDescriptions));
-            insert.bindValue(1, empty);
-            insert.bindValue(2, expenses[static_cast<size_t>(e)]);
-            insert.bindValue(3, price);
-            insert.bindValue(4, quantity);
-            insert.bindValue(5, price * quantity);
+            entry.income = empty;
+            entry.expense = expenses[static_cast<size_t>(e)];
+            entry.unitPrice = price;
+            entry.quantity = quantity;
+            entry.amount = price * quantity;
             if (!many.empty() && rng() % 2)
-                insert.bindValue(6, many[static_cast<size_t>(rng() % many.size())]);
+                entry.description = many[static_cast<size_t>(rng() % many.size())];
             else
-                insert.bindValue(6, descriptions[static_cast<size_t>(d)]);
-            insert.bindValue(7, payments[static_cast<size_t>(usual(countOf(kPayments)))]);
+                entry.description = descriptions[static_cast<size_t>(d)];
+            entry.payment = payments[static_cast<size_t>(usual(countOf(kPayments)))];
         }
+        take(entry);
+    }
+}
+
+void fillAtOnce(int count, Descriptions kind, Spread spread)
+{
+    const QString table = Shared().LedgerTable;
+    store::Connection db(Shared().DbFileName);
+
+    std::vector<std::pair<QString, QString>> indexes;
+    {
+        store::Query q = db.select(
+            QStringLiteral("SELECT name,sql FROM sqlite_master WHERE type='index' AND tbl_name=? AND sql IS NOT NULL"),
+            {table});
+        for (; !q.atEnd(); q.next())
+            indexes.emplace_back(q.value(0).toString(), q.value(1).toString());
+    }
+    const bool sums = store::ledgerSummaryInPlace(db, table);
+
+    store::Transaction transaction(db);
+    for (const auto& index : indexes)
+        db.exec(QStringLiteral("DROP INDEX ") + index.first);
+    if (sums)
+        store::dropLedgerSummary(db, table);
+
+    QSqlQuery insert(db.database());
+    insert.prepare(QStringLiteral("INSERT INTO ") + table +
+                   QStringLiteral(" (日付,収入,支出,単価,個数,金額,適用,支払) VALUES (?,?,?,?,?,?,?,?)"));
+    forEachEntry(count, kind, spread, [&](const data::Entry& e) {
+        for (int c = 0; const QVariant& value : {QVariant(e.date), QVariant(e.income), QVariant(e.expense),
+                                                 QVariant(e.unitPrice), QVariant(e.quantity), QVariant(e.amount),
+                                                 QVariant(e.description), QVariant(e.payment)})
+            insert.bindValue(c++, value);
         if (!insert.exec()) {
             std::fprintf(stderr, "%s: insert failed: %s\n", qPrintable(QCoreApplication::applicationName()),
                          qPrintable(insert.lastError().text()));
             std::abort();
         }
-    }
+    });
     insert.finish();
     for (const auto& index : indexes)
         db.exec(index.second);
-    store::buildLedgerSummary(db, table);
+    if (sums)
+        store::buildLedgerSummary(db, table);
     transaction.commit();
 }
+
+namespace {
 
 struct BenchLedger {
     std::unique_ptr<testing::LedgerFixture> fixture;
@@ -267,7 +276,7 @@ void useLedger(int count, Descriptions descriptions, Spread spread)
         slot->dir = slot->fixture->dir();
         slot->fixture->createEmptyLedger();
         const auto t0 = std::chrono::steady_clock::now();
-        fillLedger(count, descriptions, spread);
+        fillAtOnce(count, descriptions, spread);
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         std::fprintf(stderr, "%s: ledger of %d entries%s%s built in %.1f s\n",
                      qPrintable(QCoreApplication::applicationName()), count,

@@ -30,6 +30,7 @@
 // the benchmarks measure the program as it works there.
 #include "PlainFields.h"
 
+#include "data/Entries.h"
 #include "logic/entry/EntryCommands.h"
 
 #include <QDate>
@@ -37,6 +38,7 @@
 
 #include <array>
 #include <chrono>
+#include <functional>
 
 namespace bench {
 
@@ -51,10 +53,35 @@ inline constexpr int kHundredThousandDescriptions = 100'000;
 // How the expenses spread over the names of each kind.
 enum class Spread { Even, Skewed };
 
+// The four ledgers the benchmarks of a million entries compare, by name.
+struct LedgerKind {
+    const char* name;
+    Descriptions descriptions;
+    Spread spread;
+};
+inline constexpr LedgerKind kLedgerKinds[] = {
+    {"Even", Descriptions::Twenty, Spread::Even},
+    {"Skewed", Descriptions::Twenty, Spread::Skewed},
+    {"Descriptions2000", Descriptions::Many, Spread::Even},
+    {"Descriptions100000", Descriptions::HundredThousand, Spread::Even},
+};
+
 // Makes the ledger of `count` entries the current one, building it on first
 // use; the working directory (where the program finds its file) is moved
 // into its folder.
 void useLedger(int count, Descriptions descriptions = Descriptions::Twenty, Spread spread = Spread::Even);
+
+// Gives the entries of the ledger useLedger makes, one by one in date
+// order, the same in every run.
+void forEachEntry(int count, Descriptions descriptions, Spread spread,
+                  const std::function<void(const data::Entry&)>& take);
+
+// Puts the entries of forEachEntry into the current file's ledger at once:
+// its indexes (and the sums beside it, where the file keeps them) are taken
+// away for the insert and made again from their own definitions afterwards,
+// which is much quicker than keeping them up to date row by row and leaves
+// the file as one filled at once does. useLedger's ledgers are made so.
+void fillAtOnce(int count, Descriptions descriptions, Spread spread);
 
 // Removes every ledger built so far; to be called while the application
 // object still exists.

@@ -43,9 +43,9 @@
 //                          entries (Even, Skewed, Descriptions2000,
 //                          Descriptions100000: BenchLedger.h) as a user starts
 //                          it, the period set to the ledger's whole range and
-//                          the filter fields to a set of names (pairs,
-//                          triples, all four, a rare name with a frequent one,
-//                          some alone), the sort order clicked; then, timed,
+//                          the filter fields to a set of names (none, each
+//                          kind alone, pairs, triples, all four, a rare name
+//                          with a frequent one), the sort order clicked; then, timed,
 //                          a click (QTest) on 計算 (Calculate) or on the sort
 //                          order from another one (SortOrder, the other click
 //                          outside the timed region), the events it causes
@@ -340,23 +340,14 @@ void IndexSize(benchmark::State& state, bench::Spread spread)
 
 // ---- Clicks on the real entry screen ------------------------------------
 
-struct ScreenLedger {
-    const char* name;
-    bench::Descriptions descriptions;
-    bench::Spread spread;
-};
+using ScreenLedger = bench::LedgerKind;
+const auto& kScreenLedgers = bench::kLedgerKinds;
 
-const ScreenLedger kScreenLedgers[] = {
-    {"Even", bench::Descriptions::Twenty, bench::Spread::Even},
-    {"Skewed", bench::Descriptions::Twenty, bench::Spread::Skewed},
-    {"Descriptions2000", bench::Descriptions::Many, bench::Spread::Even},
-    {"Descriptions100000", bench::Descriptions::HundredThousand, bench::Spread::Even},
-};
-
-// The most frequent name of each kind, with pairs, triples and all four of
-// them, a rare description with a frequent payment, and those alone whose
-// plan weighs a name against the ledger.
+// No filter, the most frequent name of each kind alone, with pairs,
+// triples and all four of them, and a rare description with a frequent
+// payment.
 const Filter kFilterSets[] = {
+    {"None", {}},
     {"Description+Expense", {.description = QStringLiteral("ｼｮｸﾋ"), .expense = QStringLiteral("ﾀﾞｲｺﾝ")}},
     {"Description+Payment", {.description = QStringLiteral("ｼｮｸﾋ"), .payment = QStringLiteral("ｹﾞﾝｷﾝ")}},
     {"Expense+Payment", {.expense = QStringLiteral("ﾀﾞｲｺﾝ"), .payment = QStringLiteral("ｹﾞﾝｷﾝ")}},
@@ -368,6 +359,7 @@ const Filter kFilterSets[] = {
       .payment = QStringLiteral("ｹﾞﾝｷﾝ")}},
     {"RareDescription+Payment", {.description = QStringLiteral("交通費"), .payment = QStringLiteral("ｹﾞﾝｷﾝ")}},
     {"Description", {.description = QStringLiteral("ｼｮｸﾋ")}},
+    {"Expense", {.expense = QStringLiteral("ﾀﾞｲｺﾝ")}},
     {"Income", {.income = QStringLiteral("ｷｭｳﾘｮｳ")}},
     {"Payment", {.payment = QStringLiteral("ｹﾞﾝｷﾝ")}},
 };

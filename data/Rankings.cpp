@@ -10,10 +10,11 @@ namespace {
 
 using namespace ledger;
 
-// The groups through the statement with the conditions alone. Grouped under
-// exact comparison: the collation's equality is exact, so the groups are the
-// same, and only the few groups are sorted by the Japanese order instead of
-// every row.
+// The groups through the statement with the conditions alone, in the form
+// of the plain statement: the engine then reads the rows through the same
+// index in the same direction (the listing indexes are read backwards for
+// the Japanese order of their names), and adds up each group's values in
+// the same order, which tells in the last bit of a sum of fractions.
 std::vector<NamedSum> groupsByStatement(store::Connection& db, const LedgerFile& file, const RankingRequest& r)
 {
     const QString name = MasterTable(r.column);
@@ -21,7 +22,7 @@ std::vector<NamedSum> groupsByStatement(store::Connection& db, const LedgerFile&
                                               file.ledger(),
                                           r.start, r.end, r.filters, r.order, FieldTexts::AsTyped);
     q.sql += QStringLiteral(" AND ") + KindColumn(r.kind) + QStringLiteral("<>'' GROUP BY ") + name +
-             QStringLiteral(" COLLATE BINARY ORDER BY ") + name + QStringLiteral(" ;");
+             QStringLiteral(" ORDER BY ") + name + QStringLiteral(" ;");
     std::vector<NamedSum> groups;
     for (store::Query g = db.select(q.sql, q.values); !g.atEnd(); g.next())
         groups.push_back({g.value(0).toString(), g.value(1).toDouble()});

@@ -83,16 +83,17 @@ void TestStore::newFileHasEveryTableColumnAndIndex()
 
     // Every index named after its table and its leading column; the
     // listing indexes lead with a category column and go on with the keys
-    // of that column's sort order, the others are on one column. Category
+    // of that column's sort order, each turned round (read backwards), the
+    // others are on one column. Category
     // columns keep their Japanese collation; only the masters' name
     // indexes are unique.
     const QList<std::tuple<QString, QString, QStringList, bool>> indexes = {
         {"ルバノ3_日付", "ルバノ3", {"日付 BINARY"}, false},
         {"ルバノ3_収入", "ルバノ3", {"収入 JA"}, false},
         {"ルバノ3_金額", "ルバノ3", {"金額 BINARY"}, false},
-        {"ルバノ3_支出", "ルバノ3", {"支出 JA", "収入 JA", "日付 BINARY DESC"}, false},
-        {"ルバノ3_適用", "ルバノ3", {"適用 JA", "支出 JA", "収入 JA", "日付 BINARY DESC"}, false},
-        {"ルバノ3_支払", "ルバノ3", {"支払 JA", "日付 BINARY DESC"}, false},
+        {"ルバノ3_支出", "ルバノ3", {"支出 JA DESC", "収入 JA DESC", "日付 BINARY"}, false},
+        {"ルバノ3_適用", "ルバノ3", {"適用 JA DESC", "支出 JA DESC", "収入 JA DESC", "日付 BINARY"}, false},
+        {"ルバノ3_支払", "ルバノ3", {"支払 JA DESC", "日付 BINARY"}, false},
         {"計算_ID", "計算", {"ID BINARY"}, false},
         {"計算_適用", "計算", {"適用 JA"}, false},
         {"計算_2_ID", "計算_2", {"ID BINARY"}, false},
