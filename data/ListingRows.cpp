@@ -1,5 +1,6 @@
 #include "ListingRows.h"
 
+#include "Listing.h"
 #include "core/NumberText.h"
 #include "store/LogUpkeep.h"
 
@@ -29,16 +30,31 @@ ListingRows::ListingRows(store::Connection& connection, const QString& listingSq
                          const QString& rowSql, const ListingCounter& counter)
     : connection_(connection), readsEndEachCall_(store::readersBlockWriters(connection)),
       snapshot_(std::in_place, connection), version_(store::dataVersion(connection)),
-      listing_(connection, listingSql), row_(connection, rowSql)
+      listing_(connection, listingSql), row_(connection, rowSql), values_(values)
 {
     if (counter && !readsEndEachCall_) {
-        counted_ = counter(connection).value_or(0);
-        rowids_.reserve(static_cast<size_t>(counted_));
+        counted_ = counter(connection);
+        if (counted_) {
+            rowids_.reserve(static_cast<size_t>(*counted_));
+            if (const std::optional<ListingQuery> reversed = ReversedListingQuery({listingSql, values}))
+                reversedSql_ = reversed->sql;
+        }
     }
     listing_.start(values);
 }
 
-int ListingRows::count() const { return complete_ ? read() : std::max(read(), counted_); }
+int ListingRows::count() const
+{
+    return complete_ ? read() : std::max(read() + readFromTheEnd(), counted_.value_or(0));
+}
+
+void ListingRows::failed()
+{
+    complete_ = true;
+    tail_.clear();
+    reversed_.reset();
+    finishReading();
+}
 
 int ListingRows::fetch(int n)
 {
@@ -47,6 +63,10 @@ int ListingRows::fetch(int n)
     int added = 0;
     try {
         for (; added < n && !complete_; ++added) {
+            if (!tail_.empty() && read() == tailStart()) {
+                joinAtMeeting();
+                break;
+            }
             if (!listing_.next()) {
                 complete_ = true;
                 break;
@@ -54,12 +74,72 @@ int ListingRows::fetch(int n)
             rowids_.push_back(listing_.value(0).variant().toLongLong());
         }
     } catch (const store::DbError&) {
-        complete_ = true;
-        finishReading();
+        failed();
         throw;
     }
     finishReading();
     return added;
+}
+
+void ListingRows::fetchFromTheEnd(int n)
+{
+    try {
+        if (!reversed_) {
+            reversed_.emplace(connection_, reversedSql_);
+            reversed_->start(values_);
+        }
+        for (int added = 0; added < n && tailStart() > read(); ++added) {
+            if (!reversed_->next())
+                break;
+            tail_.push_back(reversed_->value(0).variant().toLongLong());
+        }
+        if (tailStart() <= read())
+            joinAtMeeting();
+    } catch (const store::DbError&) {
+        failed();
+        throw;
+    }
+}
+
+void ListingRows::joinAtMeeting()
+{
+    const bool next = listing_.next();
+    if (next && listing_.value(0).variant().toLongLong() == tail_.back()) {
+        rowids_.insert(rowids_.end(), tail_.rbegin(), tail_.rend());
+        complete_ = true;
+    } else {
+        // The count was not that of the listing: what came from the end
+        // stands at the wrong rows.
+        if (next)
+            rowids_.push_back(listing_.value(0).variant().toLongLong());
+        complete_ = !next;
+        counted_.reset();
+        blocks_.clear();
+    }
+    tail_.clear();
+    tail_.shrink_to_fit();
+    reversed_.reset();
+}
+
+void ListingRows::reach(int first, int end)
+{
+    if (complete_ || end <= read())
+        return;
+    if (!reversedSql_.isEmpty() && counted_ && end <= *counted_) {
+        if (first >= tailStart())
+            return;
+        if (tailStart() - first < end - read()) {
+            fetchFromTheEnd(tailStart() - first);
+            return;
+        }
+    }
+    fetch(end - read());
+}
+
+qint64 ListingRows::rowidAt(int row) const
+{
+    return row < read() ? rowids_[static_cast<size_t>(row)]
+                        : tail_[static_cast<size_t>(counted_.value_or(0) - 1 - row)];
 }
 
 void ListingRows::finishReading()
@@ -72,9 +152,8 @@ void ListingRows::finishReading()
 
 const ListingRows::Block& ListingRows::block(int first)
 {
-    if (read() < first + kBlockRows && !complete_)
-        fetch(first + kBlockRows - read());
-    const int end = std::max(first, std::min(read(), first + kBlockRows));
+    reach(first, std::min(first + kBlockRows, std::max(first + 1, count())));
+    const int end = std::max(first, std::min(count(), first + kBlockRows));
     for (auto it = blocks_.begin(); it != blocks_.end(); ++it) {
         if (it->first != first)
             continue;
@@ -94,7 +173,7 @@ const ListingRows::Block& ListingRows::block(int first)
     if (!snapshot_)
         blockSnapshot.emplace(connection_);
     for (int r = first; r < end; ++r) {
-        row_.start({rowids_[static_cast<size_t>(r)]});
+        row_.start({rowidAt(r)});
         RowTexts texts;
         if (row_.next()) {
             for (int c = 0; c < kGridColumnCount; ++c)

@@ -4,6 +4,7 @@
 #include "app/Period.h"
 #include "app/SharedLedgerFile.h"
 #include "data/ListingCount.h"
+#include "store/TestHookPoints.h"
 
 #include <QElapsedTimer>
 
@@ -47,6 +48,8 @@ bool LedgerGrid::readSlice()
 
 void LedgerGrid::workWhenIdle()
 {
+    if (store::hookpoints::readAheadHeld())
+        return;
     if (!readSlice())
         keepLogSmall();
 }
