@@ -125,7 +125,7 @@ void ListingRows::reach(int first, int end)
 {
     if (complete_ || end <= read())
         return;
-    if (!reversedSql_.isEmpty() && counted_ && end <= *counted_) {
+    if (!reversedSql_.isEmpty() && counted_) {
         if (first >= tailStart())
             return;
         if (tailStart() - first < end - read()) {
@@ -152,7 +152,8 @@ void ListingRows::finishReading()
 
 const ListingRows::Block& ListingRows::block(int first)
 {
-    reach(first, std::min(first + kBlockRows, std::max(first + 1, count())));
+    // Without a count the rowids are read on past the rows counted so far.
+    reach(first, counted_ ? std::min(first + kBlockRows, *counted_) : first + kBlockRows);
     const int end = std::max(first, std::min(count(), first + kBlockRows));
     for (auto it = blocks_.begin(); it != blocks_.end(); ++it) {
         if (it->first != first)
