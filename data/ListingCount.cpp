@@ -13,10 +13,10 @@ using ledger::MasterKind;
 
 namespace {
 
-// The most index entries a count reads before the listing's first row, and
-// what a row looked up in the ledger costs beside one entry of an index
-// read alone (bench/scroll_bench, Count).
-constexpr double kCountedRows = 400'000;
+// The most index entries a count reads before the listing's first row
+// (about 60-70 ns each: 6-7 ms), and what a row looked up in the ledger
+// costs beside one entry of an index read alone (bench/scroll_bench, Count).
+constexpr int kCountedRows = 100'000;
 constexpr double kLookupRows = 20;
 
 // The rows the statement `sql` (its bound `values`) counts.
@@ -63,9 +63,10 @@ bool indexHoldsAll(const FilterIndex& index, const ledger::CategoryNames& filter
 }
 
 // The count of the listing's conditions read through the index of
-// `index`'s filters, or the date index when none is given; none when that
-// count would read more than kCountedRows index entries (a row looked up
-// in the ledger counting as kLookupRows).
+// `index`'s filters, whose run holds about `rows` entries, or the date
+// index when none is given; none when that count would read more than
+// kCountedRows index entries (a row looked up in the ledger counting as
+// kLookupRows), or finds more rows than that.
 std::optional<int> countThroughIndex(store::Connection& db, const LedgerFile& file, const QString& start,
                                      const QString& end, const ledger::CategoryNames& filters,
                                      const std::optional<FilterIndex>& index, double rows)
@@ -73,11 +74,15 @@ std::optional<int> countThroughIndex(store::Connection& db, const LedgerFile& fi
     const double cost = index && !indexHoldsAll(*index, filters) ? rows * kLookupRows : rows;
     if (cost > kCountedRows)
         return std::nullopt;
-    const QString head = QStringLiteral("SELECT count(*) FROM ") + file.ledger();
+    const QString head = QStringLiteral("SELECT 1 FROM ") + file.ledger();
     const PeriodQuery q =
         index ? BuildFilterIndexPeriodQuery(head, start, end, filters, kListingFilterOrder, *index)
               : BuildInOrderPeriodQuery(head, start, end, filters, kListingFilterOrder, QStringLiteral("日付"));
-    return countOf(db, q.sql + QStringLiteral(" ;"), q.values);
+    const int counted = countOf(db,
+                                QStringLiteral("SELECT count(*) FROM (") + q.sql + QStringLiteral(" LIMIT ") +
+                                    QString::number(kCountedRows + 1) + QStringLiteral(") ;"),
+                                q.values);
+    return counted <= kCountedRows ? std::optional<int>(counted) : std::nullopt;
 }
 
 }  // namespace
@@ -92,7 +97,7 @@ std::optional<int> CountListing(store::Connection& db, const LedgerFile& file, c
     if (!kept) {
         // Without the kept counts the size of a run is not known before it
         // is read: only the date index is counted, whose entries are those
-        // of the period.
+        // of the period, up to kCountedRows of them.
         return set.count == 0 ? countThroughIndex(db, file, start, end, filters, std::nullopt, 0) : std::nullopt;
     }
     if (set.count > 1 || (set.count == 1 && kind == ledger::Payment)) {

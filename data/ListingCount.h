@@ -27,7 +27,8 @@ namespace data {
 // rows (by the kept counts), when that count is quick: the index holds
 // every filtered column and its run is not long, or the rows it gives to
 // be looked up in the ledger are few. Without kept sums only a listing
-// without filters is counted, through the date index.
+// without filters is counted, through the date index, when the period
+// holds few enough entries.
 std::optional<int> CountListing(store::Connection& db, const LedgerFile& file, const QString& start,
                                 const QString& end, const ledger::CategoryNames& filters);
 
