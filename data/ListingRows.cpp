@@ -1,6 +1,5 @@
 #include "ListingRows.h"
 
-#include "Listing.h"
 #include "core/NumberText.h"
 #include "store/LogUpkeep.h"
 
@@ -27,7 +26,7 @@ QString DisplayText(const QVariant& v, int column)
 }
 
 ListingRows::ListingRows(store::Connection& connection, const QString& listingSql, const QVariantList& values,
-                         const QString& rowSql, const ListingCounter& counter)
+                         const QString& rowSql, const ListingCounter& counter, const QString& reversedSql)
     : connection_(connection), readsEndEachCall_(store::readersBlockWriters(connection)),
       snapshot_(std::in_place, connection), version_(store::dataVersion(connection)),
       listing_(connection, listingSql), row_(connection, rowSql), values_(values)
@@ -36,8 +35,7 @@ ListingRows::ListingRows(store::Connection& connection, const QString& listingSq
         counted_ = counter(connection);
         if (counted_) {
             rowids_.reserve(static_cast<size_t>(*counted_));
-            if (const std::optional<ListingQuery> reversed = ReversedListingQuery({listingSql, values}))
-                reversedSql_ = reversed->sql;
+            reversedSql_ = reversedSql;
         }
     }
     listing_.start(values);

@@ -73,10 +73,12 @@ public:
     // is the rowid of each row in order; under the write-ahead log the rows
     // are counted first by `counter` (when given), under the rollback
     // journal the first fetch is to follow at once. `rowSql` selects the
-    // grid's columns of the row whose rowid is bound. Made by
+    // grid's columns of the row whose rowid is bound; `reversedSql` is the
+    // listing statement with every key reversed, which reads the end of a
+    // counted listing (none: the end is read from the start on). Made by
     // ListingSource, which owns the connection.
     ListingRows(store::Connection& connection, const QString& listingSql, const QVariantList& values,
-                const QString& rowSql, const ListingCounter& counter = {});
+                const QString& rowSql, const ListingCounter& counter = {}, const QString& reversedSql = {});
 
     // The rows of the listing: as counted while its rowids are being read
     // (or those read so far, when nothing counted them), then those read.
@@ -141,8 +143,8 @@ private:
     long long version_ = 0;
     store::Cursor listing_;
     store::Cursor row_;
-    // The reversed statement and its values, run when the end is first
-    // asked for.
+    // The reversed statement (when the listing is counted) and its values,
+    // run when the end is first asked for.
     QString reversedSql_;
     QVariantList values_;
     std::optional<store::Cursor> reversed_;

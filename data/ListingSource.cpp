@@ -14,7 +14,9 @@ ListingSource::~ListingSource() = default;
 
 std::unique_ptr<ListingRows> ListingSource::open(const ListingQuery& query, const ListingCounter& counter)
 {
-    return std::make_unique<ListingRows>(*connection_, query.sql, query.values, rowSql_, counter);
+    const std::optional<ListingQuery> reversed = ReversedListingQuery(query);
+    return std::make_unique<ListingRows>(*connection_, query.sql, query.values, rowSql_, counter,
+                                         reversed ? reversed->sql : QString());
 }
 
 bool ListingSource::logWantsCopy() const

@@ -239,7 +239,8 @@ void TestGridScroll::wrongCountMixesNoRows()
     for (int wrongBy : {-7, 5}) {
         store::Connection db(file.fileName);
         data::ListingRows rows(db, listing.sql, listing.values, data::ListingRowSql(file),
-                               [&](store::Connection&) { return int(expected.size()) + wrongBy; });
+                               [&](store::Connection&) { return int(expected.size()) + wrongBy; },
+                               data::ReversedListingQuery(listing)->sql);
         rows.texts(rows.count() - 1);
         while (!rows.complete())
             rows.fetch(100);
