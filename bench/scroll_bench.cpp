@@ -2,9 +2,9 @@
 // shown for real on the offscreen platform, each from the key or the drag
 // to the painted rows:
 //
-//   Scroll/<spread>/<order>/<move>/1000000
-//        the program started on the ledger (BenchLedger.h, even or
-//        skewed), the sort order clicked when it is not 日付順, the
+//   Scroll/<ledger>/<order>/<move>/1000000
+//        the program started on the ledger (BenchLedger.h: even, skewed,
+//        2,000 or 100,000 descriptions), the sort order clicked when it is not 日付順, the
 //        listing's rowids read to the end as the idle moments after the
 //        click read them; then, again and again, the grid taken back to
 //        the other end unmeasured and the move timed: End (Ctrl+End from
@@ -21,18 +21,21 @@
 //        rows, a screenful at that position by LIMIT and OFFSET, timed
 //        beside each move. The rows painted are checked against the
 //        statement's by their sort keys (ties may come in another order).
-//   Scroll/<spread>/<order>/EndAtOnce/1000000
-//        Ctrl+End pressed at once after the click on 計算 has painted the
-//        first screen, before the idle slices have read the rowids: the
-//        rowids up to the end are read by the key itself. One move a run:
-//        repetitions give the spread.
-//   Count/<spread>/<filters>/1000000
+//   Scroll/<ledger>/<order>/EndAtOnce|HomeAtOnce|MiddleAtOnce/1000000
+//        the same moves at once after the listing has painted its first
+//        screen, before any idle slice has read its rowids: Ctrl+End, then
+//        Ctrl+Home after an unmeasured Ctrl+End, or the thumb dragged to
+//        the middle; the rows the move shows are read by the move itself
+//        (the end by the reversed statement). One move a run: repetitions
+//        give the spread.
+//   Count/<ledger>/<filters>/1000000
 //        the count the grid takes before a listing's first row
 //        (data::CountListing) over the whole ledger, with no filter, each
-//        kind of filter alone on the ledger's commonest name, and two;
-//        counted: 1 when it counts, 0 when it leaves the listing to be
-//        counted as it is read; plain_ms: count(*) of the straightforward
-//        statement beside it, whose result it is checked against.
+//        kind of filter alone on the ledger's commonest name, pairs, all
+//        four, and no filter on a file without kept sums; counted: 1 when
+//        it counts, 0 when it leaves the listing to be counted as it is
+//        read; plain_ms: count(*) of the straightforward statement beside
+//        it (its rows unsorted), whose result it is checked against.
 #include "BenchLedger.h"
 #include "BenchScreens.h"
 #include "PlainListing.h"
@@ -62,8 +65,22 @@ using bench::secondsSince;
 using ledger::EntryScreen;
 using ledger::Shared;
 
-enum class Move { End, Home, Middle, EndAtOnce };
-const char* const kMoveNames[] = {"End", "Home", "Middle", "EndAtOnce"};
+enum class Move { End, Home, Middle, EndAtOnce, HomeAtOnce, MiddleAtOnce };
+const char* const kMoveNames[] = {"End", "Home", "Middle", "EndAtOnce", "HomeAtOnce", "MiddleAtOnce"};
+
+bool atOnce(Move move) { return move == Move::EndAtOnce || move == Move::HomeAtOnce || move == Move::MiddleAtOnce; }
+
+struct Ledger {
+    const char* name;
+    bench::Descriptions descriptions;
+    bench::Spread spread;
+};
+const Ledger kLedgers[] = {
+    {"Even", bench::Descriptions::Twenty, bench::Spread::Even},
+    {"Skewed", bench::Descriptions::Twenty, bench::Spread::Skewed},
+    {"Descriptions2000", bench::Descriptions::Many, bench::Spread::Even},
+    {"Descriptions100000", bench::Descriptions::HundredThousand, bench::Spread::Even},
+};
 const char* const kOrderNames[] = {"ByDate", "ByDescription", "ByExpense", "ByPayment"};
 
 // VmRSS of /proc/self/status in megabytes.
@@ -136,9 +153,9 @@ bool sameRows(QTableView* grid, int first, const std::vector<QStringList>& expec
     return !expected.empty();
 }
 
-void Scroll(benchmark::State& state, bench::Spread spread, int sortOrder, Move move)
+void Scroll(benchmark::State& state, const Ledger& ledger, int sortOrder, Move move)
 {
-    bench::useLedger(1'000'000, bench::Descriptions::Twenty, spread);
+    bench::useLedger(1'000'000, ledger.descriptions, ledger.spread);
     testing::ScriptedInteraction ui;
     EntryScreen* s = bench::startProgram();
     if (bench::failed(state, s != nullptr, "the program did not start")) {
@@ -152,7 +169,7 @@ void Scroll(benchmark::State& state, bench::Spread spread, int sortOrder, Move m
     QScrollBar* bar = grid->verticalScrollBar();
     paint(grid);
     Reading reading;
-    if (move != Move::EndAtOnce)
+    if (!atOnce(move))
         reading = readToTheEnd(s);
     grid->setFocus();
     store::Connection db(Shared().DbFileName);
@@ -164,16 +181,19 @@ void Scroll(benchmark::State& state, bench::Spread spread, int sortOrder, Move m
         switch (move) {
         case Move::End:
         case Move::Middle: QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier); break;
-        case Move::Home: QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier); break;
-        case Move::EndAtOnce: break;
+        case Move::Home:
+        case Move::HomeAtOnce: QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier); break;
+        case Move::EndAtOnce:
+        case Move::MiddleAtOnce: break;
         }
-        if (move != Move::EndAtOnce)
+        if (move != Move::EndAtOnce && move != Move::MiddleAtOnce)
             paint(grid);
         const auto t0 = std::chrono::steady_clock::now();
-        if (move == Move::Middle)
+        if (move == Move::Middle || move == Move::MiddleAtOnce)
             testing::dragThumb(bar, 0.5);
         else
-            QTest::keyClick(grid, move == Move::Home ? Qt::Key_Home : Qt::Key_End, Qt::ControlModifier);
+            QTest::keyClick(grid, move == Move::Home || move == Move::HomeAtOnce ? Qt::Key_Home : Qt::Key_End,
+                            Qt::ControlModifier);
         paint(grid);
         const double seconds = secondsSince(t0);
         spreadOfMoves.record(state, seconds);
@@ -185,7 +205,7 @@ void Scroll(benchmark::State& state, bench::Spread spread, int sortOrder, Move m
         same = same && first >= 0 && sameRows(grid, first, expected, sortOrder);
         if (move == Move::End || move == Move::EndAtOnce)
             same = same && last == grid->model()->rowCount() - 1;
-        if (move == Move::Home)
+        if (move == Move::Home || move == Move::HomeAtOnce)
             same = same && first == 0;
     }
     if (!same)
@@ -195,6 +215,8 @@ void Scroll(benchmark::State& state, bench::Spread spread, int sortOrder, Move m
     bench::checkNothingShown(state, ui);
     spreadOfMoves.report(state);
     state.counters["rows"] = grid->model()->rowCount();
+    if (const data::ListingRows* rows = s->Data1.model()->listing())
+        state.counters["rowids_read"] = rows->complete() ? rows->read() : rows->read() + rows->readFromTheEnd();
     state.counters["read_ms"] = reading.seconds * 1000;
     state.counters["slice_slowest_ms"] = reading.slowest * 1000;
     state.counters["rss_mb"] = rssMb();
@@ -207,6 +229,7 @@ void Scroll(benchmark::State& state, bench::Spread spread, int sortOrder, Move m
 struct CountCase {
     const char* name;
     ledger::CategoryNames filters;
+    bool sumsKept = true;
 };
 const CountCase kCountCases[] = {
     {"None", {}},
@@ -215,19 +238,29 @@ const CountCase kCountCases[] = {
     {"Description", {.description = QStringLiteral("ｼｮｸﾋ")}},
     {"Payment", {.payment = QStringLiteral("ｹﾞﾝｷﾝ")}},
     {"ExpenseAndPayment", {.expense = QStringLiteral("ﾀﾞｲｺﾝ"), .payment = QStringLiteral("ｹﾞﾝｷﾝ")}},
+    {"DescriptionAndExpense", {.description = QStringLiteral("ｼｮｸﾋ"), .expense = QStringLiteral("ﾀﾞｲｺﾝ")}},
+    {"DescriptionAndPayment", {.description = QStringLiteral("ｼｮｸﾋ"), .payment = QStringLiteral("ｹﾞﾝｷﾝ")}},
+    {"AllFour",
+     {.description = QStringLiteral("ｼｮｸﾋ"),
+      .income = QStringLiteral("ｷｭｳﾘｮｳ"),
+      .expense = QStringLiteral("ﾀﾞｲｺﾝ"),
+      .payment = QStringLiteral("ｹﾞﾝｷﾝ")}},
+    {"NoneWithoutKeptSums", {}, false},
 };
 
-void Count(benchmark::State& state, bench::Spread spread, const CountCase& c)
+void Count(benchmark::State& state, const Ledger& ledger, const CountCase& c)
 {
-    bench::useLedger(1'000'000, bench::Descriptions::Twenty, spread);
+    bench::useLedger(1'000'000, ledger.descriptions, ledger.spread);
     ledger::LoadLedgerDateRange();
-    const data::LedgerFile file = ledger::SharedLedgerFile();
+    data::LedgerFile file = ledger::SharedLedgerFile();
+    file.sumsKept = c.sumsKept;
     const QString start = Shared().LedgerMinDate, end = Shared().LedgerMaxDate;
     const data::ListingQuery listing =
         data::PlanListing(file, start, end, c.filters, data::ByDate, ledger::SharedLedgerRange());
     store::Connection db(file.fileName);
     data::PeriodQuery plain = testing::PlainListingQuery(start, end, c.filters, data::ByDate);
-    plain.sql = QStringLiteral("SELECT count(*) FROM (") + plain.sql.chopped(2) + QStringLiteral(") ;");
+    plain.sql = QStringLiteral("SELECT count(*) FROM (") + plain.sql.first(plain.sql.lastIndexOf(" ORDER BY ")) +
+                QStringLiteral(") ;");
     bench::IterationSpread spreadOfCounts;
     double plainSeconds = 0;
     bool same = true;
@@ -255,22 +288,21 @@ void Count(benchmark::State& state, bench::Spread spread, const CountCase& c)
 
 void registerBenchmarks()
 {
-    const std::pair<bench::Spread, const char*> spreads[] = {{bench::Spread::Even, "Even"},
-                                                             {bench::Spread::Skewed, "Skewed"}};
-    for (const auto& [spread, name] : spreads) {
-        const bench::Spread sp = spread;
+    for (const Ledger& ledger : kLedgers) {
+        const Ledger* l = &ledger;
         for (int order = data::ByDate; order <= data::ByPayment; ++order)
-            for (Move move : {Move::End, Move::Home, Move::Middle, Move::EndAtOnce})
-                benchmark::RegisterBenchmark((std::string("Scroll/") + name + "/" + kOrderNames[order] + "/" +
-                                              kMoveNames[static_cast<int>(move)] + "/1000000")
+            for (Move move : {Move::End, Move::Home, Move::Middle, Move::EndAtOnce, Move::HomeAtOnce,
+                              Move::MiddleAtOnce})
+                benchmark::RegisterBenchmark((std::string("Scroll/") + ledger.name + "/" + kOrderNames[order] +
+                                              "/" + kMoveNames[static_cast<int>(move)] + "/1000000")
                                                  .c_str(),
-                                             [sp, order, move](benchmark::State& st) { Scroll(st, sp, order, move); })
+                                             [l, order, move](benchmark::State& st) { Scroll(st, *l, order, move); })
                     ->Unit(benchmark::kMillisecond)
                     ->UseManualTime()
-                    ->Iterations(move == Move::EndAtOnce ? 1 : 20);
+                    ->Iterations(atOnce(move) ? 1 : 20);
         for (const CountCase& c : kCountCases)
-            benchmark::RegisterBenchmark((std::string("Count/") + name + "/" + c.name + "/1000000").c_str(),
-                                         [sp, &c](benchmark::State& st) { Count(st, sp, c); })
+            benchmark::RegisterBenchmark((std::string("Count/") + ledger.name + "/" + c.name + "/1000000").c_str(),
+                                         [l, &c](benchmark::State& st) { Count(st, *l, c); })
                 ->Unit(benchmark::kMillisecond)
                 ->UseManualTime()
                 ->Iterations(20);

@@ -19,17 +19,20 @@ namespace {
 // Each sort order's clause, the column leading it, whose index gives the
 // order's rows in order, and how many of the clause's keys that index
 // holds in order (store/ListingIndexes.cpp); by SortOrder (anything else
-// lists by date).
+// lists by date). Each clause ends in the rowid, so that rows agreeing in
+// every key come in the order they were written, whichever way the engine
+// reads them: the order is then one, and the statement with every key
+// reversed gives exactly its rows backwards.
 struct SortOrderText {
     const char16_t* clause;
     const char16_t* leading;
     int keysInIndex;
 };
 constexpr SortOrderText kSortOrders[] = {
-    {u"ORDER BY 日付 DESC,支出,支払 ;", u"日付", 1},
-    {u"ORDER BY 適用,支出,収入,日付 DESC,支払 ;", u"適用", 4},
-    {u"ORDER BY 支出,収入,日付 DESC,支払 ;", u"支出", 3},
-    {u"ORDER BY 支払,日付 DESC,支出,収入 ;", u"支払", 2},
+    {u"ORDER BY 日付 DESC,支出,支払,rowid ;", u"日付", 1},
+    {u"ORDER BY 適用,支出,収入,日付 DESC,支払,rowid ;", u"適用", 4},
+    {u"ORDER BY 支出,収入,日付 DESC,支払,rowid ;", u"支出", 3},
+    {u"ORDER BY 支払,日付 DESC,支出,収入,rowid ;", u"支払", 2},
 };
 
 const SortOrderText& sortOrderText(int sortOrder)
@@ -116,16 +119,43 @@ bool orderIndexVisitsFewer(const CategoryNames& filters, int sortOrder, const Li
 
 QString OrderClause(int sortOrder) { return QString::fromUtf16(sortOrderText(sortOrder).clause); }
 
+namespace {
+
+// The keys of a sort order's clause, each as the clause writes it.
+QStringList clauseKeys(const QString& clause)
+{
+    return clause.sliced(9, clause.size() - 11).split(QLatin1Char(','));  // between "ORDER BY " and " ;"
+}
+
+// The sort order whose clause ends `sql`, if any.
+const SortOrderText* endingOrder(const QString& sql)
+{
+    for (const SortOrderText& order : kSortOrders)
+        if (sql.endsWith(QLatin1Char(' ') + QString::fromUtf16(order.clause)))
+            return &order;
+    return nullptr;
+}
+
+}  // namespace
+
 QStringList IndexedOrderKeys(const QString& sql)
 {
-    for (const SortOrderText& order : kSortOrders) {
-        const QString clause = QString::fromUtf16(order.clause);
-        if (!sql.endsWith(QLatin1Char(' ') + clause))
-            continue;
-        const QString keys = clause.sliced(9, clause.size() - 11);  // between "ORDER BY " and " ;"
-        return keys.split(QLatin1Char(',')).mid(0, order.keysInIndex);
-    }
-    return {};
+    const SortOrderText* order = endingOrder(sql);
+    return order ? clauseKeys(QString::fromUtf16(order->clause)).mid(0, order->keysInIndex) : QStringList();
+}
+
+std::optional<ListingQuery> ReversedListingQuery(const ListingQuery& listing)
+{
+    const SortOrderText* order = endingOrder(listing.sql);
+    if (!order)
+        return std::nullopt;
+    const QString clause = QString::fromUtf16(order->clause);
+    QStringList reversed;
+    for (const QString& key : clauseKeys(clause))
+        reversed << (key.endsWith(QStringLiteral(" DESC")) ? key.chopped(5) : key + QStringLiteral(" DESC"));
+    return ListingQuery{listing.sql.chopped(clause.size()) + QStringLiteral("ORDER BY ") +
+                            reversed.join(QLatin1Char(',')) + QStringLiteral(" ;"),
+                        listing.values};
 }
 
 bool ListingCountsMatter(const QString& start, const QString& end, const CategoryNames& filters,

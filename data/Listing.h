@@ -27,6 +27,12 @@ QStringList IndexedOrderKeys(const QString& sql);
 
 using ListingQuery = PeriodQuery;
 
+// The statement `listing` (ending in a sort order's clause) with every key
+// of its clause reversed: its rows in exactly the opposite order, so that
+// the listing's end is read from its last row on. None for a statement
+// that ends in no sort order's clause.
+std::optional<ListingQuery> ReversedListingQuery(const ListingQuery& listing);
+
 // The filters of the listing, in the order their conditions are written.
 inline constexpr ledger::MasterKind kListingFilterOrder[] = {ledger::Description, ledger::Expense, ledger::Income,
                                                              ledger::Payment};

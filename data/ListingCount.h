@@ -22,10 +22,13 @@ namespace data {
 // filter, or a description filter alone, it is the kept count of the
 // expense rows (of the description) and the rows without an expense read
 // through the index that leads with 支出 (or 適用 and 支出): a few in a
-// hundred, the income rows. A payment filter's rows without an expense
-// would each be looked up in the ledger, and two filters or more have no
-// kept count: a count of the listing's conditions would take as long as
-// reading them, so none is given.
+// hundred, the income rows. A payment filter alone, or two filters or
+// more, are counted through the index of the filters that name the fewest
+// rows (by the kept counts), when that count is quick: the index holds
+// every filtered column and its run is not long, or the rows it gives to
+// be looked up in the ledger are few. Without kept sums only a listing
+// without filters is counted, through the date index, when the period
+// holds few enough entries.
 std::optional<int> CountListing(store::Connection& db, const LedgerFile& file, const QString& start,
                                 const QString& end, const ledger::CategoryNames& filters);
 

@@ -27,12 +27,14 @@ QString DisplayText(const QVariant& v, int column)
 }
 
 ListingRows::ListingRows(store::Connection& connection, const QString& listingSql, const QVariantList& values,
-                         const QString& rowSql, const ListingCounter& counter, Counting counting)
+                         const QString& rowSql, const ListingCounter& counter, Counting counting,
+                         const QString& reversedSql)
     : connection_(connection), readsEndEachCall_(store::readersBlockWriters(connection)),
       snapshot_(std::in_place, connection), version_(store::dataVersion(connection)),
-      listing_(connection, listingSql), row_(connection, rowSql)
+      listing_(connection, listingSql), row_(connection, rowSql), values_(values)
 {
     if (counter && !readsEndEachCall_) {
+        reversedSql_ = reversedSql;
         if (counting == Counting::WhenAsked)
             owedCounter_ = counter;
         else
@@ -43,8 +45,11 @@ ListingRows::ListingRows(store::Connection& connection, const QString& listingSq
 
 void ListingRows::takeCount(const ListingCounter& counter)
 {
-    counted_ = counter(connection_).value_or(0);
-    rowids_.reserve(static_cast<size_t>(counted_));
+    counted_ = counter(connection_);
+    if (counted_)
+        rowids_.reserve(static_cast<size_t>(*counted_));
+    else
+        reversedSql_.clear();  // the end is read from the start on
 }
 
 void ListingRows::countNow()
@@ -54,7 +59,18 @@ void ListingRows::countNow()
         takeCount(counter);
 }
 
-int ListingRows::count() const { return complete_ ? read() : std::max(read(), counted_); }
+int ListingRows::count() const
+{
+    return complete_ ? read() : std::max(read() + readFromTheEnd(), counted_.value_or(0));
+}
+
+void ListingRows::failed()
+{
+    complete_ = true;
+    tail_.clear();
+    reversed_.reset();
+    finishReading();
+}
 
 int ListingRows::fetch(int n)
 {
@@ -63,6 +79,10 @@ int ListingRows::fetch(int n)
     int added = 0;
     try {
         for (; added < n && !complete_; ++added) {
+            if (!tail_.empty() && read() == tailStart()) {
+                joinAtMeeting();
+                break;
+            }
             if (!listing_.next()) {
                 complete_ = true;
                 break;
@@ -70,12 +90,72 @@ int ListingRows::fetch(int n)
             rowids_.push_back(listing_.value(0).variant().toLongLong());
         }
     } catch (const store::DbError&) {
-        complete_ = true;
-        finishReading();
+        failed();
         throw;
     }
     finishReading();
     return added;
+}
+
+void ListingRows::fetchFromTheEnd(int n)
+{
+    try {
+        if (!reversed_) {
+            reversed_.emplace(connection_, reversedSql_);
+            reversed_->start(values_);
+        }
+        for (int added = 0; added < n && tailStart() > read(); ++added) {
+            if (!reversed_->next())
+                break;
+            tail_.push_back(reversed_->value(0).variant().toLongLong());
+        }
+        if (tailStart() <= read())
+            joinAtMeeting();
+    } catch (const store::DbError&) {
+        failed();
+        throw;
+    }
+}
+
+void ListingRows::joinAtMeeting()
+{
+    const bool next = listing_.next();
+    if (next && listing_.value(0).variant().toLongLong() == tail_.back()) {
+        rowids_.insert(rowids_.end(), tail_.rbegin(), tail_.rend());
+        complete_ = true;
+    } else {
+        // The count was not that of the listing: what came from the end
+        // stands at the wrong rows.
+        if (next)
+            rowids_.push_back(listing_.value(0).variant().toLongLong());
+        complete_ = !next;
+        counted_.reset();
+        blocks_.clear();
+    }
+    tail_.clear();
+    tail_.shrink_to_fit();
+    reversed_.reset();
+}
+
+void ListingRows::reach(int first, int end)
+{
+    if (complete_ || end <= read())
+        return;
+    if (!reversedSql_.isEmpty() && counted_) {
+        if (first >= tailStart())
+            return;
+        if (tailStart() - first < end - read()) {
+            fetchFromTheEnd(tailStart() - first);
+            return;
+        }
+    }
+    fetch(end - read());
+}
+
+qint64 ListingRows::rowidAt(int row) const
+{
+    return row < read() ? rowids_[static_cast<size_t>(row)]
+                        : tail_[static_cast<size_t>(counted_.value_or(0) - 1 - row)];
 }
 
 void ListingRows::finishReading()
@@ -88,9 +168,9 @@ void ListingRows::finishReading()
 
 const ListingRows::Block& ListingRows::block(int first)
 {
-    if (read() < first + kBlockRows && !complete_)
-        fetch(first + kBlockRows - read());
-    const int end = std::max(first, std::min(read(), first + kBlockRows));
+    // Without a count the rowids are read on past the rows counted so far.
+    reach(first, counted_ ? std::min(first + kBlockRows, *counted_) : first + kBlockRows);
+    const int end = std::max(first, std::min(count(), first + kBlockRows));
     for (auto it = blocks_.begin(); it != blocks_.end(); ++it) {
         if (it->first != first)
             continue;
@@ -110,7 +190,7 @@ const ListingRows::Block& ListingRows::block(int first)
     if (!snapshot_)
         blockSnapshot.emplace(connection_);
     for (int r = first; r < end; ++r) {
-        row_.start({rowids_[static_cast<size_t>(r)]});
+        row_.start({rowidAt(r)});
         RowTexts texts;
         if (row_.next()) {
             for (int c = 0; c < kGridColumnCount; ++c)

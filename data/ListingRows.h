@@ -6,8 +6,12 @@
 // order; only the rowids are kept (8 bytes a row). The rows are counted
 // before the first is read (ListingCount.h), so that the grid spans the
 // whole listing at once; the rowids are then read to the end a slice at a
-// time while the program is idle, and a row asked for before its rowid
-// came reads the rowids up to it at once. The texts of the rows on screen
+// time while the program is idle. A row asked for before its rowid came
+// reads the rowids up to it at once, from whichever end of the listing is
+// nearer: its end is read by the same statement with every key reversed
+// (ReversedListingQuery), whose rows are exactly the listing's backwards,
+// so that the last rows are there at once, and the two reads meet where
+// the count says. The texts of the rows on screen
 // are read by rowid, a block of neighbouring rows at a time, and the
 // blocks read last are kept. Under the write-ahead log every read happens
 // in one snapshot of the file, taken when the listing begins: whatever
@@ -76,10 +80,13 @@ public:
     // are counted by `counter` (when given) first or when asked, as
     // `counting` says, under the rollback journal the first fetch is to
     // follow at once. `rowSql` selects the grid's columns of the row whose
-    // rowid is bound. Made by ListingSource, which owns the connection.
+    // rowid is bound; `reversedSql` is the listing statement with every key
+    // reversed, which reads the end of a counted listing (none: the end is
+    // read from the start on). Made by ListingSource, which owns the
+    // connection.
     ListingRows(store::Connection& connection, const QString& listingSql, const QVariantList& values,
                 const QString& rowSql, const ListingCounter& counter = {},
-                Counting counting = Counting::BeforeRows);
+                Counting counting = Counting::BeforeRows, const QString& reversedSql = {});
 
     // The rows of the listing: as counted while its rowids are being read
     // (or those read so far, when nothing counted them), then those read.
@@ -89,13 +96,15 @@ public:
     // counts them too). A failed count is a DbError.
     bool countOwed() const { return static_cast<bool>(owedCounter_); }
     void countNow();
-    // The rowids read so far, and whether the listing has no more.
+    // The rowids read so far from the listing's first row on, those read
+    // from its last row back, and whether every rowid is read.
     int read() const { return static_cast<int>(rowids_.size()); }
+    int readFromTheEnd() const { return static_cast<int>(tail_.size()); }
     bool complete() const { return complete_; }
-    // Reads up to `n` more rowids of the listing (under the rollback
-    // journal every one, the first time); returns how many came. A failed
-    // read (a damaged page) is a DbError, after which the listing counts as
-    // complete.
+    // Reads up to `n` more rowids of the listing from the first row on
+    // (under the rollback journal every one, the first time); returns how
+    // many came. A failed read (a damaged page) is a DbError, after which
+    // the listing counts as complete.
     int fetch(int n);
     // The texts of row `row` (< count()), read with its block when not
     // kept, the rowids up to the block's end first when not read yet; no
@@ -122,6 +131,20 @@ private:
     };
     const Block& block(int first);
     void takeCount(const ListingCounter& counter);
+    // Reads the rowids of the rows from `first` to before `end` (< count())
+    // that are not read yet, from the nearer end of the listing.
+    void reach(int first, int end);
+    // Reads up to `n` more rowids from the listing's last row back.
+    void fetchFromTheEnd(int n);
+    // The first row whose rowid came from the end (the count when none).
+    int tailStart() const { return counted_.value_or(read()) - readFromTheEnd(); }
+    // Joins the rowids read from the end to those read from the start once
+    // they meet, checking that the next row from the start is the first of
+    // those from the end; otherwise the count was not the listing's, and
+    // the rows from the end are dropped and the listing read from the start.
+    void joinAtMeeting();
+    qint64 rowidAt(int row) const;
+    void failed();
     // Lets go of the listing's statement and snapshot once every row is read,
     // when a reader would block other connections' writes.
     void finishReading();
@@ -134,8 +157,14 @@ private:
     long long version_ = 0;
     store::Cursor listing_;
     store::Cursor row_;
+    // The reversed statement (when the listing is counted) and its values,
+    // run when the end is first asked for.
+    QString reversedSql_;
+    QVariantList values_;
+    std::optional<store::Cursor> reversed_;
     std::vector<qint64> rowids_;
-    int counted_ = 0;
+    std::vector<qint64> tail_;  // from the last row back
+    std::optional<int> counted_;
     ListingCounter owedCounter_;
     bool complete_ = false;
     std::list<Block> blocks_;  // the block used last first

@@ -15,7 +15,9 @@ ListingSource::~ListingSource() = default;
 std::unique_ptr<ListingRows> ListingSource::open(const ListingQuery& query, const ListingCounter& counter,
                                                  Counting counting)
 {
-    return std::make_unique<ListingRows>(*connection_, query.sql, query.values, rowSql_, counter, counting);
+    const std::optional<ListingQuery> reversed = ReversedListingQuery(query);
+    return std::make_unique<ListingRows>(*connection_, query.sql, query.values, rowSql_, counter, counting,
+                                         reversed ? reversed->sql : QString());
 }
 
 bool ListingSource::logWantsCopy() const

@@ -9,6 +9,7 @@ void beforeStatement(const QString&) {}
 void beforeCommit() {}
 int busyTimeoutMs() { return store::busyTimeoutMs; }
 std::uint32_t fileSystemType(std::uint32_t measured) { return measured; }
+bool readAheadHeld() { return false; }
 void fileSynced() {}
 void folderSynced() {}
 void fileTruncated() {}

@@ -28,6 +28,11 @@ int busyTimeoutMs();
 // `measured` unless a test named another (FolderFileSystem.h).
 std::uint32_t fileSystemType(std::uint32_t measured);
 
+// Whether the grid's reading of a listing's rowids while the program is
+// idle is held back (false unless a test holds it, to show what the grid
+// does before that reading has come).
+bool readAheadHeld();
+
 // What the file layer asked of the disk.
 void fileSynced();
 void folderSynced();

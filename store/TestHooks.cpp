@@ -23,6 +23,7 @@ int faultCountdown = 0;
 DbFailure faultKind = DbFailure::Other;
 std::optional<DbFailure> commitFault;
 std::atomic<int> busyTimeout{busyTimeoutMs};
+bool readAheadHolding = false;
 testing::DiskCounts counts;
 std::function<void(hookpoints::CopyStage, const QString&)> copyStageHook;
 
@@ -65,6 +66,8 @@ int busyTimeoutMs() { return busyTimeout.load(); }
 
 std::uint32_t fileSystemType(std::uint32_t measured) { return testing::namedFileSystemType().value_or(measured); }
 
+bool readAheadHeld() { return readAheadHolding; }
+
 void fileSynced() { ++counts.fileSyncs; }
 void folderSynced() { ++counts.folderSyncs; }
 void fileTruncated() { ++counts.truncations; }
@@ -88,6 +91,8 @@ void failAtStatement(int n, DbFailure kind)
 }
 
 void setBusyTimeoutMs(int ms) { busyTimeout = ms; }
+
+void holdReadAhead(bool held) { readAheadHolding = held; }
 
 void setFileSystemType(std::optional<std::uint32_t> type)
 {

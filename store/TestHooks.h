@@ -35,6 +35,20 @@ public:
     ShortBusyTimeout& operator=(const ShortBusyTimeout&) = delete;
 };
 
+// Holds back (or lets go on) the grid's reading of a listing's rowids
+// while the program is idle, so that a test sees the grid before that
+// reading has come, however many events it handles.
+void holdReadAhead(bool held);
+
+// The reading held back for as long as the scope lasts.
+class HeldReadAhead {
+public:
+    HeldReadAhead() { holdReadAhead(true); }
+    ~HeldReadAhead() { holdReadAhead(false); }
+    HeldReadAhead(const HeldReadAhead&) = delete;
+    HeldReadAhead& operator=(const HeldReadAhead&) = delete;
+};
+
 // Makes the folders of the files looked at from now on lie on a file system
 // of type `type` (statfs f_type, such as 0x6969 for NFS); with nullopt, on
 // the one the environment variable LEDGER_TEST_FILE_SYSTEM names (a number

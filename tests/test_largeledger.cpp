@@ -56,10 +56,11 @@ void TestLargeLedger::gridReadsOnlyWhatItShows()
     QCOMPARE(model->rowCount(), kEntries);
     QVERIFY(model->listing()->read() < 10000);
     QCOMPARE(model->index(0, 0).data().toString(), QString("20261228"));
-    // The last row reads the rowids up to it, and no row's texts but its
-    // block's.
+    // The last row reads the rowids of its block from the listing's end,
+    // none of those between.
     QCOMPARE(model->index(kEntries - 1, 0).data().toString(), QString("20000101"));
-    QCOMPARE(model->listing()->read(), kEntries);
+    QVERIFY(model->listing()->readFromTheEnd() > 0);
+    QVERIFY(model->listing()->read() + model->listing()->readFromTheEnd() < 10000);
 }
 
 void TestLargeLedger::othersWriteWhileTheListingIsOpen()

@@ -48,10 +48,10 @@ void TestListingPlan::statementFollowsThePlan_data()
 
     const QString wideStart = QStringLiteral("20000101"), wideEnd = QStringLiteral("20261231");
     const QString head = QStringLiteral("SELECT rowid FROM 台帳 WHERE ");
-    const QString byDate = QStringLiteral(" ORDER BY 日付 DESC,支出,支払 ;");
-    const QString byDescription = QStringLiteral(" ORDER BY 適用,支出,収入,日付 DESC,支払 ;");
-    const QString byExpense = QStringLiteral(" ORDER BY 支出,収入,日付 DESC,支払 ;");
-    const QString byPayment = QStringLiteral(" ORDER BY 支払,日付 DESC,支出,収入 ;");
+    const QString byDate = QStringLiteral(" ORDER BY 日付 DESC,支出,支払,rowid ;");
+    const QString byDescription = QStringLiteral(" ORDER BY 適用,支出,収入,日付 DESC,支払,rowid ;");
+    const QString byExpense = QStringLiteral(" ORDER BY 支出,収入,日付 DESC,支払,rowid ;");
+    const QString byPayment = QStringLiteral(" ORDER BY 支払,日付 DESC,支出,収入,rowid ;");
     const QStringList wide{wideStart, wideEnd};
 
     QTest::newRow("whole range by date: the date index")

@@ -4,6 +4,7 @@
 #include "app/Period.h"
 #include "app/SharedLedgerFile.h"
 #include "data/ListingCount.h"
+#include "store/TestHookPoints.h"
 
 #include <QElapsedTimer>
 
@@ -53,6 +54,8 @@ bool LedgerGrid::readSlice()
 
 void LedgerGrid::workWhenIdle()
 {
+    if (store::hookpoints::readAheadHeld())
+        return;
     if (model_.canFetchMore({}))
         model_.fetchMore({});
     if (!readSlice())

@@ -9,7 +9,7 @@
 set -euo pipefail
 expect="$1"
 shift
-hooks=(failAtStatement failNextCommit setBusyTimeoutMs setFileSystemType diskCounts countEngineFolderSyncs)
+hooks=(failAtStatement failNextCommit setBusyTimeoutMs setFileSystemType diskCounts countEngineFolderSyncs holdReadAhead)
 status=0
 for program in "$@"; do
   symbols="$(nm -C "$program")"
