@@ -1,6 +1,7 @@
 #include "LedgerSummary.h"
 
 #include "LedgerHistory.h"
+#include "PairSums.h"
 #include "QuotedName.h"
 #include "RenamedRows.h"
 
@@ -443,6 +444,7 @@ void dropLedgerSummary(Connection& c, const QString& ledgerTable)
     for (const QString& name : triggers)
         c.exec(QStringLiteral("DROP TRIGGER IF EXISTS ") + quotedName(name));
     c.exec(QStringLiteral("DROP TABLE IF EXISTS ") + quotedName(s.table));
+    dropPairSums(c, ledgerTable);
 }
 
 void buildLedgerSummary(Connection& c, const QString& ledgerTable)
@@ -453,6 +455,13 @@ void buildLedgerSummary(Connection& c, const QString& ledgerTable)
     fill(c, ledgerTable, s.table);
     for (const auto& [name, sql] : s.triggers)
         c.exec(sql);
+    buildPairSums(c, ledgerTable);
+}
+
+QString keptExpenseEntry(const QString& entry)
+{
+    const EntryTerms e{entry};
+    return QStringLiteral("(") + e.regular() + QStringLiteral(" AND ") + e.expense() + QStringLiteral(")");
 }
 
 std::optional<long long> keptEntryCount(Connection& c, const QString& ledgerTable)
@@ -488,15 +497,24 @@ namespace {
 // each trigger left in place would be entered for every row written (its
 // condition on the mark of group 8 is only tested inside it), which costs
 // more than the write itself. No other connection ever sees the ledger
-// without them: they go and come back in one transaction.
+// without them: they go and come back in one transaction. The sums by
+// combinations of names go along (the write moves them too); sums not in
+// their current form go for good, to be made at the next start.
 void withTriggersAway(Connection& c, const QString& ledgerTable, const std::function<void()>& write)
 {
     const SummarySchema s = schemaOf(ledgerTable);
     for (const auto& [name, sql] : s.triggers)
         c.exec(QStringLiteral("DROP TRIGGER ") + quotedName(name));
+    const bool pairs = pairSumsKept(c, ledgerTable);
+    if (pairs)
+        dropPairSumTriggers(c, ledgerTable);
+    else
+        dropPairSums(c, ledgerTable);
     write();
     for (const auto& [name, sql] : s.triggers)
         c.exec(sql);
+    if (pairs)
+        makePairSumTriggers(c, ledgerTable);
 }
 
 // The UPDATE that gives the ledger rows of a list `column`'s `value`.
@@ -536,7 +554,10 @@ void renameInLedger(Connection& c, const QString& ledgerTable, const QString& co
         return;
     }
     const QString table = summaryTable(ledgerTable);
+    const bool pairs = pairSumsKept(c, ledgerTable);
     withTriggersAway(c, ledgerTable, [&] {
+        if (pairs)
+            forgetRenamedPairSums(c, ledgerTable, column, from, to);
         setRows(c, ledgerTable, column, rows.named, to);
         c.exec(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (区分,段,期間,名前,件数,個数,金額) SELECT 区分,段,期間,?,件数,個数,金額 FROM ") +
                    table +
@@ -589,6 +610,8 @@ void rewriteLedgerRows(Connection& c, const QString& ledgerTable, const QString&
     EntrySums change;
     change.pass(c, before, values, -1);
     change.pass(c, after, values, +1);
+    if (pairSumsKept(c, ledgerTable))
+        rewritePairSums(c, ledgerTable, before, after, values);
     withTriggersAway(c, ledgerTable, write);
     change.rollUp();
     Statement add(c, QStringLiteral("INSERT INTO ") + table +

@@ -56,10 +56,12 @@ QString summaryTable(const QString& ledgerTable);
 
 bool ledgerSummaryInPlace(Connection& connection, const QString& ledgerTable);
 // Makes the table and its triggers afresh from the ledger, inside the
-// caller's transaction.
+// caller's transaction, and then the sums by combinations of names
+// (PairSums.h), which are exact only while these are.
 void buildLedgerSummary(Connection& connection, const QString& ledgerTable);
-// Takes the table and its triggers away, so that many rows can go into the
-// ledger at once; buildLedgerSummary makes them again.
+// Takes the table and its triggers away, those of the sums by combinations
+// of names too, so that many rows can go into the ledger at once;
+// buildLedgerSummary makes them again.
 void dropLedgerSummary(Connection& connection, const QString& ledgerTable);
 
 // The entries the kept sums count, read from a few of their rows: every
@@ -67,6 +69,11 @@ void dropLedgerSummary(Connection& connection, const QString& ledgerTable);
 // with neither not at all, as the program writes neither kind). Nothing
 // when the sums are not in their current form.
 std::optional<long long> keptEntryCount(Connection& connection, const QString& ledgerTable);
+
+// The condition that an entry (`entry` naming it: "NEW.", "OLD." or
+// nothing) is an expense entry the sums keep: always true or false, never
+// null. The sums by combinations of names keep the same entries.
+QString keptExpenseEntry(const QString& entry);
 
 // Whether the kept sums stand for the whole ledger now: no entry is only
 // counted and the magnitudes are small enough (see above).

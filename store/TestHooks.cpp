@@ -23,6 +23,7 @@ int faultCountdown = 0;
 DbFailure faultKind = DbFailure::Other;
 std::optional<DbFailure> commitFault;
 std::atomic<int> busyTimeout{busyTimeoutMs};
+std::atomic<long long> testFrequentEntries{0};  // 0: the store's own
 testing::DiskCounts counts;
 std::function<void(hookpoints::CopyStage, const QString&)> copyStageHook;
 
@@ -63,6 +64,12 @@ void beforeCommit()
 
 int busyTimeoutMs() { return busyTimeout.load(); }
 
+long long frequentEntries(long long own)
+{
+    const long long named = testFrequentEntries.load();
+    return named > 0 ? named : own;
+}
+
 std::uint32_t fileSystemType(std::uint32_t measured) { return testing::namedFileSystemType().value_or(measured); }
 
 void fileSynced() { ++counts.fileSyncs; }
@@ -88,6 +95,8 @@ void failAtStatement(int n, DbFailure kind)
 }
 
 void setBusyTimeoutMs(int ms) { busyTimeout = ms; }
+
+void setFrequentEntries(long long entries) { testFrequentEntries = entries; }
 
 void setFileSystemType(std::optional<std::uint32_t> type)
 {

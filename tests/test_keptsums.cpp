@@ -630,12 +630,13 @@ void TestKeptSums::oddTriggerNamesAreReplacedAtStartUp()
     const auto triggers = [&] {
         return fixture_->column("SELECT name FROM sqlite_master WHERE type='trigger' ORDER BY name");
     };
-    QCOMPARE(triggers().size(), 4);
+    QCOMPARE(triggers().size(), 7);  // the sums', the sums by combinations' and the odd one
     testing::ScriptedInteraction ui;
     QVERIFY(ledger::OpenLedgerDatabase());
     QVERIFY(ui.shown.isEmpty());
     QVERIFY(ledger::Shared().LedgerAidsKept);
-    QCOMPARE(triggers(), (QStringList{u8("ルバノ3_集計_削除"), u8("ルバノ3_集計_変更"), u8("ルバノ3_集計_追加")}));
+    QCOMPARE(triggers(), (QStringList{u8("ルバノ3_組集計_削除"), u8("ルバノ3_組集計_変更"), u8("ルバノ3_組集計_追加"),
+                                      u8("ルバノ3_集計_削除"), u8("ルバノ3_集計_変更"), u8("ルバノ3_集計_追加")}));
     QCOMPARE(fixture_->column("SELECT count(*) FROM sqlite_master WHERE name='設定'"), QStringList{"1"});
     {
         store::Connection db(ledger::Shared().DbFileName);
@@ -662,7 +663,8 @@ void TestKeptSums::aFailingRebuildAtStartUpIsToldAndTheProgramGoesOn()
     QVERIFY(!ledger::Shared().LedgerAidsKept);
     // Nothing of the rebuild is left; the figures come from the ledger.
     QCOMPARE(fixture_->column("SELECT type FROM sqlite_master WHERE name='ルバノ3_集計'"), QStringList{"view"});
-    QCOMPARE(fixture_->column("SELECT count(*) FROM sqlite_master WHERE type='trigger'"), QStringList{"3"});
+    // The triggers of the sums and of the sums by combinations as they were.
+    QCOMPARE(fixture_->column("SELECT count(*) FROM sqlite_master WHERE type='trigger'"), QStringList{"6"});
     compareTotalsWithStatements({{"20240101", "20241231"}});
 }
 

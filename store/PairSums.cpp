@@ -1,0 +1,351 @@
+#include "PairSums.h"
+
+#include "LedgerSummary.h"
+#include "QuotedName.h"
+#include "TestHookPoints.h"
+
+#include <QByteArray>
+#include <QHash>
+
+#include <map>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace store {
+namespace {
+
+// Rows of the table that are not sums, all with the period ''. The marks
+// of the frequent names of 適用, 支出 and 支払 (名1 the name), of the
+// description and expense names frequent together (名1, 名2), and the
+// mark that the table is to be made again.
+constexpr int kRebuildMark = 0;
+constexpr int kDescriptionMark = 1;
+constexpr int kExpenseMark = 2;
+constexpr int kPaymentMark = 3;
+constexpr int kDescriptionExpenseMark = 12;
+
+QString triggerPrefix(const QString& ledgerTable) { return pairSumsTable(ledgerTable) + QLatin1Char('_'); }
+
+QString createTable(const QString& table)
+{
+    return QStringLiteral("CREATE TABLE ") + table +
+           QStringLiteral(" ( 区分 INTEGER,名1 TEXT,名2 TEXT,名3 TEXT,期間 TEXT,件数 INTEGER,個数 DOUBLE,金額 DOUBLE,"
+                          "PRIMARY KEY ( 区分,名1,名2,名3,期間 ) ) WITHOUT ROWID");
+}
+
+QString markOf(const QString& table, int mark, const QString& first, const QString& second = QStringLiteral("''"))
+{
+    return QStringLiteral("EXISTS(SELECT 1 FROM ") + table + QStringLiteral(" WHERE 区分=%1 AND 名1=").arg(mark) + first +
+           QStringLiteral(" AND 名2=") + second + QStringLiteral(" AND 名3='' AND 期間='')");
+}
+
+// The entries of `source` (a subquery with the columns 日 the date, d, x, p
+// the names of 適用, 支出, 支払, q, a the quantity and amount and k whether
+// the sums keep the entry) added (sign +1) to the sums of every combination
+// kept for them, or taken away (-1): one upsert, the groups and their
+// names from a list of the kinds, so that the conditions are written once.
+// +0.0 keeps a sum of -0 as 0, as SUM reads it back.
+QString upsert(const QString& table, const QString& source, int sign)
+{
+    const QString count = sign > 0 ? QStringLiteral("count(*)") : QStringLiteral("-count(*)");
+    const auto summed = [sign](const char* column) {
+        return sign > 0 ? QStringLiteral("sum(s.%1)+0.0").arg(QLatin1String(column))
+                        : QStringLiteral("0.0-sum(s.%1)").arg(QLatin1String(column));
+    };
+    const QString d = markOf(table, kDescriptionMark, QStringLiteral("s.d"));
+    const QString x = markOf(table, kExpenseMark, QStringLiteral("s.x"));
+    const QString p = markOf(table, kPaymentMark, QStringLiteral("s.p"));
+    const QString dx = markOf(table, kDescriptionExpenseMark, QStringLiteral("s.d"), QStringLiteral("s.x"));
+    return QStringLiteral("INSERT INTO ") + table +
+           QStringLiteral("(区分,名1,名2,名3,期間,件数,個数,金額) SELECT v.value,"
+                          "CASE WHEN v.value=23 THEN s.x ELSE s.d END,"
+                          "CASE WHEN v.value IN (21,24) THEN s.x ELSE s.p END,"
+                          "CASE WHEN v.value=24 THEN s.p ELSE '' END,substr(s.日,1,4),") +
+           count + QLatin1Char(',') + summed("q") + QLatin1Char(',') + summed("a") + QStringLiteral(" FROM ") + source +
+           QStringLiteral(" AS s,json_each('[21,22,23,24]') AS v WHERE s.k AND CASE v.value WHEN 21 THEN ") + d +
+           QStringLiteral(" AND ") + x + QStringLiteral(" WHEN 22 THEN ") + d + QStringLiteral(" AND ") + p +
+           QStringLiteral(" WHEN 23 THEN ") + x + QStringLiteral(" AND ") + p + QStringLiteral(" ELSE ") + dx +
+           QStringLiteral(" AND ") + p +
+           QStringLiteral(" END GROUP BY 1,2,3,4,5 ON CONFLICT(区分,名1,名2,名3,期間) DO UPDATE SET "
+                          "件数=件数+excluded.件数,個数=個数+excluded.個数,金額=金額+excluded.金額;");
+}
+
+// The subquery of one entry, `r` naming it ("NEW." or "OLD.").
+QString entrySource(const QString& r)
+{
+    return QStringLiteral("(SELECT ") + r + QStringLiteral("日付 AS 日,") + r + QStringLiteral("適用 AS d,") + r +
+           QStringLiteral("支出 AS x,") + r + QStringLiteral("支払 AS p,") + r + QStringLiteral("個数 AS q,") + r +
+           QStringLiteral("金額 AS a,") + keptExpenseEntry(r) + QStringLiteral(" AS k)");
+}
+
+// The statements of a trigger that takes the entry `r` away: the sums,
+// then each row it leaves with no entry, looked up by its whole key.
+QString takeAway(const QString& table, const QString& r)
+{
+    QString sql = upsert(table, entrySource(r), -1);
+    const QString d = r + QStringLiteral("適用"), x = r + QStringLiteral("支出"), p = r + QStringLiteral("支払");
+    const std::tuple<int, QString, QString, QString> keys[] = {
+        {21, d, x, QStringLiteral("''")}, {22, d, p, QStringLiteral("''")}, {23, x, p, QStringLiteral("''")}, {24, d, x, p}};
+    for (const auto& [kind, first, second, third] : keys)
+        sql += QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE 区分=%1 AND 名1=").arg(kind) + first +
+               QStringLiteral(" AND 名2=") + second + QStringLiteral(" AND 名3=") + third +
+               QStringLiteral(" AND 期間=substr(") + r + QStringLiteral("日付,1,4) AND 件数<=0;");
+    return sql;
+}
+
+std::vector<std::pair<QString, QString>> triggers(const QString& ledgerTable)
+{
+    const QString table = pairSumsTable(ledgerTable);
+    const QString added = upsert(table, entrySource(QStringLiteral("NEW.")), +1);
+    const QString removed = takeAway(table, QStringLiteral("OLD."));
+    std::vector<std::pair<QString, QString>> out;
+    const auto trigger = [&](const char16_t* what, const QString& event, const QString& body) {
+        const QString name = triggerPrefix(ledgerTable) + QString::fromUtf16(what);
+        out.emplace_back(name, QStringLiteral("CREATE TRIGGER ") + name + QStringLiteral(" AFTER ") + event +
+                                   QStringLiteral(" ON ") + ledgerTable + QStringLiteral(" BEGIN ") + body +
+                                   QStringLiteral(" END"));
+    };
+    trigger(u"追加", QStringLiteral("INSERT"), added);
+    trigger(u"削除", QStringLiteral("DELETE"), removed);
+    trigger(u"変更", QStringLiteral("UPDATE OF 日付,収入,支出,個数,金額,適用,支払"), removed + added);
+    return out;
+}
+
+// The sums of one row of the table as the build adds them up.
+struct Sums {
+    long long count = 0;
+    double quantity = 0;
+    double amount = 0;
+};
+
+using Names = std::unordered_set<std::string>;
+
+// The names of a column with kFrequentEntries expense entries or more, by
+// the kept sums of their years, as the bytes the ledger holds.
+Names frequentNames(Connection& c, const QString& ledgerTable, SumGroup group)
+{
+    Names names;
+    for (Query q = c.select(QStringLiteral("SELECT CAST(名前 AS BLOB) FROM ") + summaryTable(ledgerTable) +
+                                QStringLiteral(" WHERE 区分=? AND 段=? GROUP BY 名前 HAVING sum(件数)>=?"),
+                            {static_cast<int>(group), static_cast<int>(YearLevel),
+                             hookpoints::frequentEntries(kFrequentEntries)});
+         !q.atEnd(); q.next()) {
+        const QByteArray name = q.value(0).toByteArray();
+        names.emplace(name.constData(), static_cast<size_t>(name.size()));
+    }
+    names.erase(std::string());
+    return names;
+}
+
+QByteArray bytesOf(const std::string& s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size())); }
+
+void fill(Connection& c, const QString& ledgerTable)
+{
+    const QString table = pairSumsTable(ledgerTable);
+    if (!summaryUsable(c, ledgerTable))
+        return;  // every entry is kept exactly only while the sums by period stand for the ledger
+    const Names d = frequentNames(c, ledgerTable, SumGroup::ExpensesByDescription);
+    const Names x = frequentNames(c, ledgerTable, SumGroup::ExpensesByExpense);
+    const Names p = frequentNames(c, ledgerTable, SumGroup::ExpensesByPayment);
+    // By kind, the names' bytes and the year; the triples apart until the
+    // description and expense names frequent together are known.
+    std::map<std::tuple<int, std::string, std::string, std::string, std::string>, Sums> sums;
+    std::map<std::tuple<std::string, std::string, std::string, std::string>, Sums> triples;
+    std::map<std::pair<std::string, std::string>, long long> together;
+    c.forEachRow(QStringLiteral("日付,適用,支出,支払,個数,金額"),
+                 QStringLiteral("FROM ") + ledgerTable + QStringLiteral(" WHERE 支出<>''"), {},
+                 [&](std::span<const RowValue> v) {
+                     const std::string year(v[0].bytes().substr(0, 4));
+                     const std::string dn(v[1].bytes()), xn(v[2].bytes()), pn(v[3].bytes());
+                     const double q = v[4].real() + 0.0, a = v[5].real() + 0.0;
+                     const bool dm = d.count(dn) > 0, xm = x.count(xn) > 0, pm = p.count(pn) > 0;
+                     const auto add = [&](Sums& s) {
+                         s.count += 1;
+                         s.quantity += q;
+                         s.amount += a;
+                     };
+                     if (dm && xm) {
+                         add(sums[{21, dn, xn, {}, year}]);
+                         ++together[{dn, xn}];
+                         if (pm)
+                             add(triples[{dn, xn, pn, year}]);
+                     }
+                     if (dm && pm)
+                         add(sums[{22, dn, pn, {}, year}]);
+                     if (xm && pm)
+                         add(sums[{23, xn, pn, {}, year}]);
+                 });
+    Statement insert(c, QStringLiteral("INSERT INTO ") + table +
+                            QStringLiteral(" (区分,名1,名2,名3,期間,件数,個数,金額) VALUES "
+                                           "(?,CAST(? AS TEXT),CAST(? AS TEXT),CAST(? AS TEXT),?,?,?,?)"));
+    const auto mark = [&](int kind, const std::string& first, const std::string& second) {
+        insert.exec({kind, bytesOf(first), bytesOf(second), QByteArray(""), QStringLiteral(""), 0, 0.0, 0.0});
+    };
+    for (const auto& [names, marked] : {std::pair{&d, kDescriptionMark}, {&x, kExpenseMark}, {&p, kPaymentMark}})
+        for (const std::string& name : *names)
+            mark(marked, name, {});
+    const long long frequent = hookpoints::frequentEntries(kFrequentEntries);
+    for (const auto& [pair, count] : together)
+        if (count >= frequent)
+            mark(kDescriptionExpenseMark, pair.first, pair.second);
+    for (const auto& [key, s] : triples)
+        if (together[{std::get<0>(key), std::get<1>(key)}] >= frequent)
+            sums[{24, std::get<0>(key), std::get<1>(key), std::get<2>(key), std::get<3>(key)}] = s;
+    for (const auto& [key, s] : sums) {
+        const auto& [kind, first, second, third, year] = key;
+        insert.exec({kind, bytesOf(first), bytesOf(second), bytesOf(third), QString::fromLatin1(year), s.count,
+                     s.quantity, s.amount});
+    }
+}
+
+}  // namespace
+
+QString pairSumsTable(const QString& ledgerTable) { return ledgerTable + QStringLiteral("_組集計"); }
+
+bool pairSumsKept(Connection& c, const QString& ledgerTable)
+{
+    const QString table = pairSumsTable(ledgerTable);
+    QHash<QString, QString> wanted{{table, createTable(table)}};
+    for (const auto& [name, sql] : triggers(ledgerTable))
+        wanted.insert(name, sql);
+    qsizetype found = 0;
+    for (Query q = c.select(QStringLiteral("SELECT name,sql FROM sqlite_master WHERE name=? OR "
+                                           "(type='trigger' AND substr(name,1,length(?))=?)"),
+                            {table, triggerPrefix(ledgerTable), triggerPrefix(ledgerTable)});
+         !q.atEnd(); q.next()) {
+        if (wanted.value(q.value(0).toString()) != q.value(1).toString())
+            return false;
+        ++found;
+    }
+    return found == wanted.size();
+}
+
+bool pairSumsInPlace(Connection& c, const QString& ledgerTable)
+{
+    const QString table = pairSumsTable(ledgerTable);
+    return pairSumsKept(c, ledgerTable) && c.select(QStringLiteral("SELECT 1 FROM ") + table + QStringLiteral(" WHERE 区分=%1").arg(kRebuildMark))
+        .atEnd();
+}
+
+void dropPairSums(Connection& c, const QString& ledgerTable)
+{
+    QStringList names;
+    for (Query q = c.select(QStringLiteral("SELECT name FROM sqlite_master WHERE type='trigger' AND substr(name,1,length(?))=?"),
+                            {triggerPrefix(ledgerTable), triggerPrefix(ledgerTable)});
+         !q.atEnd(); q.next())
+        names << q.value(0).toString();
+    for (const QString& name : names)
+        c.exec(QStringLiteral("DROP TRIGGER IF EXISTS ") + quotedName(name));
+    c.exec(QStringLiteral("DROP TABLE IF EXISTS ") + quotedName(pairSumsTable(ledgerTable)));
+}
+
+void buildPairSums(Connection& c, const QString& ledgerTable)
+{
+    dropPairSums(c, ledgerTable);
+    c.exec(createTable(pairSumsTable(ledgerTable)));
+    fill(c, ledgerTable);
+    makePairSumTriggers(c, ledgerTable);
+}
+
+void dropPairSumTriggers(Connection& c, const QString& ledgerTable)
+{
+    for (const auto& [name, sql] : triggers(ledgerTable))
+        c.exec(QStringLiteral("DROP TRIGGER IF EXISTS ") + quotedName(name));
+}
+
+void makePairSumTriggers(Connection& c, const QString& ledgerTable)
+{
+    for (const auto& [name, sql] : triggers(ledgerTable))
+        c.exec(sql);
+}
+
+void rewritePairSums(Connection& c, const QString& ledgerTable, const QString& before, const QString& after,
+                     const QVariantList& values)
+{
+    const QString table = pairSumsTable(ledgerTable);
+    const auto source = [](const QString& from) {
+        return QStringLiteral("(SELECT 日付 AS 日,適用 AS d,支出 AS x,支払 AS p,個数 AS q,金額 AS a,") +
+               keptExpenseEntry(QString()) + QStringLiteral(" AS k ") + from + QLatin1Char(')');
+    };
+    // Both read the entries as they are before the write; the values are
+    // bound once per statement, so each side is a statement of its own.
+    c.exec(upsert(table, source(before), -1), values);
+    c.exec(upsert(table, source(after), +1), values);
+    c.exec(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE 区分>20 AND 件数<=0"));
+}
+
+void forgetRenamedPairSums(Connection& c, const QString& ledgerTable, const QString& column, const QString& from,
+                           const QString& to)
+{
+    const int mark = column == QStringLiteral("適用")   ? kDescriptionMark
+                     : column == QStringLiteral("支出") ? kExpenseMark
+                     : column == QStringLiteral("支払") ? kPaymentMark
+                                                        : 0;
+    if (mark == 0)
+        return;
+    const QString table = pairSumsTable(ledgerTable);
+    const bool marked =
+        !c.select(QStringLiteral("SELECT 1 FROM ") + table +
+                      QStringLiteral(" WHERE 区分=? AND 名1 IN (?,?) AND 名2='' AND 名3='' AND 期間=''"),
+                  {mark, from, to})
+             .atEnd();
+    if (!marked)
+        return;  // neither name's entries are in any kept sum, before or after
+    // The positions a name of the column takes in the kinds' keys.
+    const QString byName = mark == kDescriptionMark ? QStringLiteral("(区分 IN (21,22,24,%1) AND 名1 IN (?,?))").arg(mark)
+                           : mark == kExpenseMark
+                               ? QStringLiteral("(区分 IN (23,%1) AND 名1 IN (?,?)) OR (区分 IN (21,24,%2) AND 名2 IN (?,?))")
+                                     .arg(mark)
+                                     .arg(kDescriptionExpenseMark)
+                               : QStringLiteral("(区分 IN (%1) AND 名1 IN (?,?)) OR (区分 IN (22,23) AND 名2 IN (?,?)) OR "
+                                                "(区分=24 AND 名3 IN (?,?))")
+                                     .arg(mark);
+    QVariantList values;
+    for (qsizetype i = 0; i < byName.count(QLatin1Char('?')) / 2; ++i)
+        values << from << to;
+    if (mark == kDescriptionMark)
+        c.exec(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE 区分=%1 AND 名1 IN (?,?)").arg(kDescriptionExpenseMark),
+               {from, to});
+    c.exec(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ") + byName, values);
+    c.exec(QStringLiteral("INSERT OR IGNORE INTO ") + table +
+           QStringLiteral(" (区分,名1,名2,名3,期間,件数,個数,金額) VALUES (%1,'','','','',0,0.0,0.0)").arg(kRebuildMark));
+}
+
+std::optional<PairTotal> keptPairTotal(Connection& c, const QString& ledgerTable, PairKind kind,
+                                       const QStringList& names, const QString& firstYear, const QString& lastYear)
+{
+    if (!pairSumsKept(c, ledgerTable))
+        return std::nullopt;
+    const QString table = pairSumsTable(ledgerTable);
+    const QString mark = QStringLiteral("SELECT 1 FROM ") + table +
+                         QStringLiteral(" WHERE 区分=? AND 名1=? AND 名2=? AND 名3='' AND 期間=''");
+    const auto marked = [&](int m, const QString& first, const QString& second = QString()) {
+        return !c.select(mark, {m, first, second}).atEnd();
+    };
+    bool kept = false;
+    switch (kind) {
+    case PairKind::DescriptionExpense:
+        kept = marked(kDescriptionMark, names[0]) && marked(kExpenseMark, names[1]);
+        break;
+    case PairKind::DescriptionPayment:
+        kept = marked(kDescriptionMark, names[0]) && marked(kPaymentMark, names[1]);
+        break;
+    case PairKind::ExpensePayment:
+        kept = marked(kExpenseMark, names[0]) && marked(kPaymentMark, names[1]);
+        break;
+    case PairKind::DescriptionExpensePayment:
+        kept = marked(kDescriptionExpenseMark, names[0], names[1]) && marked(kPaymentMark, names[2]);
+        break;
+    }
+    if (!kept)
+        return std::nullopt;
+    Query q = c.select(QStringLiteral("SELECT coalesce(sum(件数),0),coalesce(sum(個数),0.0),coalesce(sum(金額),0.0) FROM ") +
+                           table + QStringLiteral(" WHERE 区分=? AND 名1=? AND 名2=? AND 名3=? AND 期間>=? AND 期間<=?"),
+                       {static_cast<int>(kind), names[0], names[1], names.value(2), firstYear, lastYear});
+    return PairTotal{q.value(0).toLongLong(), q.value(1).toDouble(), q.value(2).toDouble()};
+}
+
+}  // namespace store
