@@ -8,6 +8,7 @@
 #include <QHash>
 
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -128,8 +129,8 @@ using Names = std::unordered_set<std::string>;
 Names frequentNames(Connection& c, const QString& ledgerTable, SumGroup group)
 {
     Names names;
-    for (Query q = c.select(QStringLiteral("SELECT CAST(名前 AS BLOB) FROM ") + summaryTable(ledgerTable) +
-                                QStringLiteral(" WHERE 区分=? AND 段=? GROUP BY 名前 HAVING sum(件数)>=?"),
+    for (Query q = c.select(QStringLiteral("SELECT DISTINCT CAST(名前 AS BLOB) FROM ") + summaryTable(ledgerTable) +
+                                QStringLiteral(" WHERE 区分=? AND 段=? AND 件数>=?"),
                             {static_cast<int>(group), static_cast<int>(YearLevel),
                              hookpoints::frequentEntries(kFrequentEntries)});
          !q.atEnd(); q.next()) {
@@ -145,8 +146,10 @@ QByteArray bytesOf(const std::string& s) { return QByteArray(s.data(), static_ca
 void fill(Connection& c, const QString& ledgerTable)
 {
     const QString table = pairSumsTable(ledgerTable);
-    if (!summaryUsable(c, ledgerTable))
-        return;  // every entry is kept exactly only while the sums by period stand for the ledger
+    // While the sums by period stand for the ledger, every expense entry is
+    // one they keep; otherwise the engine tells which are.
+    const QString source = QStringLiteral("FROM ") + ledgerTable + QStringLiteral(" WHERE ") +
+                           (summaryUsable(c, ledgerTable) ? QStringLiteral("支出<>''") : keptExpenseEntry(QString()));
     const Names d = frequentNames(c, ledgerTable, SumGroup::ExpensesByDescription);
     const Names x = frequentNames(c, ledgerTable, SumGroup::ExpensesByExpense);
     const Names p = frequentNames(c, ledgerTable, SumGroup::ExpensesByPayment);
@@ -154,9 +157,8 @@ void fill(Connection& c, const QString& ledgerTable)
     // description and expense names frequent together are known.
     std::map<std::tuple<int, std::string, std::string, std::string, std::string>, Sums> sums;
     std::map<std::tuple<std::string, std::string, std::string, std::string>, Sums> triples;
-    std::map<std::pair<std::string, std::string>, long long> together;
-    c.forEachRow(QStringLiteral("日付,適用,支出,支払,個数,金額"),
-                 QStringLiteral("FROM ") + ledgerTable + QStringLiteral(" WHERE 支出<>''"), {},
+    std::map<std::tuple<std::string, std::string, std::string>, long long> together;  // by year
+    c.forEachRow(QStringLiteral("日付,適用,支出,支払,個数,金額"), source, {},
                  [&](std::span<const RowValue> v) {
                      const std::string year(v[0].bytes().substr(0, 4));
                      const std::string dn(v[1].bytes()), xn(v[2].bytes()), pn(v[3].bytes());
@@ -169,7 +171,7 @@ void fill(Connection& c, const QString& ledgerTable)
                      };
                      if (dm && xm) {
                          add(sums[{21, dn, xn, {}, year}]);
-                         ++together[{dn, xn}];
+                         ++together[{dn, xn, year}];
                          if (pm)
                              add(triples[{dn, xn, pn, year}]);
                      }
@@ -188,11 +190,14 @@ void fill(Connection& c, const QString& ledgerTable)
         for (const std::string& name : *names)
             mark(marked, name, {});
     const long long frequent = hookpoints::frequentEntries(kFrequentEntries);
-    for (const auto& [pair, count] : together)
+    std::set<std::pair<std::string, std::string>> frequentTogether;
+    for (const auto& [key, count] : together)
         if (count >= frequent)
-            mark(kDescriptionExpenseMark, pair.first, pair.second);
+            frequentTogether.emplace(std::get<0>(key), std::get<1>(key));
+    for (const auto& [first, second] : frequentTogether)
+        mark(kDescriptionExpenseMark, first, second);
     for (const auto& [key, s] : triples)
-        if (together[{std::get<0>(key), std::get<1>(key)}] >= frequent)
+        if (frequentTogether.count({std::get<0>(key), std::get<1>(key)}) > 0)
             sums[{24, std::get<0>(key), std::get<1>(key), std::get<2>(key), std::get<3>(key)}] = s;
     for (const auto& [key, s] : sums) {
         const auto& [kind, first, second, third, year] = key;
@@ -223,11 +228,46 @@ bool pairSumsKept(Connection& c, const QString& ledgerTable)
     return found == wanted.size();
 }
 
+namespace {
+
+// Whether a name, or a description and an expense together, has become
+// frequent in one of the ledger's last two years without being marked:
+// the years a household's entries go into. (One that became frequent in an
+// earlier year, written there by another program, stays unmarked and is
+// read from the ledger.)
+bool newlyFrequent(Connection& c, const QString& ledgerTable)
+{
+    const QString table = pairSumsTable(ledgerTable);
+    const QString sums = summaryTable(ledgerTable);
+    Query last = c.select(QStringLiteral("SELECT max(期間) FROM ") + sums + QStringLiteral(" WHERE 区分=? AND 段=?"),
+                          {static_cast<int>(SumGroup::Expenses), static_cast<int>(YearLevel)});
+    if (last.atEnd() || last.value(0).isNull())
+        return false;
+    const QString from = QStringLiteral("%1").arg(last.value(0).toString().toInt() - 1, 4, 10, QLatin1Char('0'));
+    const long long frequent = hookpoints::frequentEntries(kFrequentEntries);
+    for (const int group : {kDescriptionMark, kExpenseMark, kPaymentMark})
+        if (!c.select(QStringLiteral("SELECT 1 FROM ") + sums +
+                          QStringLiteral(" AS s WHERE s.区分=? AND s.段=? AND s.期間>=? AND s.件数>=? AND s.名前<>'' AND NOT ") +
+                          markOf(table, group, QStringLiteral("s.名前")) + QStringLiteral(" LIMIT 1"),
+                      {group, static_cast<int>(YearLevel), from, frequent})
+                 .atEnd())
+            return true;
+    return !c.select(QStringLiteral("SELECT 1 FROM ") + table +
+                         QStringLiteral(" AS s WHERE s.区分=21 AND s.期間>=? AND s.件数>=? AND NOT ") +
+                         markOf(table, kDescriptionExpenseMark, QStringLiteral("s.名1"), QStringLiteral("s.名2")) +
+                         QStringLiteral(" LIMIT 1"),
+                     {from, frequent})
+                .atEnd();
+}
+
+}  // namespace
+
 bool pairSumsInPlace(Connection& c, const QString& ledgerTable)
 {
     const QString table = pairSumsTable(ledgerTable);
-    return pairSumsKept(c, ledgerTable) && c.select(QStringLiteral("SELECT 1 FROM ") + table + QStringLiteral(" WHERE 区分=%1").arg(kRebuildMark))
-        .atEnd();
+    return pairSumsKept(c, ledgerTable) &&
+           c.select(QStringLiteral("SELECT 1 FROM ") + table + QStringLiteral(" WHERE 区分=%1").arg(kRebuildMark)).atEnd() &&
+           !newlyFrequent(c, ledgerTable);
 }
 
 void dropPairSums(Connection& c, const QString& ledgerTable)

@@ -7,8 +7,10 @@
 //
 // Only frequent names are kept, so that the table stays small however
 // many names the ledger has: a name is marked as frequent when it has
-// kFrequentEntries expense entries or more when the table is made, and a
-// description and an expense name together when they share that many.
+// kFrequentEntries expense entries or more in one year when the table is
+// made, and a description and an expense name together when they share
+// that many in one year. A name not marked has fewer in every year, so
+// reading its entries reads at most that many a year.
 // The sums of a combination are kept for the entries whose names are all
 // marked (a pair of two marked names; the three names when the description
 // and the expense are marked together and the payment is marked); the
@@ -18,7 +20,9 @@
 // The marks change only when the table is made afresh: a write keeps the
 // sums of the combinations as they are marked, so every combination kept
 // stays exact under every writer. A rename of a marked name drops that
-// name's sums and marks the table as to be made again at the next start.
+// name's sums and marks the table as to be made again at the next start;
+// a name become frequent in the ledger's last two years without a mark
+// has it made again at the next start too.
 //
 // An entry is kept exactly when the sums by period keep it
 // (LedgerSummary.h): the same condition, the same reason the sums are
@@ -32,9 +36,9 @@
 
 namespace store {
 
-// Expense entries from which a name, or a description and an expense
-// together, is frequent.
-inline constexpr long long kFrequentEntries = 4096;
+// Expense entries in one year from which a name, or a description and an
+// expense together, is frequent.
+inline constexpr long long kFrequentEntries = 256;
 
 // The combinations kept, and the column each name of one stands for.
 enum class PairKind {
@@ -48,14 +52,13 @@ QString pairSumsTable(const QString& ledgerTable);
 
 // Whether the table and its triggers are in the file in their current
 // form: the sums kept are right. In place when, besides, the table is not
-// marked to be made again.
+// marked to be made again and no name has become frequent unmarked.
 bool pairSumsKept(Connection& connection, const QString& ledgerTable);
 bool pairSumsInPlace(Connection& connection, const QString& ledgerTable);
 
 // Makes the table and its triggers afresh from the ledger, inside the
-// caller's transaction. The kept sums by period must be in place: while
-// they cannot stand for the ledger (LedgerSummary.h summaryUsable), no
-// name is marked and nothing is kept.
+// caller's transaction, after the kept sums by period, whose counts by
+// name and year tell the frequent names.
 void buildPairSums(Connection& connection, const QString& ledgerTable);
 void dropPairSums(Connection& connection, const QString& ledgerTable);
 

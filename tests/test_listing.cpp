@@ -35,11 +35,12 @@ using testing::LedgerFixture;
 namespace {
 
 constexpr int kEntries = 3000;
-// From how many expense entries on a name is frequent for the sums by
-// combinations of names: on the even ledger every name is, no description
-// and expense together; on the skewed one the first name of each kind
-// and the first description and expense together, none of the others.
-constexpr long long kFrequentEntries = 150;
+// From how many expense entries in a year a name is frequent for the sums
+// by combinations of names: on the even ledger every name is, no
+// description and expense together; on the skewed one the first name of
+// each kind and the first description and expense together, none of the
+// others.
+constexpr long long kFrequentEntries = 30;
 
 // Names of each kind. ICU's "ja" order calls ｼｮｸﾋ, ショクヒ and しょくひ
 // equal, and ダイコン and だいこん, ABC and ＡＢＣ, ＶＩＳＡ and VISA: only
@@ -294,7 +295,7 @@ void TestListing::keptCombinationsAreThoseOfFrequentNames_data()
     row("skewed, the frequent pair", Spread::Skewed, "ｼｮｸﾋ", "ダイコン", "", true);
     row("skewed, the frequent three", Spread::Skewed, "ｼｮｸﾋ", "ダイコン", "ｹﾞﾝｷﾝ", true);
     row("skewed, a rare description", Spread::Skewed, "交際費", "ダイコン", "", false);
-    row("skewed, a rare payment", Spread::Skewed, "", "ダイコン", "口座振替", false);
+    row("skewed, a rare payment", Spread::Skewed, "", "ダイコン", "ＶＩＳＡ", false);
     row("skewed, a rare expense in three", Spread::Skewed, "ｼｮｸﾋ", "ﾀﾞｲｺﾝ", "ｹﾞﾝｷﾝ", false);
     row("a name tied in the Japanese order", Spread::Skewed, "ショクヒ", "ダイコン", "", false);
     row("an unknown name", Spread::Even, "光熱費", "ﾅｲﾓﾉ", "", false);
