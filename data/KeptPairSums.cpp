@@ -55,14 +55,18 @@ std::optional<KeptSums::Total> KeptPairExpenses(store::Connection& db, const Led
     for (const PeriodPiece& piece : kept.pieces()) {
         if (piece.level == store::YearLevel)
             continue;
-        // The months and days at the ends, through the date index.
+        // The months and days at the ends: through the index of 支払, which
+        // goes on with the date, when the payment is set; otherwise through
+        // the date index (the indexes of 適用 and 支出 put 収入 before the
+        // date, so they would read the names' entries of every year).
         const auto [low, high] = PieceDates(piece);
         QString sql = QStringLiteral("SELECT count(*),SUM(個数),SUM(金額) FROM ") + file.ledger() +
                       QStringLiteral(" WHERE 日付>=? AND 日付<=? AND 支出<>''");
         QVariantList values{low, high};
         for (MasterKind k : {ledger::Description, ledger::Expense, ledger::Payment})
             if (!filters[k].trimmed().isEmpty()) {
-                sql += QStringLiteral(" AND +") + ledger::MasterTable(k) + QStringLiteral("=?");
+                sql += (k == ledger::Payment ? QStringLiteral(" AND ") : QStringLiteral(" AND +")) +
+                       ledger::MasterTable(k) + QStringLiteral("=?");
                 values << filters[k].trimmed();
             }
         store::Query q = db.select(sql, values);
