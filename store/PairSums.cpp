@@ -7,12 +7,15 @@
 #include <QByteArray>
 #include <QHash>
 
-#include <map>
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace store {
@@ -122,26 +125,45 @@ struct Sums {
     double amount = 0;
 };
 
-using Names = std::unordered_set<std::string>;
+// Looked up by the bytes of a row's value without a copy.
+struct BytesHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view bytes) const { return std::hash<std::string_view>{}(bytes); }
+};
 
-// The names of a column with kFrequentEntries expense entries or more, by
-// the kept sums of their years, as the bytes the ledger holds.
+// The frequent names of one column, each with its number, by their bytes.
+using Names = std::unordered_map<std::string, int, BytesHash, std::equal_to<>>;
+
+// The names of a column with kFrequentEntries expense entries or more in
+// one of their years, by the kept sums of their years, as the bytes the
+// ledger holds.
 Names frequentNames(Connection& c, const QString& ledgerTable, SumGroup group)
 {
     Names names;
     for (Query q = c.select(QStringLiteral("SELECT DISTINCT CAST(名前 AS BLOB) FROM ") + summaryTable(ledgerTable) +
-                                QStringLiteral(" WHERE 区分=? AND 段=? AND 件数>=?"),
+                                QStringLiteral(" WHERE 区分=? AND 段=? AND 件数>=? AND 名前<>''"),
                             {static_cast<int>(group), static_cast<int>(YearLevel),
                              hookpoints::frequentEntries(kFrequentEntries)});
          !q.atEnd(); q.next()) {
         const QByteArray name = q.value(0).toByteArray();
-        names.emplace(name.constData(), static_cast<size_t>(name.size()));
+        names.emplace(std::string(name.constData(), static_cast<size_t>(name.size())), static_cast<int>(names.size()));
     }
-    names.erase(std::string());
     return names;
 }
 
 QByteArray bytesOf(const std::string& s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size())); }
+
+// A row of the table as the build keys it: the kind (0 to 3 for 21 to 24),
+// the numbers of up to three names (fewer than 2^15 frequent names in a
+// column: each has 256 entries or more in a year) and the year.
+constexpr int kNameBits = 15;
+std::uint64_t rowKey(int kind, int first, int second, int third, int year)
+{
+    return (static_cast<std::uint64_t>(kind) << (3 * kNameBits + 14)) |
+           (static_cast<std::uint64_t>(first) << (2 * kNameBits + 14)) |
+           (static_cast<std::uint64_t>(second) << (kNameBits + 14)) | (static_cast<std::uint64_t>(third) << 14) |
+           static_cast<std::uint64_t>(year);
+}
 
 void fill(Connection& c, const QString& ledgerTable)
 {
@@ -153,55 +175,82 @@ void fill(Connection& c, const QString& ledgerTable)
     const Names d = frequentNames(c, ledgerTable, SumGroup::ExpensesByDescription);
     const Names x = frequentNames(c, ledgerTable, SumGroup::ExpensesByExpense);
     const Names p = frequentNames(c, ledgerTable, SumGroup::ExpensesByPayment);
-    // By kind, the names' bytes and the year; the triples apart until the
-    // description and expense names frequent together are known.
-    std::map<std::tuple<int, std::string, std::string, std::string, std::string>, Sums> sums;
-    std::map<std::tuple<std::string, std::string, std::string, std::string>, Sums> triples;
-    std::map<std::tuple<std::string, std::string, std::string>, long long> together;  // by year
-    c.forEachRow(QStringLiteral("日付,適用,支出,支払,個数,金額"), source, {},
-                 [&](std::span<const RowValue> v) {
-                     const std::string year(v[0].bytes().substr(0, 4));
-                     const std::string dn(v[1].bytes()), xn(v[2].bytes()), pn(v[3].bytes());
-                     const double q = v[4].real() + 0.0, a = v[5].real() + 0.0;
-                     const bool dm = d.count(dn) > 0, xm = x.count(xn) > 0, pm = p.count(pn) > 0;
-                     const auto add = [&](Sums& s) {
-                         s.count += 1;
-                         s.quantity += q;
-                         s.amount += a;
-                     };
-                     if (dm && xm) {
-                         add(sums[{21, dn, xn, {}, year}]);
-                         ++together[{dn, xn, year}];
-                         if (pm)
-                             add(triples[{dn, xn, pn, year}]);
-                     }
-                     if (dm && pm)
-                         add(sums[{22, dn, pn, {}, year}]);
-                     if (xm && pm)
-                         add(sums[{23, xn, pn, {}, year}]);
-                 });
+    if (std::max({d.size(), x.size(), p.size()}) >= (size_t{1} << kNameBits))
+        return;  // more frequent names than the build numbers: none kept, the figures come from the ledger
+    const auto numberOf = [](const Names& names, std::string_view bytes) {
+        const auto it = names.find(bytes);
+        return it == names.end() ? -1 : it->second;
+    };
+    // The triples apart until the description and expense names frequent
+    // together are known.
+    std::unordered_map<std::uint64_t, Sums> sums, triples;
+    std::unordered_map<std::uint64_t, long long> together;  // by year
+    c.forEachRow(QStringLiteral("日付,適用,支出,支払,個数,金額"), source, {}, [&](std::span<const RowValue> v) {
+        const std::string_view date = v[0].bytes();
+        const int year = (date[0] - '0') * 1000 + (date[1] - '0') * 100 + (date[2] - '0') * 10 + (date[3] - '0');
+        const int dn = numberOf(d, v[1].bytes()), xn = numberOf(x, v[2].bytes()), pn = numberOf(p, v[3].bytes());
+        const double q = v[4].real() + 0.0, a = v[5].real() + 0.0;
+        const auto add = [&](Sums& s) {
+            s.count += 1;
+            s.quantity += q;
+            s.amount += a;
+        };
+        if (dn >= 0 && xn >= 0) {
+            add(sums[rowKey(0, dn, xn, 0, year)]);
+            ++together[rowKey(0, dn, xn, 0, year)];
+            if (pn >= 0)
+                add(triples[rowKey(3, dn, xn, pn, year)]);
+        }
+        if (dn >= 0 && pn >= 0)
+            add(sums[rowKey(1, dn, pn, 0, year)]);
+        if (xn >= 0 && pn >= 0)
+            add(sums[rowKey(2, xn, pn, 0, year)]);
+    });
+    // The names by their numbers, for the rows written.
+    const auto byNumber = [](const Names& names) {
+        std::vector<const std::string*> out(names.size());
+        for (const auto& [name, number] : names)
+            out[static_cast<size_t>(number)] = &name;
+        return out;
+    };
+    const std::vector<const std::string*> ds = byNumber(d), xs = byNumber(x), ps = byNumber(p);
     Statement insert(c, QStringLiteral("INSERT INTO ") + table +
                             QStringLiteral(" (区分,名1,名2,名3,期間,件数,個数,金額) VALUES "
                                            "(?,CAST(? AS TEXT),CAST(? AS TEXT),CAST(? AS TEXT),?,?,?,?)"));
     const auto mark = [&](int kind, const std::string& first, const std::string& second) {
         insert.exec({kind, bytesOf(first), bytesOf(second), QByteArray(""), QStringLiteral(""), 0, 0.0, 0.0});
     };
-    for (const auto& [names, marked] : {std::pair{&d, kDescriptionMark}, {&x, kExpenseMark}, {&p, kPaymentMark}})
-        for (const std::string& name : *names)
-            mark(marked, name, {});
+    for (const auto& [names, marked] : {std::pair{&ds, kDescriptionMark}, {&xs, kExpenseMark}, {&ps, kPaymentMark}})
+        for (const std::string* name : *names)
+            mark(marked, *name, {});
     const long long frequent = hookpoints::frequentEntries(kFrequentEntries);
-    std::set<std::pair<std::string, std::string>> frequentTogether;
+    const std::uint64_t yearMask = (std::uint64_t{1} << 14) - 1;
+    std::set<std::uint64_t> frequentTogether;  // the keys without the year
     for (const auto& [key, count] : together)
         if (count >= frequent)
-            frequentTogether.emplace(std::get<0>(key), std::get<1>(key));
-    for (const auto& [first, second] : frequentTogether)
-        mark(kDescriptionExpenseMark, first, second);
+            frequentTogether.insert(key & ~yearMask);
+    const std::uint64_t nameMask = (std::uint64_t{1} << kNameBits) - 1;
+    const auto name = [&](std::uint64_t key, int position) {
+        return static_cast<size_t>((key >> (14 + (2 - position) * kNameBits)) & nameMask);
+    };
+    for (const std::uint64_t pair : frequentTogether)
+        mark(kDescriptionExpenseMark, *ds[name(pair, 0)], *xs[name(pair, 1)]);
     for (const auto& [key, s] : triples)
-        if (frequentTogether.count({std::get<0>(key), std::get<1>(key)}) > 0)
-            sums[{24, std::get<0>(key), std::get<1>(key), std::get<2>(key), std::get<3>(key)}] = s;
+        if (frequentTogether.count(rowKey(0, static_cast<int>(name(key, 0)), static_cast<int>(name(key, 1)), 0, 0)) > 0)
+            sums[key] = s;
+    // The columns each kind's names stand for.
+    const std::array<std::array<const std::vector<const std::string*>*, 3>, 4> columns = {
+        {{&ds, &xs, nullptr}, {&ds, &ps, nullptr}, {&xs, &ps, nullptr}, {&ds, &xs, &ps}}};
+    static const std::string none;
     for (const auto& [key, s] : sums) {
-        const auto& [kind, first, second, third, year] = key;
-        insert.exec({kind, bytesOf(first), bytesOf(second), bytesOf(third), QString::fromLatin1(year), s.count,
+        const auto kind = static_cast<size_t>(key >> (3 * kNameBits + 14));
+        const auto& cols = columns[kind];
+        const auto text = [&](int position) -> const std::string& {
+            return cols[static_cast<size_t>(position)] ? *(*cols[static_cast<size_t>(position)])[name(key, position)]
+                                                        : none;
+        };
+        insert.exec({static_cast<int>(kind) + 21, bytesOf(text(0)), bytesOf(text(1)), bytesOf(text(2)),
+                     QStringLiteral("%1").arg(static_cast<int>(key & yearMask), 4, 10, QLatin1Char('0')), s.count,
                      s.quantity, s.amount});
     }
 }
