@@ -164,7 +164,7 @@ void PairSumsBuild(benchmark::State& state, bench::Descriptions descriptions, be
         store::Connection db(ledger::Shared().DbFileName);
         store::Transaction t(db);
         const auto t0 = std::chrono::steady_clock::now();
-        store::buildPairSums(db, ledger::Shared().LedgerTable);
+        store::buildPairSums(db, ledger::Shared().LedgerTable, store::summaryUsable(db, ledger::Shared().LedgerTable));
         iterations.record(state, secondsSince(t0));
     }
     iterations.report(state);

@@ -23,7 +23,7 @@ void buildLedgerAids(Connection& c, const QString& ledgerTable)
     if (!ledgerSummaryInPlace(c, ledgerTable))
         buildLedgerSummary(c, ledgerTable);
     else if (!pairSumsInPlace(c, ledgerTable))
-        buildPairSums(c, ledgerTable);
+        buildPairSums(c, ledgerTable, summaryUsable(c, ledgerTable));
     markJapaneseIndexesSound(c);
 }
 
@@ -76,7 +76,7 @@ void takeLedgerAidStep(Connection& c, const QString& ledgerTable, const LedgerAi
         break;
     case LedgerAidStep::PairSums:
         if (ledgerSummaryInPlace(c, ledgerTable) && !pairSumsInPlace(c, ledgerTable))
-            buildPairSums(c, ledgerTable);
+            buildPairSums(c, ledgerTable, summaryUsable(c, ledgerTable));
         break;
     case LedgerAidStep::MarkOrder:
         // Only once no index left unwalked is still to be made afresh.

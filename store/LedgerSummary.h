@@ -25,6 +25,7 @@
 // upsert).
 #include "Connection.h"
 #include "RenamedRows.h"
+#include "SummaryTerms.h"
 
 #include <QString>
 
@@ -33,26 +34,10 @@
 
 namespace store {
 
-// The groups of the sums. The wholes have the empty name.
-enum class SumGroup {
-    Expenses = 0,
-    ExpensesByDescription = 1,  // 適用
-    ExpensesByExpense = 2,      // 支出
-    ExpensesByPayment = 3,      // 支払
-    Incomes = 4,
-    IncomesByIncome = 5,        // 収入
-};
-
 // The ledger column whose names a group holds (empty for the wholes), and
 // the group that holds the names of a ledger column.
 QString groupColumn(SumGroup group);
 std::optional<SumGroup> groupOfColumn(const QString& column);
-
-// The length of the period texts of each level: a year 'YYYY', a month
-// 'YYYYMM' and a day 'YYYYMMDD' (the wholes only).
-enum SumLevel { YearLevel = 4, MonthLevel = 6, DayLevel = 8 };
-
-QString summaryTable(const QString& ledgerTable);
 
 bool ledgerSummaryInPlace(Connection& connection, const QString& ledgerTable);
 // Makes the table and its triggers afresh from the ledger, inside the
@@ -69,11 +54,6 @@ void dropLedgerSummary(Connection& connection, const QString& ledgerTable);
 // with neither not at all, as the program writes neither kind). Nothing
 // when the sums are not in their current form.
 std::optional<long long> keptEntryCount(Connection& connection, const QString& ledgerTable);
-
-// The condition that an entry (`entry` naming it: "NEW.", "OLD." or
-// nothing) is an expense entry the sums keep: always true or false, never
-// null. The sums by combinations of names keep the same entries.
-QString keptExpenseEntry(const QString& entry);
 
 // Whether the kept sums stand for the whole ledger now: no entry is only
 // counted and the magnitudes are small enough (see above).

@@ -1,6 +1,6 @@
 #include "PairSums.h"
 
-#include "LedgerSummary.h"
+#include "SummaryTerms.h"
 #include "QuotedName.h"
 #include "TestHookPoints.h"
 
@@ -165,13 +165,13 @@ std::uint64_t rowKey(int kind, int first, int second, int third, int year)
            static_cast<std::uint64_t>(year);
 }
 
-void fill(Connection& c, const QString& ledgerTable)
+void fill(Connection& c, const QString& ledgerTable, bool everyExpenseKept)
 {
     const QString table = pairSumsTable(ledgerTable);
-    // While the sums by period stand for the ledger, every expense entry is
-    // one they keep; otherwise the engine tells which are.
+    // When every expense entry is one the sums keep, none is asked about;
+    // otherwise the engine tells which are.
     const QString source = QStringLiteral("FROM ") + ledgerTable + QStringLiteral(" WHERE ") +
-                           (summaryUsable(c, ledgerTable) ? QStringLiteral("支出<>''") : keptExpenseEntry(QString()));
+                           (everyExpenseKept ? QStringLiteral("支出<>''") : keptExpenseEntry(QString()));
     const Names d = frequentNames(c, ledgerTable, SumGroup::ExpensesByDescription);
     const Names x = frequentNames(c, ledgerTable, SumGroup::ExpensesByExpense);
     const Names p = frequentNames(c, ledgerTable, SumGroup::ExpensesByPayment);
@@ -331,11 +331,11 @@ void dropPairSums(Connection& c, const QString& ledgerTable)
     c.exec(QStringLiteral("DROP TABLE IF EXISTS ") + quotedName(pairSumsTable(ledgerTable)));
 }
 
-void buildPairSums(Connection& c, const QString& ledgerTable)
+void buildPairSums(Connection& c, const QString& ledgerTable, bool everyExpenseKept)
 {
     dropPairSums(c, ledgerTable);
     c.exec(createTable(pairSumsTable(ledgerTable)));
-    fill(c, ledgerTable);
+    fill(c, ledgerTable, everyExpenseKept);
     makePairSumTriggers(c, ledgerTable);
 }
 

@@ -58,8 +58,10 @@ bool pairSumsInPlace(Connection& connection, const QString& ledgerTable);
 
 // Makes the table and its triggers afresh from the ledger, inside the
 // caller's transaction, after the kept sums by period, whose counts by
-// name and year tell the frequent names.
-void buildPairSums(Connection& connection, const QString& ledgerTable);
+// name and year tell the frequent names. `everyExpenseKept`: whether the
+// sums by period stand for the ledger (LedgerSummary.h summaryUsable), so
+// that every expense entry is one they keep.
+void buildPairSums(Connection& connection, const QString& ledgerTable, bool everyExpenseKept);
 void dropPairSums(Connection& connection, const QString& ledgerTable);
 
 // The triggers taken away and put back, for a write that moves the sums
