@@ -225,29 +225,25 @@ void registerBenchmarks()
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
             ->Iterations(3);
-    for (const auto& [name, descriptions, spread] :
-         {std::tuple("PairSumsBuild/1000000", bench::Descriptions::Twenty, bench::Spread::Even),
-          std::tuple("PairSumsBuild/Skewed/1000000", bench::Descriptions::Twenty, bench::Spread::Skewed),
-          std::tuple("PairSumsBuild/ManyDescriptions/1000000", bench::Descriptions::Many, bench::Spread::Even),
-          std::tuple("PairSumsBuild/HundredThousandDescriptions/1000000", bench::Descriptions::HundredThousand,
-                     bench::Spread::Even)})
-        benchmark::RegisterBenchmark(name, [descriptions, spread](benchmark::State& s) {
-            PairSumsBuild(s, descriptions, spread);
-        })
+    // The four ledgers of a million entries (BenchLedger.h).
+    const std::tuple<const char*, bench::Descriptions, bench::Spread> ledgers[] = {
+        {"", bench::Descriptions::Twenty, bench::Spread::Even},
+        {"Skewed/", bench::Descriptions::Twenty, bench::Spread::Skewed},
+        {"ManyDescriptions/", bench::Descriptions::Many, bench::Spread::Even},
+        {"HundredThousandDescriptions/", bench::Descriptions::HundredThousand, bench::Spread::Even}};
+    for (const auto& [ledger, descriptions, spread] : ledgers) {
+        const auto d = descriptions;
+        const auto sp = spread;
+        benchmark::RegisterBenchmark((std::string("PairSumsBuild/") + ledger + "1000000").c_str(),
+                                     [d, sp](benchmark::State& s) { PairSumsBuild(s, d, sp); })
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
             ->Iterations(3);
-    for (const auto& [name, descriptions, spread] :
-         {std::tuple("FileSize/1000000", bench::Descriptions::Twenty, bench::Spread::Even),
-          std::tuple("FileSize/Skewed/1000000", bench::Descriptions::Twenty, bench::Spread::Skewed),
-          std::tuple("FileSize/ManyDescriptions/1000000", bench::Descriptions::Many, bench::Spread::Even),
-          std::tuple("FileSize/HundredThousandDescriptions/1000000", bench::Descriptions::HundredThousand,
-                     bench::Spread::Even)})
-        benchmark::RegisterBenchmark(name, [descriptions, spread](benchmark::State& s) {
-            FileSize(s, 1'000'000, descriptions, spread);
-        })
+        benchmark::RegisterBenchmark((std::string("FileSize/") + ledger + "1000000").c_str(),
+                                     [d, sp](benchmark::State& s) { FileSize(s, 1'000'000, d, sp); })
             ->UseManualTime()
             ->Iterations(1);
+    }
     for (const auto& [spreadName, spread] : {std::pair("Even", bench::Spread::Even), std::pair("Skewed", bench::Spread::Skewed)})
         for (const Period& p : kPeriods)
             for (const Filter& f : kFilters) {
