@@ -48,6 +48,7 @@ QString stepText(const store::LedgerAidStep& step)
     case store::LedgerAidStep::MendOrder: return QStringLiteral("索引の並びを確かめています");
     case store::LedgerAidStep::ListingIndex: return QStringLiteral("一覧用の索引を作成しています");
     case store::LedgerAidStep::Sums: return QStringLiteral("集計を作成しています");
+    case store::LedgerAidStep::PairSums: return QStringLiteral("組み合わせの集計を作成しています");
     case store::LedgerAidStep::MarkOrder: return QStringLiteral("索引の確認を記録しています");
     }
     return {};

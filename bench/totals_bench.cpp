@@ -21,6 +21,7 @@
 #include "app/Period.h"
 #include "store/Connection.h"
 #include "store/LedgerSummary.h"
+#include "store/PairSums.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,6 +29,7 @@
 #include <map>
 #include <chrono>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -47,6 +49,7 @@ const Period kPeriods[] = {
     {"WholeRange", QStringLiteral("20000101"), QStringLiteral("20261231")},
     {"OneMonth", QStringLiteral("20130601"), QStringLiteral("20130630")},
     {"MidMonthYear", QStringLiteral("20120615"), QStringLiteral("20130614")},
+    {"YearsWithEnds", QStringLiteral("20100615"), QStringLiteral("20150614")},
 };
 
 const Filter kFilters[] = {
@@ -56,6 +59,10 @@ const Filter kFilters[] = {
     {"Expense", {.expense = QStringLiteral("ﾀﾞｲｺﾝ")}},
     {"Payment", {.payment = QStringLiteral("ｹﾞﾝｷﾝ")}},
     {"DescriptionAndPayment", {.description = QStringLiteral("ｼｮｸﾋ"), .payment = QStringLiteral("ｹﾞﾝｷﾝ")}},
+    {"DescriptionAndExpense", {.description = QStringLiteral("ｼｮｸﾋ"), .expense = QStringLiteral("ﾀﾞｲｺﾝ")}},
+    {"ExpenseAndPayment", {.expense = QStringLiteral("ﾀﾞｲｺﾝ"), .payment = QStringLiteral("ｹﾞﾝｷﾝ")}},
+    {"DescriptionExpenseAndPayment",
+     {.description = QStringLiteral("ｼｮｸﾋ"), .expense = QStringLiteral("ﾀﾞｲｺﾝ"), .payment = QStringLiteral("ｹﾞﾝｷﾝ")}},
 };
 
 double secondsSince(std::chrono::steady_clock::time_point t0)
@@ -99,10 +106,12 @@ void Totals(benchmark::State& state, const Period& p, const Filter& f, int count
 }
 
 // Not a timing: the bytes the file gives each of its parts (dbstat), as
-// counters in MiB, and the share of the sums kept beside the ledger.
-void FileSize(benchmark::State& state, int count, bench::Descriptions descriptions)
+// counters in MiB, and the share of the sums kept beside the ledger; the
+// sums by combinations of names (pair_sums_bytes, its rows, and its share
+// of the file without either kept table, pair_sums_pct).
+void FileSize(benchmark::State& state, int count, bench::Descriptions descriptions, bench::Spread spread)
 {
-    bench::useLedger(count, descriptions);
+    bench::useLedger(count, descriptions, spread);
     std::map<std::string, double> sizes;
     double whole = 0;
     for (auto _ : state) {
@@ -121,6 +130,12 @@ void FileSize(benchmark::State& state, int count, bench::Descriptions descriptio
             state.counters[name + "_mb"] = mb;
     state.counters["file_mb"] = whole;
     state.counters["sums_share_of_the_rest"] = sizes[sums] / (whole - sizes[sums]);
+    const std::string pairs = store::pairSumsTable(ledger::Shared().LedgerTable).toStdString();
+    state.counters["pair_sums_bytes"] = sizes[pairs] * (1 << 20);
+    state.counters["pair_sums_pct"] = sizes[pairs] / (whole - sizes[sums] - sizes[pairs]) * 100;
+    store::Connection db(ledger::Shared().DbFileName);
+    state.counters["pair_sums_rows"] =
+        db.select(QStringLiteral("SELECT count(*) FROM ") + QString::fromStdString(pairs)).value(0).toDouble();
 }
 
 // Making the kept sums from the ledger, as the first start on a file
@@ -137,6 +152,22 @@ void SummaryBuild(benchmark::State& state, int count, bench::Descriptions descri
         spread.record(state, secondsSince(t0));
     }
     spread.report(state);
+}
+
+// Making the sums by combinations of names alone, as the first start after
+// a name became frequent does (undone after each iteration).
+void PairSumsBuild(benchmark::State& state, bench::Descriptions descriptions, bench::Spread spread)
+{
+    bench::useLedger(1'000'000, descriptions, spread);
+    bench::IterationSpread iterations;
+    for (auto _ : state) {
+        store::Connection db(ledger::Shared().DbFileName);
+        store::Transaction t(db);
+        const auto t0 = std::chrono::steady_clock::now();
+        store::buildPairSums(db, ledger::Shared().LedgerTable, store::summaryUsable(db, ledger::Shared().LedgerTable));
+        iterations.record(state, secondsSince(t0));
+    }
+    iterations.report(state);
 }
 
 // What the sums cost a write: one entry registered and deleted again, each
@@ -194,11 +225,25 @@ void registerBenchmarks()
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
             ->Iterations(3);
-    for (const auto& [name, descriptions] : {std::pair("FileSize/1000000", bench::Descriptions::Twenty),
-                                             std::pair("FileSize/ManyDescriptions/1000000", bench::Descriptions::Many)})
-        benchmark::RegisterBenchmark(name, [descriptions](benchmark::State& s) { FileSize(s, 1'000'000, descriptions); })
+    // The four ledgers of a million entries (BenchLedger.h).
+    const std::tuple<const char*, bench::Descriptions, bench::Spread> ledgers[] = {
+        {"", bench::Descriptions::Twenty, bench::Spread::Even},
+        {"Skewed/", bench::Descriptions::Twenty, bench::Spread::Skewed},
+        {"ManyDescriptions/", bench::Descriptions::Many, bench::Spread::Even},
+        {"HundredThousandDescriptions/", bench::Descriptions::HundredThousand, bench::Spread::Even}};
+    for (const auto& [ledger, descriptions, spread] : ledgers) {
+        const auto d = descriptions;
+        const auto sp = spread;
+        benchmark::RegisterBenchmark((std::string("PairSumsBuild/") + ledger + "1000000").c_str(),
+                                     [d, sp](benchmark::State& s) { PairSumsBuild(s, d, sp); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(3);
+        benchmark::RegisterBenchmark((std::string("FileSize/") + ledger + "1000000").c_str(),
+                                     [d, sp](benchmark::State& s) { FileSize(s, 1'000'000, d, sp); })
             ->UseManualTime()
             ->Iterations(1);
+    }
     for (const auto& [spreadName, spread] : {std::pair("Even", bench::Spread::Even), std::pair("Skewed", bench::Spread::Skewed)})
         for (const Period& p : kPeriods)
             for (const Filter& f : kFilters) {

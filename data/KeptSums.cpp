@@ -49,13 +49,6 @@ void yearPieces(const QString& s, const QString& e, std::vector<PeriodPiece>& ou
 // years for the groups by name.
 bool keptLevel(int level, const QString& column) { return column.isEmpty() || level == store::YearLevel; }
 
-// The eight-digit date texts a piece covers, first and last.
-std::pair<QString, QString> dateBounds(const PeriodPiece& p)
-{
-    const int fill = 8 - p.level;
-    return {p.low + QString(fill, QLatin1Char('0')), p.high + QString(fill, QLatin1Char('9'))};
-}
-
 bool isExpenseGroup(store::SumGroup group) { return static_cast<int>(group) < 4; }
 
 QString kindCondition(store::SumGroup group)
@@ -64,6 +57,12 @@ QString kindCondition(store::SumGroup group)
 }
 
 }  // namespace
+
+std::pair<QString, QString> PieceDates(const PeriodPiece& p)
+{
+    const int fill = 8 - p.level;
+    return {p.low + QString(fill, QLatin1Char('0')), p.high + QString(fill, QLatin1Char('9'))};
+}
 
 store::SumGroup NameGroup(ledger::MasterKind kind) { return *store::groupOfColumn(ledger::MasterTable(kind)); }
 
@@ -167,7 +166,7 @@ KeptSums::Total KeptSums::total(store::SumGroup group, const QString& name) cons
             if (keptLevel(p.level, column))
                 return db_->select(kept, {static_cast<int>(group), p.level, p.low, p.high, QStringLiteral("")});
             // The months and days of one name, through the date index.
-            const auto [low, high] = dateBounds(p);
+            const auto [low, high] = PieceDates(p);
             return db_->select(QStringLiteral("SELECT count(*),SUM(個数),SUM(金額) FROM ") + ledger_ +
                                    QStringLiteral(" WHERE 日付>=? AND 日付<=?") + kindCondition(group) +
                                    QStringLiteral(" AND +") + column + QStringLiteral("=?"),
@@ -214,7 +213,7 @@ std::vector<NamedSum> KeptSums::groups(store::SumGroup group) const
                             QStringLiteral("FROM ") + table_ + QStringLiteral(" WHERE 区分=? AND 段=? AND 期間>=? AND 期間<=?"),
                             {static_cast<int>(group), p.level, p.low, p.high}, add);
         } else {
-            const auto [low, high] = dateBounds(p);
+            const auto [low, high] = PieceDates(p);
             db_->forEachRow(column + QStringLiteral(",金額"),
                             QStringLiteral("FROM ") + ledger_ + QStringLiteral(" WHERE 日付>=? AND 日付<=?") +
                                 kindCondition(group),

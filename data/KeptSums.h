@@ -41,6 +41,9 @@ std::vector<PeriodPiece> PeriodPieces(const QString& start, const QString& end);
 // the pieces then take whole years and months.
 std::pair<QString, QString> KeptDateBounds(const QString& start, const QString& end);
 
+// The eight-digit date texts a piece covers, first and last.
+std::pair<QString, QString> PieceDates(const PeriodPiece& piece);
+
 // The group of the kept sums that holds the names of a category.
 store::SumGroup NameGroup(ledger::MasterKind kind);
 
@@ -71,6 +74,8 @@ public:
     // Every name of a group with the sum of its amounts, in the Japanese
     // order of the names.
     std::vector<NamedSum> groups(store::SumGroup group) const;
+    // The parts of the period the sums are read by.
+    const std::vector<PeriodPiece>& pieces() const { return pieces_; }
 
 private:
     KeptSums(store::Connection& db, const QString& ledger, std::vector<PeriodPiece> pieces);

@@ -1,5 +1,6 @@
 #include "Totals.h"
 
+#include "KeptPairSums.h"
 #include "KeptSums.h"
 #include "core/NumberText.h"
 
@@ -75,9 +76,10 @@ void addIncomeSum(store::Connection& db, const LedgerFile& file, const Statement
         totals.incomeAmount = kingaku.toDouble();
 }
 
-// The totals when the file keeps sums for the period but not for the
-// expense filters together: the income sum from the kept sums, the expense
-// sums by their statement read through the index of the filters that name
+// The totals when the file keeps sums for the period but not for each
+// expense filter alone: the income sum from the kept sums, the expense sums
+// from the sums kept by combinations of names when it keeps the filters'
+// names, otherwise by their statement read through the index of the filters that name
 // the fewest of the period's entries (by the kept counts) when that visits
 // fewer rows than the period's. The kept sums are exact, so the order the
 // statement adds the rows in does not tell in the sums.
@@ -85,6 +87,16 @@ PeriodTotals keptIncomeWithExpenseStatement(store::Connection& db, const LedgerF
                                             const QString& start, const QString& end, const CategoryNames& filters,
                                             const DateRange& ledgerRange)
 {
+    PeriodTotals totals;
+    const QString income = filters.income.trimmed();
+    totals.incomeAmount = (income.isEmpty() ? kept.total(store::SumGroup::Incomes)
+                                            : kept.total(store::SumGroup::IncomesByIncome, income))
+                              .amount;
+    if (const auto pairs = KeptPairExpenses(db, file, kept, filters)) {
+        totals.expenseQuantity = pairs->quantity;
+        totals.expenseAmount = pairs->amount;
+        return totals;
+    }
     const PeriodCounts counts = kept.counts(filters);
     const StatementOf steered = [&](const QString& head, CategoryOrder order) {
         if (!IsNarrowPeriod(start, end, ledgerRange)) {
@@ -94,12 +106,7 @@ PeriodTotals keptIncomeWithExpenseStatement(store::Connection& db, const LedgerF
         }
         return BuildPeriodQuery(head, start, end, filters, order, ledgerRange);
     };
-    PeriodTotals totals;
     addExpenseSums(db, file, steered, totals);
-    const QString income = filters.income.trimmed();
-    totals.incomeAmount = (income.isEmpty() ? kept.total(store::SumGroup::Incomes)
-                                            : kept.total(store::SumGroup::IncomesByIncome, income))
-                              .amount;
     return totals;
 }
 

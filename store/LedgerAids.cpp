@@ -2,6 +2,7 @@
 
 #include "JapaneseIndexes.h"
 #include "LedgerSummary.h"
+#include "PairSums.h"
 
 namespace store {
 namespace {
@@ -12,7 +13,8 @@ constexpr int kSortThreads = 2;
 
 bool ledgerAidsInPlace(Connection& c, const QString& ledgerTable)
 {
-    return japaneseIndexesSound(c) && listingIndexesInPlace(c, ledgerTable) && ledgerSummaryInPlace(c, ledgerTable);
+    return japaneseIndexesSound(c) && listingIndexesInPlace(c, ledgerTable) && ledgerSummaryInPlace(c, ledgerTable) &&
+           pairSumsInPlace(c, ledgerTable);
 }
 
 void buildLedgerAids(Connection& c, const QString& ledgerTable)
@@ -20,6 +22,8 @@ void buildLedgerAids(Connection& c, const QString& ledgerTable)
     buildListingIndexes(c, ledgerTable);
     if (!ledgerSummaryInPlace(c, ledgerTable))
         buildLedgerSummary(c, ledgerTable);
+    else if (!pairSumsInPlace(c, ledgerTable))
+        buildPairSums(c, ledgerTable, summaryUsable(c, ledgerTable));
     markJapaneseIndexesSound(c);
 }
 
@@ -33,8 +37,11 @@ std::vector<LedgerAidStep> missingLedgerAids(Connection& c, const QString& ledge
         steps.push_back({LedgerAidStep::MendOrder, {}});
     for (IndexDefinition& index : missingListingIndexes(c, ledgerTable))
         steps.push_back({LedgerAidStep::ListingIndex, std::move(index)});
+    // The sums made afresh make the sums by combinations too.
     if (!ledgerSummaryInPlace(c, ledgerTable))
         steps.push_back({LedgerAidStep::Sums, {}});
+    else if (!pairSumsInPlace(c, ledgerTable))
+        steps.push_back({LedgerAidStep::PairSums, {}});
     if (!sound)
         steps.push_back({LedgerAidStep::MarkOrder, {}});
     return steps;
@@ -66,6 +73,10 @@ void takeLedgerAidStep(Connection& c, const QString& ledgerTable, const LedgerAi
     case LedgerAidStep::Sums:
         if (!ledgerSummaryInPlace(c, ledgerTable))
             buildLedgerSummary(c, ledgerTable);
+        break;
+    case LedgerAidStep::PairSums:
+        if (ledgerSummaryInPlace(c, ledgerTable) && !pairSumsInPlace(c, ledgerTable))
+            buildPairSums(c, ledgerTable, summaryUsable(c, ledgerTable));
         break;
     case LedgerAidStep::MarkOrder:
         // Only once no index left unwalked is still to be made afresh.

@@ -35,6 +35,7 @@ struct LedgerAidStep {
         MendOrder,
         ListingIndex,  // one listing index made afresh (`index`)
         Sums,          // the kept sums made from the ledger
+        PairSums,      // the kept sums by combinations of names, alone
         // The file marked as holding sound indexes, once every index the
         // earlier steps did not walk is made afresh.
         MarkOrder,

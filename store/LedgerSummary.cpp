@@ -1,6 +1,7 @@
 #include "LedgerSummary.h"
 
 #include "LedgerHistory.h"
+#include "PairSums.h"
 #include "QuotedName.h"
 #include "RenamedRows.h"
 
@@ -42,46 +43,6 @@ QString triggerName(const QString& ledgerTable, const char16_t* what)
 {
     return triggerPrefix(ledgerTable) + QString::fromUtf16(what);
 }
-
-// The conditions on one entry, `r` naming it ("NEW.", "OLD." or nothing).
-struct EntryTerms {
-    QString r;
-    QString col(const char16_t* name) const { return r + QString::fromUtf16(name); }
-    // Rows of the expense and of the income figures, as WHERE 支出<>'' and
-    // WHERE 収入<>'' take them.
-    QString expense() const { return QStringLiteral("((") + col(u"支出") + QStringLiteral("<>'') IS 1)"); }
-    QString income() const { return QStringLiteral("((") + col(u"収入") + QStringLiteral("<>'') IS 1)"); }
-    // A multiple of 1/1024 below 2^43.
-    QString steps(const char16_t* name) const
-    {
-        const QString c = col(name);
-        return QStringLiteral("typeof(") + c + QStringLiteral(")='real' AND abs(") + c +
-               QStringLiteral(")<8796093022208.0 AND ") + c + QStringLiteral("*1024=round(") + c + QStringLiteral("*1024)");
-    }
-    QString text(const char16_t* name) const { return QStringLiteral("typeof(") + col(name) + QStringLiteral(")='text'"); }
-    // An entry the sums can stand for; always true or false, never null.
-    // The date is a text of exactly eight bytes, all digits, with a month
-    // from 01 to 12 and a day from 01 to 31, so that a year's dates all lie
-    // from its 0101 to its 1231 and a month's from its 01 to its 31, as
-    // the period conditions compare them: byte by byte over the whole text.
-    // The length is that of the bytes: GLOB, length() and substr() read a
-    // text only up to a NUL in it, which the comparisons do not, so
-    // '20240101' followed by a NUL and more is no date of the sums. (Of a
-    // text of eight bytes, GLOB then matches only eight one-byte digits.)
-    QString regular() const
-    {
-        const QString date = col(u"日付");
-        return QStringLiteral("((") + text(u"日付") + QStringLiteral(" AND length(CAST(") + date +
-               QStringLiteral(" AS BLOB))=8 AND ") + date +
-               QStringLiteral(" GLOB '[0-9][0-9][0-9][0-9][01][0-9][0-3][0-9]' AND substr(") + date +
-               QStringLiteral(",5,2) BETWEEN '01' AND '12' AND substr(") + date +
-               QStringLiteral(",7,2) BETWEEN '01' AND '31' AND ") + steps(u"金額") +
-               QStringLiteral(" AND (NOT ") + expense() + QStringLiteral(" OR (") + text(u"支出") +
-               QStringLiteral(" AND ") + text(u"適用") + QStringLiteral(" AND ") + text(u"支払") +
-               QStringLiteral(" AND ") + steps(u"個数") + QStringLiteral(")) AND (NOT ") + income() +
-               QStringLiteral(" OR ") + text(u"収入") + QStringLiteral(")) IS 1)");
-    }
-};
 
 QString countsRow() { return QStringLiteral("区分=9 AND 段=0 AND 期間='' AND 名前=''"); }
 
@@ -369,8 +330,6 @@ void fill(Connection& c, const QString& ledgerTable, const QString& table)
 
 }  // namespace
 
-QString summaryTable(const QString& ledgerTable) { return ledgerTable + QStringLiteral("_集計"); }
-
 namespace {
 const std::pair<SumGroup, const char16_t*> kGroupColumns[] = {{SumGroup::ExpensesByDescription, u"適用"},
                                                               {SumGroup::ExpensesByExpense, u"支出"},
@@ -443,6 +402,7 @@ void dropLedgerSummary(Connection& c, const QString& ledgerTable)
     for (const QString& name : triggers)
         c.exec(QStringLiteral("DROP TRIGGER IF EXISTS ") + quotedName(name));
     c.exec(QStringLiteral("DROP TABLE IF EXISTS ") + quotedName(s.table));
+    dropPairSums(c, ledgerTable);
 }
 
 void buildLedgerSummary(Connection& c, const QString& ledgerTable)
@@ -453,7 +413,9 @@ void buildLedgerSummary(Connection& c, const QString& ledgerTable)
     fill(c, ledgerTable, s.table);
     for (const auto& [name, sql] : s.triggers)
         c.exec(sql);
+    buildPairSums(c, ledgerTable, summaryUsable(c, ledgerTable));
 }
+
 
 std::optional<long long> keptEntryCount(Connection& c, const QString& ledgerTable)
 {
@@ -497,15 +459,24 @@ namespace {
 // each trigger left in place would be entered for every row written (its
 // condition on the mark of group 8 is only tested inside it), which costs
 // more than the write itself. No other connection ever sees the ledger
-// without them: they go and come back in one transaction.
+// without them: they go and come back in one transaction. The sums by
+// combinations of names go along (the write moves them too); sums not in
+// their current form go for good, to be made at the next start.
 void withTriggersAway(Connection& c, const QString& ledgerTable, const std::function<void()>& write)
 {
     const SummarySchema s = schemaOf(ledgerTable);
     for (const auto& [name, sql] : s.triggers)
         c.exec(QStringLiteral("DROP TRIGGER ") + quotedName(name));
+    const bool pairs = pairSumsKept(c, ledgerTable);
+    if (pairs)
+        dropPairSumTriggers(c, ledgerTable);
+    else
+        dropPairSums(c, ledgerTable);
     write();
     for (const auto& [name, sql] : s.triggers)
         c.exec(sql);
+    if (pairs)
+        makePairSumTriggers(c, ledgerTable);
 }
 
 // The UPDATE that gives the ledger rows of a list `column`'s `value`.
@@ -545,7 +516,10 @@ void renameInLedger(Connection& c, const QString& ledgerTable, const QString& co
         return;
     }
     const QString table = summaryTable(ledgerTable);
+    const bool pairs = pairSumsKept(c, ledgerTable);
     withTriggersAway(c, ledgerTable, [&] {
+        if (pairs)
+            forgetRenamedPairSums(c, ledgerTable, column, from, to);
         setRows(c, ledgerTable, column, rows.named, to);
         c.exec(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (区分,段,期間,名前,件数,個数,金額) SELECT 区分,段,期間,?,件数,個数,金額 FROM ") +
                    table +
@@ -598,6 +572,8 @@ void rewriteLedgerRows(Connection& c, const QString& ledgerTable, const QString&
     EntrySums change;
     change.pass(c, before, values, -1);
     change.pass(c, after, values, +1);
+    if (pairSumsKept(c, ledgerTable))
+        rewritePairSums(c, ledgerTable, before, after, values);
     withTriggersAway(c, ledgerTable, write);
     change.rollUp();
     Statement add(c, QStringLiteral("INSERT INTO ") + table +

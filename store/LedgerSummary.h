@@ -25,6 +25,7 @@
 // upsert).
 #include "Connection.h"
 #include "RenamedRows.h"
+#include "SummaryTerms.h"
 
 #include <QString>
 
@@ -33,33 +34,19 @@
 
 namespace store {
 
-// The groups of the sums. The wholes have the empty name.
-enum class SumGroup {
-    Expenses = 0,
-    ExpensesByDescription = 1,  // 適用
-    ExpensesByExpense = 2,      // 支出
-    ExpensesByPayment = 3,      // 支払
-    Incomes = 4,
-    IncomesByIncome = 5,        // 収入
-};
-
 // The ledger column whose names a group holds (empty for the wholes), and
 // the group that holds the names of a ledger column.
 QString groupColumn(SumGroup group);
 std::optional<SumGroup> groupOfColumn(const QString& column);
 
-// The length of the period texts of each level: a year 'YYYY', a month
-// 'YYYYMM' and a day 'YYYYMMDD' (the wholes only).
-enum SumLevel { YearLevel = 4, MonthLevel = 6, DayLevel = 8 };
-
-QString summaryTable(const QString& ledgerTable);
-
 bool ledgerSummaryInPlace(Connection& connection, const QString& ledgerTable);
 // Makes the table and its triggers afresh from the ledger, inside the
-// caller's transaction.
+// caller's transaction, and then the sums by combinations of names
+// (PairSums.h), which are exact only while these are.
 void buildLedgerSummary(Connection& connection, const QString& ledgerTable);
-// Takes the table and its triggers away, so that many rows can go into the
-// ledger at once; buildLedgerSummary makes them again.
+// Takes the table and its triggers away, those of the sums by combinations
+// of names too, so that many rows can go into the ledger at once;
+// buildLedgerSummary makes them again.
 void dropLedgerSummary(Connection& connection, const QString& ledgerTable);
 
 // The number of entries of the ledger, from the kept expense counts and

@@ -8,6 +8,7 @@ namespace store::hookpoints {
 void beforeStatement(const QString&) {}
 void beforeCommit() {}
 int busyTimeoutMs() { return store::busyTimeoutMs; }
+long long frequentEntries(long long own) { return own; }
 std::uint32_t fileSystemType(std::uint32_t measured) { return measured; }
 bool readAheadHeld() { return false; }
 void fileSynced() {}

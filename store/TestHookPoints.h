@@ -24,6 +24,11 @@ void beforeCommit();
 // (busyTimeoutMs unless a test shortened it).
 int busyTimeoutMs();
 
+// From how many expense entries on a name is frequent for the sums by
+// combinations of names (PairSums.h): `own` unless a test named another,
+// so that a small ledger has names on both sides of the bound.
+long long frequentEntries(long long own);
+
 // The type of the file system of a ledger's folder (statfs f_type):
 // `measured` unless a test named another (FolderFileSystem.h).
 std::uint32_t fileSystemType(std::uint32_t measured);

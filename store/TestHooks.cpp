@@ -24,6 +24,7 @@ DbFailure faultKind = DbFailure::Other;
 std::optional<DbFailure> commitFault;
 std::atomic<int> busyTimeout{busyTimeoutMs};
 bool readAheadHolding = false;
+std::atomic<long long> testFrequentEntries{0};  // 0: the store's own
 testing::DiskCounts counts;
 std::function<void(hookpoints::CopyStage, const QString&)> copyStageHook;
 
@@ -64,6 +65,12 @@ void beforeCommit()
 
 int busyTimeoutMs() { return busyTimeout.load(); }
 
+long long frequentEntries(long long own)
+{
+    const long long named = testFrequentEntries.load();
+    return named > 0 ? named : own;
+}
+
 std::uint32_t fileSystemType(std::uint32_t measured) { return testing::namedFileSystemType().value_or(measured); }
 
 bool readAheadHeld() { return readAheadHolding; }
@@ -93,6 +100,7 @@ void failAtStatement(int n, DbFailure kind)
 void setBusyTimeoutMs(int ms) { busyTimeout = ms; }
 
 void holdReadAhead(bool held) { readAheadHolding = held; }
+void setFrequentEntries(long long entries) { testFrequentEntries = entries; }
 
 void setFileSystemType(std::optional<std::uint32_t> type)
 {

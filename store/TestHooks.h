@@ -49,6 +49,11 @@ public:
     HeldReadAhead& operator=(const HeldReadAhead&) = delete;
 };
 
+// Makes the sums by combinations of names made from now on take a name as
+// frequent from `entries` expense entries on (PairSums.h); 0 gives back
+// the store's own bound.
+void setFrequentEntries(long long entries);
+
 // Makes the folders of the files looked at from now on lie on a file system
 // of type `type` (statfs f_type, such as 0x6969 for NFS); with nullopt, on
 // the one the environment variable LEDGER_TEST_FILE_SYSTEM names (a number

@@ -10,11 +10,17 @@
 #include "app/OpenLedger.h"
 #include "app/Period.h"
 #include "app/SharedLedgerFile.h"
+#include "data/History.h"
+#include "data/ImportApply.h"
+#include "data/ImportPlan.h"
 #include "data/KeptSums.h"
+#include "data/Masters.h"
 #include "store/Connection.h"
 #include "store/JapaneseCollation.h"
 #include "store/LedgerAids.h"
 #include "store/LedgerSummary.h"
+#include "store/PairSums.h"
+#include "store/TestHooks.h"
 
 #include <QDate>
 #include <QtTest>
@@ -22,6 +28,7 @@
 #include <sqlite3.h>
 
 #include <bit>
+#include <functional>
 #include <random>
 
 using testing::Entry;
@@ -30,6 +37,10 @@ using testing::LedgerFixture;
 namespace {
 
 QString u8(const char* text) { return QString::fromUtf8(text); }
+
+// Entries in one year from which a name or a description and an expense
+// together is frequent in these tests.
+constexpr long long kFrequentTogether = 10;
 
 // Names that only the Japanese order's tie-break tells apart, and blanks.
 const QStringList kDescriptions = {u8("ｼｮｸﾋ"), u8("ショクヒ"), u8("しょくひ"), u8("ｼｮｸﾋ "), u8("光熱費"), u8("ＡＢＣ"), u8("ABC")};
@@ -201,6 +212,9 @@ private slots:
     void convertedFileKeepsItsSums();
     void renameMovesTheSums_data();
     void renameMovesTheSums();
+    void combinationsStayRightThroughEveryWriter_data();
+    void combinationsStayRightThroughEveryWriter();
+    void renamedFrequentNameIsMarkedAgainAtTheNextStart();
     void renameOfBlanksAndEntriesWithoutANameKeepsTheSums_data();
     void renameOfBlanksAndEntriesWithoutANameKeepsTheSums();
     void oddTextsAreKeptAsTheStatementsTakeThem_data();
@@ -218,7 +232,18 @@ void TestKeptSums::initTestCase()
 {
     LedgerFixture f;
     f.createEmptyLedger();
+    // A bound that some descriptions and expenses together reach in a year
+    // and others do not.
+    store::testing::setFrequentEntries(kFrequentTogether);
     f.insert(ledgerEntries(1500, 5));
+    // The names grown frequent entry by entry are marked at the next start.
+    {
+        store::Connection db(ledger::Shared().DbFileName);
+        QVERIFY(!store::pairSumsInPlace(db, ledger::Shared().LedgerTable));
+    }
+    testing::ScriptedInteraction ui;
+    QVERIFY(ledger::OpenLedgerDatabase());
+    QVERIFY(ui.shown.isEmpty());
     ledgerFile_ = f.fileBytes();
 }
 
@@ -426,6 +451,98 @@ void TestKeptSums::renameMovesTheSums()
     QVERIFY(sumsUsable());
 }
 
+using LedgerWrite = std::function<void(const data::LedgerFile&)>;
+Q_DECLARE_METATYPE(LedgerWrite)
+
+namespace {
+
+// The rows of the sums by combinations: marks below kind 20, sums above.
+int pairRowCount(LedgerFixture& f, const char* condition)
+{
+    return f.column(QStringLiteral("SELECT count(*) FROM ルバノ3_組集計 WHERE ") + QString::fromUtf8(condition))
+        .value(0)
+        .toInt();
+}
+
+}  // namespace
+
+void TestKeptSums::combinationsStayRightThroughEveryWriter_data()
+{
+    using Write = LedgerWrite;
+    QTest::addColumn<Write>("write");
+    // Each write, then its undo and its redo.
+    QTest::newRow("a rename of a frequent name") << Write([](const data::LedgerFile& f) {
+        data::MasterWrites(f, ledger::Expense).rename(u8("ﾀﾞｲｺﾝ"), u8("大根"), {}, u8("支出 変更"));
+    });
+    QTest::newRow("a rename onto a frequent name") << Write([](const data::LedgerFile& f) {
+        data::MasterWrites(f, ledger::Description).rename(u8("光熱費"), u8("ｼｮｸﾋ"), {}, u8("適用 変更"));
+    });
+    QTest::newRow("a rename of a payment") << Write([](const data::LedgerFile& f) {
+        data::MasterWrites(f, ledger::Payment).rename(u8("VISA"), u8("ＶＩＳＡ"), {}, u8("支払 変更"));
+    });
+    QTest::newRow("an import of frequent and new names") << Write([](const data::LedgerFile& f) {
+        const QString text = u8("日付,収入,支出,単価,個数,金額,適用,支払\r\n"
+                                "20240610,,ﾀﾞｲｺﾝ,100,2,200,ｼｮｸﾋ,ｹﾞﾝｷﾝ\r\n"
+                                "20250101,,ﾀﾞｲｺﾝ,30,0.5,15,ｼｮｸﾋ,ｹﾞﾝｷﾝ\r\n"
+                                "20241231,,米,-40,1,-40,光熱費,VISA\r\n"
+                                "20240611,,ｷｸｲﾓ,10,1,10,ｼｮｸﾋ,ｷﾞﾌﾄｹﾝ\r\n");
+        const auto plan = data::PlanImport(f, text.toUtf8());
+        QCOMPARE(data::ApplyImport(f, plan, u8("/home/u/家計.csv")).added, 4);
+    });
+}
+
+void TestKeptSums::combinationsStayRightThroughEveryWriter()
+{
+    QFETCH(LedgerWrite, write);
+    // The file keeps pairs, frequent descriptions and expenses together,
+    // and the three names of some of those.
+    QVERIFY(pairRowCount(*fixture_, "区分=12") > 0);
+    for (const char* kind : {"区分=21", "区分=22", "区分=23", "区分=24"})
+        QVERIFY2(pairRowCount(*fixture_, kind) > 0, kind);
+    const std::vector<Period> periods = {{"00000000", "99999999"}, {"20231220", "20250110"}, {"20240101", "20241231"}};
+    const data::LedgerFile file = ledger::SharedLedgerFile();
+    write(file);
+    COMPARE_SUMS_WITH_LEDGER();
+    compareTotalsWithStatements(periods);
+    QCOMPARE(data::UndoStep(file).kind, data::StepOutcome::Done);
+    COMPARE_SUMS_WITH_LEDGER();
+    compareTotalsWithStatements(periods);
+    QCOMPARE(data::RedoStep(file).kind, data::StepOutcome::Done);
+    COMPARE_SUMS_WITH_LEDGER();
+    compareTotalsWithStatements(periods);
+    QVERIFY(sumsUsable());
+}
+
+void TestKeptSums::renamedFrequentNameIsMarkedAgainAtTheNextStart()
+{
+    QCOMPARE(pairRowCount(*fixture_, "区分=2 AND 名1='ﾀﾞｲｺﾝ'"), 1);
+    const data::LedgerFile file = ledger::SharedLedgerFile();
+    data::MasterWrites(file, ledger::Expense).rename(u8("ﾀﾞｲｺﾝ"), u8("大根"), {}, u8("支出 変更"));
+    // Neither name is kept in any combination until the sums are made
+    // again; the figures of both come from the ledger meanwhile.
+    QCOMPARE(pairRowCount(*fixture_, "(区分=2 AND 名1 IN ('ﾀﾞｲｺﾝ','大根')) OR (区分=23 AND 名1 IN ('ﾀﾞｲｺﾝ','大根'))"), 0);
+    COMPARE_SUMS_WITH_LEDGER();
+    {
+        store::Connection db(ledger::Shared().DbFileName);
+        QVERIFY(!store::pairSumsInPlace(db, ledger::Shared().LedgerTable));
+        QVERIFY(!store::keptPairTotal(db, ledger::Shared().LedgerTable, store::PairKind::ExpensePayment,
+                                      {u8("大根"), u8("VISA")}, "2024", "2024"));
+    }
+    compareTotalsWithStatements(kPeriods);
+    testing::ScriptedInteraction ui;
+    QVERIFY(ledger::OpenLedgerDatabase());
+    QVERIFY(ui.shown.isEmpty());
+    QVERIFY(ledger::Shared().LedgerAidsKept);
+    QCOMPARE(pairRowCount(*fixture_, "区分=2 AND 名1='大根'"), 1);
+    QVERIFY(pairRowCount(*fixture_, "区分=23 AND 名1='大根'") > 0);
+    {
+        store::Connection db(ledger::Shared().DbFileName);
+        QVERIFY(store::pairSumsInPlace(db, ledger::Shared().LedgerTable));
+    }
+    COMPARE_SUMS_WITH_LEDGER();
+    compareTotalsWithStatements(kPeriods);
+}
+
 void TestKeptSums::renameOfBlanksAndEntriesWithoutANameKeepsTheSums_data()
 {
     QTest::addColumn<QString>("column");
@@ -630,12 +747,13 @@ void TestKeptSums::oddTriggerNamesAreReplacedAtStartUp()
     const auto triggers = [&] {
         return fixture_->column("SELECT name FROM sqlite_master WHERE type='trigger' ORDER BY name");
     };
-    QCOMPARE(triggers().size(), 4);
+    QCOMPARE(triggers().size(), 7);  // the sums', the sums by combinations' and the odd one
     testing::ScriptedInteraction ui;
     QVERIFY(ledger::OpenLedgerDatabase());
     QVERIFY(ui.shown.isEmpty());
     QVERIFY(ledger::Shared().LedgerAidsKept);
-    QCOMPARE(triggers(), (QStringList{u8("ルバノ3_集計_削除"), u8("ルバノ3_集計_変更"), u8("ルバノ3_集計_追加")}));
+    QCOMPARE(triggers(), (QStringList{u8("ルバノ3_組集計_削除"), u8("ルバノ3_組集計_変更"), u8("ルバノ3_組集計_追加"),
+                                      u8("ルバノ3_集計_削除"), u8("ルバノ3_集計_変更"), u8("ルバノ3_集計_追加")}));
     QCOMPARE(fixture_->column("SELECT count(*) FROM sqlite_master WHERE name='設定'"), QStringList{"1"});
     {
         store::Connection db(ledger::Shared().DbFileName);
@@ -662,7 +780,8 @@ void TestKeptSums::aFailingRebuildAtStartUpIsToldAndTheProgramGoesOn()
     QVERIFY(!ledger::Shared().LedgerAidsKept);
     // Nothing of the rebuild is left; the figures come from the ledger.
     QCOMPARE(fixture_->column("SELECT type FROM sqlite_master WHERE name='ルバノ3_集計'"), QStringList{"view"});
-    QCOMPARE(fixture_->column("SELECT count(*) FROM sqlite_master WHERE type='trigger'"), QStringList{"3"});
+    // The triggers of the sums and of the sums by combinations as they were.
+    QCOMPARE(fixture_->column("SELECT count(*) FROM sqlite_master WHERE type='trigger'"), QStringList{"6"});
     compareTotalsWithStatements({{"20240101", "20241231"}});
 }
 

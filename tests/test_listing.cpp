@@ -14,9 +14,12 @@
 #include "app/LedgerApp.h"
 #include "app/LedgerRange.h"
 #include "app/Period.h"
+#include "app/SharedLedgerFile.h"
 #include "logic/entry/LedgerListing.h"
+#include "data/KeptPairSums.h"
 #include "store/Connection.h"
 #include "store/LogUpkeep.h"
+#include "store/TestHooks.h"
 
 #include <QtTest>
 
@@ -32,6 +35,12 @@ using testing::LedgerFixture;
 namespace {
 
 constexpr int kEntries = 3000;
+// From how many expense entries in a year a name is frequent for the sums
+// by combinations of names: on the even ledger every name is, no
+// description and expense together; on the skewed one the first name of
+// each kind and the first description and expense together, none of the
+// others.
+constexpr long long kFrequentEntries = 30;
 
 // Names of each kind. ICU's "ja" order calls ｼｮｸﾋ, ショクヒ and しょくひ
 // equal, and ダイコン and だいこん, ABC and ＡＢＣ, ＶＩＳＡ and VISA: only
@@ -112,6 +121,8 @@ private slots:
     void listsWhatTheStraightforwardStatementLists();
     void totalsAreThoseOfTheStraightforwardStatements_data();
     void totalsAreThoseOfTheStraightforwardStatements();
+    void keptCombinationsAreThoseOfFrequentNames_data();
+    void keptCombinationsAreThoseOfFrequentNames();
     void listingStaysOneSnapshotUntilTheNext_data();
     void listingStaysOneSnapshotUntilTheNext();
     void grownLogTakesANewSnapshotOfTheSameRows_data();
@@ -137,7 +148,9 @@ LedgerFixture& TestListing::ledger(Spread spread)
     if (!slot) {
         slot = std::make_unique<LedgerFixture>();
         slot->createEmptyLedger();
+        store::testing::setFrequentEntries(kFrequentEntries);
         slot->insertAtOnce(ledgerEntries(spread));
+        store::testing::setFrequentEntries(testing::kFrequentEntries);
     }
     QDir::setCurrent(slot->dir());
     ledger::LoadLedgerDateRange();
@@ -171,6 +184,7 @@ void addPeriodAndFilterRows(bool withOrders)
         {"whole range", "", ""},
         {"narrow", "20230301", "20230331"},  // within a twentieth of the range: read by date
         {"wide, in the middle", "20220101", "20231231"},
+        {"days and months at both ends", "20210215", "20250310"},
         {"empty", "20300101", "20301231"},
         {"start after end", "20250101", "20240101"},
     };
@@ -199,6 +213,7 @@ void addPeriodAndFilterRows(bool withOrders)
         {"pair with a blank", {.description = "ｼｮｸﾋ", .expense = "  ", .payment = "ＶＩＳＡ"}},
         {"pair with an unknown name", {.expense = "ﾅｲﾓﾉ", .payment = "ｹﾞﾝｷﾝ"}},
         {"description, expense and payment", {.description = "ｼｮｸﾋ", .expense = "ﾀﾞｲｺﾝ", .payment = "ｹﾞﾝｷﾝ"}},
+        {"the most frequent three", {.description = "ｼｮｸﾋ", .expense = "ダイコン", .payment = "ｹﾞﾝｷﾝ"}},
         {"all four", {.description = "ｼｭｳﾆｭｳ", .income = "ｷｭｳﾘｮｳ", .expense = "ダイコン", .payment = "ｹﾞﾝｷﾝ"}},
     };
     for (Spread spread : {Spread::Even, Spread::Skewed})
@@ -261,6 +276,58 @@ void TestListing::totalsAreThoseOfTheStraightforwardStatements()
     QCOMPARE(std::bit_cast<quint64>(ours.expenseQuantity), std::bit_cast<quint64>(plain.expenseQuantity));
     QCOMPARE(std::bit_cast<quint64>(ours.expenseAmount), std::bit_cast<quint64>(plain.expenseAmount));
     QCOMPARE(std::bit_cast<quint64>(ours.incomeAmount), std::bit_cast<quint64>(plain.incomeAmount));
+}
+
+void TestListing::keptCombinationsAreThoseOfFrequentNames_data()
+{
+    QTest::addColumn<int>("spread");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("expense");
+    QTest::addColumn<QString>("payment");
+    QTest::addColumn<bool>("kept");  // the expense sums read from the sums by combinations
+    const auto row = [](const char* name, Spread spread, const char* d, const char* x, const char* p, bool kept) {
+        QTest::newRow(name) << int(spread) << QString(d) << QString(x) << QString(p) << kept;
+    };
+    row("even, two frequent names", Spread::Even, "光熱費", "米", "", true);
+    row("even, description and payment", Spread::Even, "ＡＢＣ", "", "VISA", true);
+    row("even, expense and payment", Spread::Even, "", "だいこん", "口座振替", true);
+    row("even, three names never frequent together", Spread::Even, "ｼｮｸﾋ", "ダイコン", "ｹﾞﾝｷﾝ", false);
+    row("skewed, the frequent pair", Spread::Skewed, "ｼｮｸﾋ", "ダイコン", "", true);
+    row("skewed, the frequent three", Spread::Skewed, "ｼｮｸﾋ", "ダイコン", "ｹﾞﾝｷﾝ", true);
+    row("skewed, a rare description", Spread::Skewed, "交際費", "ダイコン", "", false);
+    row("skewed, a rare payment", Spread::Skewed, "", "ダイコン", "ＶＩＳＡ", false);
+    row("skewed, a rare expense in three", Spread::Skewed, "ｼｮｸﾋ", "ﾀﾞｲｺﾝ", "ｹﾞﾝｷﾝ", false);
+    row("a name tied in the Japanese order", Spread::Skewed, "ショクヒ", "ダイコン", "", false);
+    row("an unknown name", Spread::Even, "光熱費", "ﾅｲﾓﾉ", "", false);
+    row("one filter alone", Spread::Even, "光熱費", "", "", false);
+}
+
+void TestListing::keptCombinationsAreThoseOfFrequentNames()
+{
+    QFETCH(int, spread);
+    QFETCH(QString, description);
+    QFETCH(QString, expense);
+    QFETCH(QString, payment);
+    QFETCH(bool, kept);
+    ledger(Spread(spread));
+    const ledger::CategoryNames filters{.description = description, .expense = expense, .payment = payment};
+    store::Connection db(ledger::Shared().DbFileName);
+    const auto check = [&](const QString& start, const QString& end, bool keptHere) {
+        const auto sums = data::KeptSums::of(db, ledger::SharedLedgerFile(), start, end);
+        QVERIFY(sums);
+        const auto pairs = data::KeptPairExpenses(db, ledger::SharedLedgerFile(), *sums, filters);
+        QCOMPARE(pairs.has_value(), keptHere);
+        const data::PeriodTotals plain = testing::referenceTotals(db, start, end, filters);
+        if (pairs) {
+            QCOMPARE(std::bit_cast<quint64>(pairs->quantity), std::bit_cast<quint64>(plain.expenseQuantity));
+            QCOMPARE(std::bit_cast<quint64>(pairs->amount), std::bit_cast<quint64>(plain.expenseAmount));
+        }
+        const data::PeriodTotals ours = ledger::ComputePeriodTotals(start, end, filters);
+        QCOMPARE(std::bit_cast<quint64>(ours.expenseAmount), std::bit_cast<quint64>(plain.expenseAmount));
+    };
+    check("20200101", "20261231", kept);
+    check("20210215", "20250310", kept);
+    check("20230301", "20230331", false);  // no whole year: read from the ledger by date
 }
 
 void TestListing::listingStaysOneSnapshotUntilTheNext_data()

@@ -57,7 +57,7 @@ void TestStore::newFileHasEveryTableColumnAndIndex()
     // last found sound (a new file: the day it was made).
     QCOMPARE(f.column("SELECT name FROM sqlite_master WHERE type='table' ORDER BY rowid"),
              QStringList({"db_locale", "設定", "ルバノ3", "計算", "計算_2", "適用", "収入", "支出", "支払",
-                          "ルバノ3_集計", "点検"}));
+                          "ルバノ3_集計", "ルバノ3_組集計", "点検"}));
     QCOMPARE(f.column("SELECT 日付 FROM 点検"), QStringList({testing::kSampleDayText}));
 
     const QList<std::pair<QString, QStringList>> columns = {

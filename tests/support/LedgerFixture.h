@@ -18,6 +18,9 @@ inline const QString kSampleDayText = QStringLiteral("20261220");
 
 // The locale text the 32-bit program gives a new file.
 inline const QString kLocale = QStringLiteral(";LANGID=0x0411;CP=932;COUNTRY=0");
+// From how many expense entries in a year a name is frequent for the sums
+// by combinations of names in the tests' files (TestFrequentNames.cpp).
+inline constexpr long long kFrequentEntries = 40;
 
 // File systems a test names for the ledger's folder (store/TestHooks.h):
 // one of this computer (ext4), on which the file is in the write-ahead
