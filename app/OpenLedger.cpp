@@ -36,6 +36,8 @@ bool OpenLedgerDatabase(AidsAtOpen aids)
     const LedgerApp& s = Shared();
     const data::LedgerFile file = SharedLedgerFile();
     const QString& name = file.fileName;
+    // Nothing waits for a build until this opening says one is to come.
+    ExpectLedgerAidsBuild(false);
     store::removeInterruptedCreations(name);
     const store::FileLook look = store::lookAtFile(name);
     if (look.kind == store::FileKind::Missing) {
@@ -97,6 +99,7 @@ bool OpenLedgerDatabase(AidsAtOpen aids)
     }
     db->convertPreviousVersion();
     Shared().LedgerAidsKept = aids == AidsAtOpen::Make ? KeepLedgerAidsAtStart(*db) : db->ledgerAidsInPlace();
+    ExpectLedgerAidsBuild(aids == AidsAtOpen::Later && !Shared().LedgerAidsKept);
     if (checked)
         db->recordSoundCheck(TodayText());
     return true;

@@ -300,6 +300,7 @@ Form::Form()
         .sortOrder = &sortOrder,
         .mode = &mode,
         .grid = &grid,
+        .waitingTotals = {},
     };
 }
 

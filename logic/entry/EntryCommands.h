@@ -6,6 +6,7 @@
 #include "interaction/Fields.h"
 
 #include <array>
+#include <memory>
 
 namespace ledger {
 
@@ -29,6 +30,10 @@ struct EntryForm {
     const ui::OptionGroup* sortOrder = nullptr;  // Option2
     const ui::OptionGroup* mode = nullptr;       // Option1: 登録, 変更, 削除
     LedgerGrid* grid = nullptr;                  // Data1 behind DBGrid1
+    // While the load's totals wait for the build of the sums: held here,
+    // let go as soon as anything else writes or empties the totals, so
+    // that the waiting totals are then never shown.
+    std::shared_ptr<const void> waitingTotals;
 };
 
 // The texts of four category fields, trimmed or as they stand.
@@ -40,6 +45,9 @@ void LoadEntryFields(EntryForm& form);
 
 // The listing with the period and the four filter boxes as they stand.
 void ListWithFilterBoxes(EntryForm& form);
+
+// Empties the six totals (after an edit, or for a listing that shows none).
+void EmptyTotals(EntryForm& form);
 
 // "計算" and a click on a sort order: check the period, list, total.
 void ReListWithTotals(EntryForm& form);
