@@ -68,7 +68,7 @@ public:
     int compare(const char* a, int lenA, const char* b, int lenB)
     {
         // Most comparisons of an index build are of a name with itself.
-        if (lenA == lenB && std::memcmp(a, b, static_cast<size_t>(lenA)) == 0)
+        if (lenA == lenB && sameBytes(a, b, static_cast<size_t>(lenA)))
             return 0;
         if (lenA == 0 || lenB == 0 || !collator_)
             return compareUtf8(collator_, a, lenA, b, lenB);

@@ -99,7 +99,7 @@ inline SortKeyCache::Record SortKeyCache::record(uint32_t at) const
 inline bool SortKeyCache::holds(uint32_t at, std::string_view text) const
 {
     const char* p = block_.data() + at;
-    return load16(p + kHeadBytes) == text.size() && std::memcmp(p + kTextAt, text.data(), text.size()) == 0;
+    return load16(p + kHeadBytes) == text.size() && sameBytes(p + kTextAt, text.data(), text.size());
 }
 
 SortKeyCache::Comparison SortKeyCache::compare(std::string_view a, std::string_view b)

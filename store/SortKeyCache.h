@@ -8,6 +8,7 @@
 // compare without touching the block.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,31 @@
 struct UCollator;
 
 namespace store {
+
+// Whether `n` bytes at `a` and `b` are the same, without a call for the
+// short texts names are (a few loads compared whole, overlapping where
+// the length is not a multiple of the load): a sort asks this of two
+// names millions of times.
+inline bool sameBytes(const char* a, const char* b, size_t n)
+{
+    const auto load64 = [](const char* p) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        return word;
+    };
+    const auto load32 = [](const char* p) {
+        uint32_t word;
+        std::memcpy(&word, p, 4);
+        return word;
+    };
+    if (n > 16)
+        return std::memcmp(a, b, n) == 0;
+    if (n >= 8)
+        return load64(a) == load64(b) && load64(a + n - 8) == load64(b + n - 8);
+    if (n >= 4)
+        return load32(a) == load32(b) && load32(a + n - 4) == load32(b + n - 4);
+    return n == 0 || (a[0] == b[0] && a[n / 2] == b[n / 2] && a[n - 1] == b[n - 1]);
+}
 
 class SortKeyCache {
 public:
