@@ -136,8 +136,12 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // The screen looked for only at a painting: other events come while
+        // it is taken down too.
+        if (event->type() != QEvent::Paint)
+            return false;
         const auto* screen = ui::LoadedScreen<ledger::EntryScreen>();
-        if (event->type() == QEvent::Paint && screen && watched == screen)
+        if (screen && watched == screen)
             totalsPainted << testing::totals(*screen);
         return false;
     }
