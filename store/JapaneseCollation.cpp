@@ -67,7 +67,8 @@ public:
 
     int compare(const char* a, int lenA, const char* b, int lenB)
     {
-        // Most comparisons of an index build are of a name with itself.
+        // A name against itself (and the empty income of every expense
+        // against another) needs no key: many comparisons of a sort are.
         if (lenA == lenB && sameBytes(a, b, static_cast<size_t>(lenA)))
             return 0;
         if (lenA == 0 || lenB == 0 || !collator_)

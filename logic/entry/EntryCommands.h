@@ -40,7 +40,8 @@ struct EntryForm {
 CategoryNames TextsOf(const ByCategory<ui::Field*>& fields, bool trimmed);
 
 // What the screen's load fills in: the ledger's date range, the fields at
-// their start values, the listing and the totals.
+// their start values, the listing and the totals; while the sums are still
+// to be made at this start, the totals once they are (AfterLedgerAidsBuild).
 void LoadEntryFields(EntryForm& form);
 
 // The listing with the period and the four filter boxes as they stand.
