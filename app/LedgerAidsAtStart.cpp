@@ -156,7 +156,43 @@ private:
 // time and its cancel is heeded; a step quicker than this is told once.
 constexpr int kTellEveryMs = 100;
 
+// What waits for the build to come (AfterLedgerAidsBuild).
+std::vector<std::function<void()>>& waitingForBuild()
+{
+    static std::vector<std::function<void()>> waiting;
+    return waiting;
+}
+
+// Ends the build's time: what waited for it runs, unless the program is
+// to end.
+void buildEnded()
+{
+    Shared().LedgerAidsToBuild = false;
+    std::vector<std::function<void()>> waiting = std::move(waitingForBuild());
+    waitingForBuild().clear();
+    if (ui::interaction().endRequested())
+        return;
+    for (const std::function<void()>& work : waiting)
+        work();
+}
+
 }  // namespace
+
+void ExpectLedgerAidsBuild(bool coming)
+{
+    Shared().LedgerAidsToBuild = coming;
+    waitingForBuild().clear();
+}
+
+bool LedgerAidsBuildComing() { return Shared().LedgerAidsToBuild; }
+
+void AfterLedgerAidsBuild(std::function<void()> work)
+{
+    if (LedgerAidsBuildComing())
+        waitingForBuild().push_back(std::move(work));
+    else
+        work();
+}
 
 bool KeepLedgerAidsAtStart(data::Opening& file)
 {
@@ -176,10 +212,12 @@ void KeepLedgerAidsInView()
         steps = store::missingLedgerAids(db, file.ledger());
     } catch (const store::DbError& error) {
         Shared().LedgerAidsKept = buildFailed(error);
+        buildEnded();
         return;
     }
     if (steps.empty()) {
         Shared().LedgerAidsKept = true;
+        buildEnded();
         return;
     }
     const int total = static_cast<int>(steps.size());
@@ -223,6 +261,7 @@ void KeepLedgerAidsInView()
         Shared().LedgerAidsKept = inPlace;
     if (cancelled && !ui::interaction().endRequested())
         ui::interaction().endProgram(0);
+    buildEnded();
 }
 
 }  // namespace ledger

@@ -3,6 +3,8 @@
 // start-up, with the user told when that fails.
 #include "data/Opening.h"
 
+#include <functional>
+
 namespace ledger {
 
 // Makes what is missing of the aids; returns whether they are all in place.
@@ -22,5 +24,18 @@ bool KeepLedgerAidsAtStart(data::Opening& file);
 // what the earlier steps made stays, and the next start goes on from
 // there.
 void KeepLedgerAidsInView();
+
+// Whether KeepLedgerAidsInView is yet to make the aids at this start (the
+// file opened with them left for later, and not all in place), set as the
+// file is opened; what waits for the build is let go.
+void ExpectLedgerAidsBuild(bool coming);
+bool LedgerAidsBuildComing();
+
+// Runs `work` once the build to come has ended, whatever its outcome (the
+// sums in place or not), or at once when none is coming. A first figure
+// that wants the sums is thus worked out from them, not from the whole
+// ledger while the window waits. Work still waiting when the program ends
+// during the build is let go.
+void AfterLedgerAidsBuild(std::function<void()> work);
 
 }  // namespace ledger

@@ -39,6 +39,9 @@ struct LedgerApp {
     // current form (set when the file is opened at start-up); without them
     // every figure is read from the ledger itself.
     bool LedgerAidsKept = false;
+    // Whether the aids missing at this start are yet to be made once the
+    // first screen shows (KeepLedgerAidsInView).
+    bool LedgerAidsToBuild = false;
 };
 
 // The one instance of the shared state.

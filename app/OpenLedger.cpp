@@ -33,9 +33,12 @@ bool damageCheckDue(data::Opening& file) { return file.lastSoundCheck() != Today
 
 bool OpenLedgerDatabase(AidsAtOpen aids)
 {
+    // Nothing waits for a build until this opening says one is to come.
+    ExpectLedgerAidsBuild(false);
     const LedgerOpening opening = OpenLedgerFile(SharedLedgerFile(), aids);
     if (opening.aidsKept)
         Shared().LedgerAidsKept = *opening.aidsKept;
+    ExpectLedgerAidsBuild(aids == AidsAtOpen::Later && opening.aidsKept == false);
     return opening.opened;
 }
 

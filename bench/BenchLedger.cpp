@@ -309,6 +309,7 @@ Form::Form()
         .sortOrder = &sortOrder,
         .mode = &mode,
         .grid = &grid,
+        .waitingTotals = {},
     };
 }
 

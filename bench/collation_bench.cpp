@@ -13,7 +13,7 @@
 //                           order walked once and found in order (a
 //                           ledger of BenchLedger.h, 2,000 descriptions)
 //
-// Up to 16,384 distinct texts a connection keeps every text's key; past
+// Up to 16,384 distinct texts a thread keeps every text's key; past
 // that it lets its keys go now and then and makes them again.
 #include "BenchLedger.h"
 

@@ -20,14 +20,18 @@
 //                   counter the time until the build has ended (built_ms)
 //
 // Each run checks that the build left every aid in place and that the kept
-// sums give what the plain statements give over the whole ledger.
+// sums give what the plain statements give over the whole ledger; the
+// window's, that the screen shows the plain statements' totals once the
+// build has ended.
 #include "BenchLedger.h"
 #include "BenchScreens.h"
 
+#include "AnalysisReference.h"
 #include "LedgerFixture.h"
 #include "ScriptedInteraction.h"
 #include "app/LedgerApp.h"
 #include "core/Clock.h"
+#include "core/DateText.h"
 #include "program/Startup.h"
 #include "screens/entry/EntryScreen.h"
 #include "store/Connection.h"
@@ -125,6 +129,24 @@ void Build(benchmark::State& state, StartFile kind)
     state.counters["sums_ms"] = byKind[store::LedgerAidStep::Sums] / n * 1000;
 }
 
+// Whether the entry screen's six totals are those the plain statements give
+// over its period, with no filter.
+bool screenShowsPlainTotals()
+{
+    const auto* screen = ui::LoadedScreen<ledger::EntryScreen>();
+    if (!screen)
+        return false;
+    store::Connection db(Shared().DbFileName);
+    const QString start = screen->Text9->text();
+    const QString end = screen->Text8->text();
+    data::PeriodTotals plain = testing::referenceTotals(db, start, end, {});
+    plain.days = ledger::DayCount(start, end);
+    const std::array<QString, 6> texts = plain.texts();
+    const std::array<QString, 6> shown = {screen->Label10->text(), screen->Label9->text(), screen->Label8->text(),
+                                          screen->Label11->text(), screen->Label6->text(), screen->Label7->text()};
+    return shown == texts;
+}
+
 // Notes the first painting of the entry screen's window.
 class FirstPaint : public QObject {
 public:
@@ -153,12 +175,14 @@ void Window(benchmark::State& state, StartFile kind)
         const std::optional<int> ended = ledger::Main(testing::kLocale);
         built += since(t0);
         QCoreApplication::instance()->removeEventFilter(&paint);
+        const bool totalsRight = screenShowsPlainTotals();
         ui::dropWindows();
         if (bench::failed(state, !ended && paint.at, "the entry screen was not drawn"))
             return;
         spread.record(state, std::chrono::duration<double>(*paint.at - t0).count());
         bench::checkNothingShown(state, ui);
-        if (bench::failed(state, builtRight(), "the build left the aids wrong"))
+        if (bench::failed(state, builtRight(), "the build left the aids wrong") ||
+            bench::failed(state, totalsRight, "the entry screen's totals differ from the plain statements'"))
             return;
     }
     spread.report(state);

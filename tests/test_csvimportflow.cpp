@@ -82,7 +82,8 @@ struct PlainEntryForm {
                 .totals = {&totals[0], &totals[1], &totals[2], &totals[3], &totals[4], &totals[5]},
                 .sortOrder = &sortOrder,
                 .mode = &mode,
-                .grid = &grid};
+                .grid = &grid,
+                .waitingTotals = {}};
         ledger::LoadEntryFields(form);
     }
     int listed()

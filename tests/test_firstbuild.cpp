@@ -8,12 +8,14 @@
 #include "KeptSumsCheck.h"
 #include "LedgerFixture.h"
 #include "PlainListing.h"
+#include "ScreenTest.h"
 #include "ScriptedInteraction.h"
 #include "app/LedgerAidsAtStart.h"
 #include "app/LedgerApp.h"
 #include "app/LedgerRange.h"
 #include "app/OpenLedger.h"
 #include "app/Period.h"
+#include "core/DateText.h"
 #include "program/Startup.h"
 #include "screens/entry/EntryScreen.h"
 #include "store/Connection.h"
@@ -98,18 +100,54 @@ bool aidsInPlace()
     return store::ledgerAidsInPlace(db, ledger::Shared().LedgerTable);
 }
 
+// The six totals of the entry screen over the whole ledger, as the plain
+// statements give them.
+QStringList plainTotalTexts(const ledger::CategoryNames& filters = {})
+{
+    store::Connection db(ledger::Shared().DbFileName);
+    const QString& start = ledger::Shared().LedgerMinDate;
+    const QString& end = ledger::Shared().LedgerMaxDate;
+    data::PeriodTotals plain = testing::referenceTotals(db, start, end, filters);
+    plain.days = ledger::DayCount(start, end);
+    const auto texts = plain.texts();
+    return QStringList(texts.begin(), texts.end());
+}
+
 // An interaction that notes, as the progress starts, whether the entry
-// screen is already on view.
-class WatchingInteraction : public testing::ScriptedInteraction {
+// screen is already on view and the totals it shows then; and, at every
+// painting of the screen, the totals painted.
+class WatchingInteraction : public testing::ScriptedInteraction, public QObject {
 public:
+    WatchingInteraction() { QCoreApplication::instance()->installEventFilter(this); }
+    ~WatchingInteraction() override { QCoreApplication::instance()->removeEventFilter(this); }
+
     std::unique_ptr<ui::Progress> startProgress(const QString& text, long long total) override
     {
         const auto* screen = ui::LoadedScreen<ledger::EntryScreen>();
         screenShown = screen && screen->isVisible();
+        if (screen)
+            totalsAtStart = testing::totals(*screen);
         return ScriptedInteraction::startProgress(text, total);
     }
     std::optional<bool> screenShown;
+    QStringList totalsAtStart;
+    QList<QStringList> totalsPainted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // The screen looked for only at a painting: other events come while
+        // it is taken down too.
+        if (event->type() != QEvent::Paint)
+            return false;
+        const auto* screen = ui::LoadedScreen<ledger::EntryScreen>();
+        if (screen && watched == screen)
+            totalsPainted << testing::totals(*screen);
+        return false;
+    }
 };
+
+const QStringList kNoTotals(6, QString());
 
 }  // namespace
 
@@ -119,6 +157,7 @@ private slots:
     void theScreenShowsFirstAndTheProgressNamesEachStep_data();
     void theScreenShowsFirstAndTheProgressNamesEachStep();
     void aCancelInTheMiddleLosesNothingAndTheNextStartGoesOn();
+    void totalsAskedForDuringTheBuildStay();
     void aFileWithEveryAidStartsWithoutABuild();
 };
 
@@ -147,6 +186,17 @@ void TestFirstBuild::theScreenShowsFirstAndTheProgressNamesEachStep()
     QCOMPARE(ui.progressTexts, progressOf(steps, 1, int(steps.size())));
     QCOMPARE(ui.progressTotals, QList<long long>{steps.size()});
     QCOMPARE(ui.shown, QStringList());
+    // The screen came without its totals, which did not hold the window
+    // back; they came once the sums were made, and whenever the screen was
+    // painted it showed either none or the right ones.
+    QCOMPARE(ui.totalsAtStart, kNoTotals);
+    const QStringList right = plainTotalTexts();
+    const auto* screen = ui::LoadedScreen<ledger::EntryScreen>();
+    QVERIFY(screen);
+    QCOMPARE(testing::totals(*screen), right);
+    QTRY_VERIFY(!ui.totalsPainted.isEmpty());
+    for (const QStringList& painted : ui.totalsPainted)
+        QVERIFY2(painted == kNoTotals || painted == right, qPrintable(painted.join(',')));
     ui::dropWindows();
 
     QVERIFY(ledger::Shared().LedgerAidsKept);
@@ -196,6 +246,33 @@ void TestFirstBuild::aCancelInTheMiddleLosesNothingAndTheNextStartGoesOn()
     QCOMPARE(f.ledgerRows(), rowsBefore);
     COMPARE_SUMS_WITH_LEDGER();
     compareFiguresWithStatements();
+}
+
+void TestFirstBuild::totalsAskedForDuringTheBuildStay()
+{
+    LedgerFixture f;
+    f.createEmptyLedger();
+    f.insert(kEntries);
+    takeAway(f, Lacks::SingleColumnIndexes);
+    testing::ScriptedInteraction ui;
+    QVERIFY(ledger::OpenLedgerDatabase(ledger::AidsAtOpen::Later));
+    ui::ShowScreen<ledger::EntryScreen>();
+    auto* s = ui::LoadedScreen<ledger::EntryScreen>();
+    QVERIFY(s);
+    QCOMPARE(testing::totals(*s), kNoTotals);
+    // 計算 with an expense filter before the build's end: its totals come
+    // from the ledger itself, and the load's waiting totals are let go.
+    testing::typeInto(s->Text11, "ﾀﾞｲｺﾝ");
+    QTest::mouseClick(s->Command8, Qt::LeftButton);
+    ledger::CategoryNames filters;
+    filters[ledger::Expense] = "ﾀﾞｲｺﾝ";
+    const QStringList filtered = plainTotalTexts(filters);
+    QVERIFY(filtered != plainTotalTexts());
+    QCOMPARE(testing::totals(*s), filtered);
+    ledger::KeepLedgerAidsInView();
+    QVERIFY(ledger::Shared().LedgerAidsKept);
+    QCOMPARE(testing::totals(*s), filtered);
+    ui::dropWindows();
 }
 
 void TestFirstBuild::aFileWithEveryAidStartsWithoutABuild()

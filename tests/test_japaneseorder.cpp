@@ -234,6 +234,7 @@ private slots:
     void sortsLargeSetsAsIcu();
     void comparesLargeSetsOfPairsAsIcu();
     void indexStaysSoundThroughManyInserts();
+    void indexSortedOnTheEnginesThreadsIsInOrder();
     void conversionOfManyNamesIsSound();
     void rebuiltListingIndexOfManyNamesIsSound();
     void misorderedIndexesAreRebuiltOnce();
@@ -371,6 +372,32 @@ void TestJapaneseOrder::indexStaysSoundThroughManyInserts()
                  .value(0)
                  .toInt(),
              0);
+}
+
+void TestJapaneseOrder::indexSortedOnTheEnginesThreadsIsInOrder()
+{
+    LedgerFixture f;
+    f.createSampleFile();
+    store::Connection db(f.filePath());
+    db.exec("CREATE TABLE 名前 ( 名 TEXT COLLATE JA )");
+    // Many rows of a few thousand names, in parts small enough that the
+    // engine sorts them side by side on its worker threads while the index
+    // is built: each thread compares with keys of its own.
+    const QStringList names = randomNames(6000, 8);
+    QStringList rows;
+    QRandomGenerator random(9);
+    for (int i = 0; i < 120000; ++i)
+        rows << names[qsizetype(random.bounded(quint32(names.size())))];
+    insertNames(db, rows);
+    db.exec("PRAGMA cache_size=16");
+    db.exec("PRAGMA threads=4");
+    db.exec("CREATE INDEX 名前_名 ON 名前 ( 名 )");
+    db.exec("PRAGMA threads=0");
+    QCOMPARE(integrity(db), QString("ok"));
+    const QList<QByteArray> walked = byteColumn(db, "SELECT 名 FROM 名前 INDEXED BY 名前_名 ORDER BY 名");
+    QCOMPARE(walked.size(), rows.size());
+    for (qsizetype i = 1; i < walked.size(); ++i)
+        QVERIFY2(icu_.compare(walked[i - 1], walked[i]) <= 0, qPrintable(QString("entry %1").arg(i)));
 }
 
 void TestJapaneseOrder::conversionOfManyNamesIsSound()

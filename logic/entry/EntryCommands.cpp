@@ -1,6 +1,7 @@
 #include "EntryCommands.h"
 
 #include "core/Clock.h"
+#include "app/LedgerAidsAtStart.h"
 #include "app/LedgerApp.h"
 #include "app/LedgerRange.h"
 #include "app/Period.h"
@@ -12,7 +13,29 @@ namespace {
 
 void showTotals(EntryForm& f)
 {
+    f.waitingTotals.reset();
     ShowPeriodTotals(f.Text9->text().trimmed(), f.Text8->text().trimmed(), TextsOf(f.filters, true), f.totals);
+}
+
+// The load's totals while the sums are about to be made: worked out from
+// the whole ledger they would hold the window back for as long as a read
+// of every entry takes, so the screen shows without them and they come
+// from the sums once the build has ended (or from the ledger when it
+// failed), for the load's period and filters; unless anything wrote or
+// emptied the totals meanwhile.
+void showTotalsAfterBuild(EntryForm& f)
+{
+    EmptyTotals(f);
+    const auto waiting = std::make_shared<const int>(0);
+    f.waitingTotals = waiting;
+    AfterLedgerAidsBuild([&f, w = std::weak_ptr<const void>(waiting), start = f.Text9->text().trimmed(),
+                          end = f.Text8->text().trimmed(), filters = TextsOf(f.filters, true)] {
+        // Expired once the screen let go of its form, too.
+        if (w.expired())
+            return;
+        f.waitingTotals.reset();
+        ShowPeriodTotals(start, end, filters, f.totals);
+    });
 }
 
 }  // namespace
@@ -47,7 +70,17 @@ void LoadEntryFields(EntryForm& f)
     // The screen is not drawn yet: its first rows show without waiting for
     // the count of the whole listing, which follows that first drawing.
     ListWithFilterBoxes(f, data::Counting::WhenAsked);
-    showTotals(f);
+    if (LedgerAidsBuildComing())
+        showTotalsAfterBuild(f);
+    else
+        showTotals(f);
+}
+
+void EmptyTotals(EntryForm& f)
+{
+    f.waitingTotals.reset();
+    for (ui::Caption* label : f.totals)
+        label->setText(QString());
 }
 
 void ReListWithTotals(EntryForm& f)
@@ -60,8 +93,7 @@ void ReListWithTotals(EntryForm& f)
 
 void ListSameCategory(EntryForm& f, int index)
 {
-    for (ui::Caption* label : f.totals)
-        label->setText(QString());
+    EmptyTotals(f);
     if (CheckPeriod(*f.Text9, *f.Text8) != 0)
         return;
     // The buttons run income, expense, description, payment method.

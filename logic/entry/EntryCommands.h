@@ -6,6 +6,7 @@
 #include "interaction/Fields.h"
 
 #include <array>
+#include <memory>
 
 namespace ledger {
 
@@ -29,19 +30,28 @@ struct EntryForm {
     const ui::OptionGroup* sortOrder = nullptr;  // Option2
     const ui::OptionGroup* mode = nullptr;       // Option1: 登録, 変更, 削除
     LedgerGrid* grid = nullptr;                  // Data1 behind DBGrid1
+    // While the load's totals wait for the build of the sums: held here,
+    // let go as soon as anything else writes or empties the totals, so
+    // that the waiting totals are then never shown.
+    std::shared_ptr<const void> waitingTotals;
 };
 
 // The texts of four category fields, trimmed or as they stand.
 CategoryNames TextsOf(const ByCategory<ui::Field*>& fields, bool trimmed);
 
 // What the screen's load fills in: the ledger's date range, the fields at
-// their start values, the listing and the totals. The listing's rows are
-// counted once its first screen has been drawn (LedgerGridModel.h).
+// their start values, the listing and the totals; while the sums are still
+// to be made at this start, the totals once they are (AfterLedgerAidsBuild).
+// The listing's rows are counted once its first screen has been drawn
+// (LedgerGridModel.h).
 void LoadEntryFields(EntryForm& form);
 
 // The listing with the period and the four filter boxes as they stand,
 // counted as `counting` says.
 void ListWithFilterBoxes(EntryForm& form, data::Counting counting = data::Counting::BeforeRows);
+
+// Empties the six totals (after an edit, or for a listing that shows none).
+void EmptyTotals(EntryForm& form);
 
 // "計算" and a click on a sort order: check the period, list, total.
 void ReListWithTotals(EntryForm& form);

@@ -59,12 +59,6 @@ QString stepName(EntryMode mode, const std::array<QString, 8>& texts)
            QLatin1Char(' ') + texts[5];
 }
 
-void emptyTotals(EntryForm& f)
-{
-    for (ui::Caption* label : f.totals)
-        label->setText(QString());
-}
-
 }  // namespace
 
 EntryValues EntryValuesFromTexts(const std::array<QString, 8>& t)
@@ -111,13 +105,13 @@ bool IsEntryRowStep(const QString& name)
 
 void ListAfterEntryRowStep(EntryForm& f)
 {
-    emptyTotals(f);
+    EmptyTotals(f);
     ListWithFilterBoxes(f);
 }
 
 void ApplyEntryAction(EntryForm& f)
 {
-    emptyTotals(f);
+    EmptyTotals(f);
     // A date to be stored must be a real day: an unchecked one would sort,
     // total and chart wrongly. The refusal comes before every other check,
     // and the focus goes back to the date as typed, to be mended there.

@@ -99,6 +99,7 @@ EntryScreen::EntryScreen()
         .sortOrder = &*sortChoice_,
         .mode = &*modeChoice_,
         .grid = &Data1,
+        .waitingTotals = {},
     };
     connectHandlers();
     OfferMasterNames({.description = Text6, .income = Text4, .expense = Text5, .payment = Text7}, names_);
