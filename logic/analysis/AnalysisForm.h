@@ -12,6 +12,7 @@
 namespace ledger {
 
 struct ScopeState;
+class KeptPass;
 
 // What the chart shows of one year: the caption, and per month (index 0 for
 // January) the width of each bar in twips and the text of its value label,
@@ -53,6 +54,9 @@ struct AnalysisForm {
     // (SummaryScope): the period read once, the writes to 計算; none
     // otherwise.
     std::shared_ptr<ScopeState> scope = nullptr;
+    // The last computation's pass over the period's rows, while the file
+    // stays as it was (KeptPass.h); made on first use.
+    std::shared_ptr<KeptPass> keptPass = nullptr;
 };
 
 // The texts of the four filter fields.

@@ -1,6 +1,7 @@
 #include "SummaryScope.h"
 
 #include "AnalysisForm.h"
+#include "KeptPass.h"
 #include "app/Period.h"
 #include "app/SharedLedgerFile.h"
 #include "data/LedgerSession.h"
@@ -16,6 +17,20 @@ data::LedgerSession& sessionOf(ScopeState& state)
     return *state.session;
 }
 
+KeptPass& keptPassOf(AnalysisForm& f)
+{
+    if (!f.keptPass)
+        f.keptPass = std::make_shared<KeptPass>();
+    return *f.keptPass;
+}
+
+// Hands the scope's pass, if it made or took one, to the form's keeping.
+void keepPass(AnalysisForm& f, const ScopeState& state)
+{
+    if (state.summary)
+        keptPassOf(f).keep(*state.summary, state.mark);
+}
+
 }  // namespace
 
 SummaryScope::SummaryScope(AnalysisForm& form) : form_(form)
@@ -27,8 +42,10 @@ SummaryScope::SummaryScope(AnalysisForm& form) : form_(form)
 
 SummaryScope::~SummaryScope()
 {
-    if (--form_.scope->depth == 0)
+    if (--form_.scope->depth == 0) {
+        keepPass(form_, *form_.scope);
         form_.scope.reset();
+    }
 }
 
 void SummaryScope::commit()
@@ -50,8 +67,14 @@ const data::PeriodRows* SummaryOf(AnalysisForm& f)
     std::unique_ptr<data::PeriodRows>& summary = f.scope->summary;
     const data::PeriodRows::Request request{f.Text1->text(), f.Text2->text()};
     if (!summary || summary->request() != request) {
+        keepPass(f, *f.scope);
         summary.reset();
-        summary = data::PeriodRows::read(sessionOf(*f.scope), request, SharedLedgerRange());
+        // The mark before any row is read: a write after it shows at the
+        // next look, however the pass falls.
+        data::LedgerSession& session = sessionOf(*f.scope);
+        f.scope->mark = data::writeMarkOf(session.connection(), session.file().ledger());
+        summary = data::PeriodRows::read(session, request, SharedLedgerRange(),
+                                         keptPassOf(f).take(request, f.scope->mark));
     }
     return summary.get();
 }

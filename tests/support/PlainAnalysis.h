@@ -33,6 +33,7 @@ struct PlainAnalysis {
         .ChartYear = {},
         .BarFullWidth = ledger::kBarFullWidth,
         .scope = nullptr,
+        .keptPass = nullptr,
     };
 
     PlainAnalysis() = default;
