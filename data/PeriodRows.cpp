@@ -216,15 +216,16 @@ const PeriodRows::Pass& PeriodRows::rows() const { return *pass_; }
 
 void PeriodRows::readRows() const
 {
-    if (pass_)
-        return;
-    // Filled aside and taken only once whole: a pass cut short by a failure
-    // is not kept.
-    auto filled = std::make_shared<Pass>(request_);
-    const Request& request = request_;
-    const DateRange& ledgerRange = ledgerRange_;
-    store::Connection& db = this->db();
-    const QString& ledgerTable = session_->file().ledger();
+    if (!pass_)
+        pass_ = Pass::read(db(), session_->file().ledger(), request_, ledgerRange_);
+}
+
+std::shared_ptr<PeriodRows::Pass> PeriodRows::Pass::read(store::Connection& db, const QString& ledgerTable,
+                                                         const Request& request, const DateRange& ledgerRange)
+{
+    // Filled aside and handed over only once whole: a pass cut short by a
+    // failure is not kept.
+    auto filled = std::make_shared<Pass>(request);
 
     const QString trimmedStart = request.start.trimmed();
     const QString trimmedEnd = request.end.trimmed();
@@ -296,7 +297,7 @@ void PeriodRows::readRows() const
         }
         out.rows.add(row, inSteps(row.amount), quantityInSteps);
     });
-    pass_ = std::move(filled);
+    return filled;
 }
 
 std::vector<PeriodRows::IdFilter> PeriodRows::idFilters(const CategoryNames& filters, const CategoryOrder& order,

@@ -168,6 +168,11 @@ private:
 class PeriodRows::Pass {
 public:
     explicit Pass(Request period) : request(std::move(period)) {}
+    // The pass over `request`'s rows of the ledger table on `db`, which
+    // may be a connection of another thread (`ledgerRange` as for read()).
+    static std::shared_ptr<Pass> read(store::Connection& db, const QString& ledgerTable, const Request& request,
+                                      const DateRange& ledgerRange);
+
     const Request request;  // the period the rows were read for
     // Whether every row read holds the types the program writes.
     bool regular = true;

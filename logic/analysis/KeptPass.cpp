@@ -1,18 +1,48 @@
 #include "KeptPass.h"
 
+#include "store/Connection.h"
+#include "store/DbError.h"
+
 namespace ledger {
 
 KeptPass::KeptPass()
     : listening_(data::ListenToChanges([this](const data::Changed& changed) {
-          if (changed.entries)
-              pass_.reset();
+          if (!changed.entries)
+              return;
+          pass_.reset();
+          readStale_ = true;
       }))
 {
+}
+
+KeptPass::~KeptPass()
+{
+    if (reading_)
+        stop_->request();
+    if (thread_.joinable())
+        thread_.join();
+}
+
+void KeptPass::finishReading()
+{
+    if (!reading_)
+        return;
+    thread_.join();
+    reading_.reset();
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (read_ && !readStale_) {
+        pass_ = std::move(read_);
+        mark_ = readMark_;
+    }
+    read_.reset();
 }
 
 std::shared_ptr<const data::PeriodRows::Pass> KeptPass::take(const data::PeriodRows::Request& request,
                                                              const data::WriteMark& mark)
 {
+    if (reading_ && *reading_ != request)
+        stop_->request();
+    finishReading();
     if (pass_ && (mark_ != mark || pass_->request != request))
         pass_.reset();
     return pass_;
@@ -24,6 +54,33 @@ void KeptPass::keep(const data::PeriodRows& rows, const data::WriteMark& mark)
         pass_ = std::move(pass);
         mark_ = mark;
     }
+}
+
+void KeptPass::readAhead(const data::LedgerFile& file, const data::PeriodRows::Request& request,
+                         const data::DateRange& ledgerRange)
+{
+    if ((pass_ && pass_->request == request) || (reading_ && *reading_ == request))
+        return;
+    if (reading_)
+        stop_->request();
+    finishReading();
+    stop_ = std::make_unique<store::WorkStop>();
+    readStale_ = false;
+    reading_ = request;
+    thread_ = std::thread([this, file, request, ledgerRange, stop = stop_.get()] {
+        try {
+            store::Connection db(file.fileName);
+            const store::WorkStop::Watch watched(stop, db.handle());
+            const data::WriteMark mark = data::writeMarkOf(db, file.ledger());
+            auto pass = data::PeriodRows::Pass::read(db, file.ledger(), request, ledgerRange);
+            const std::lock_guard<std::mutex> lock(mutex_);
+            read_ = std::move(pass);
+            readMark_ = mark;
+        } catch (const store::DbError&) {
+            // Stopped, or the file could not be read: the computation that
+            // needs the rows reads them itself, and meets the failure there.
+        }
+    });
 }
 
 }  // namespace ledger

@@ -87,3 +87,14 @@ data::LedgerSession* SessionOf(AnalysisForm& f)
 }
 
 }  // namespace ledger
+
+namespace ledger {
+
+void ReadPassAhead(AnalysisForm& f)
+{
+    if (f.scope)
+        return;
+    keptPassOf(f).readAhead(SharedLedgerFile(), {f.Text1->text(), f.Text2->text()}, SharedLedgerRange());
+}
+
+}  // namespace ledger

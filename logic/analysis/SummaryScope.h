@@ -55,6 +55,11 @@ const data::PeriodRows* SummaryOf(AnalysisForm& form);
 // outside a scope.
 data::LedgerSession* SessionOf(AnalysisForm& form);
 
+// Outside a scope, has the pass over the period as the form's fields hold
+// it read ahead on a thread of its own (KeptPass.h), for the computations
+// after it; nothing inside one.
+void ReadPassAhead(AnalysisForm& form);
+
 // Commits the scope's writes to 計算 so far, at any depth: before a step
 // that may show a message, so that the file is not held while the user
 // reads it. The next write begins a new transaction.
