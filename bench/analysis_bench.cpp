@@ -69,6 +69,20 @@
 //                      time is the counter bare_ms. The counter peak_mb is
 //                      the process's peak resident memory over the clicks
 //                      (its mark reset before them)
+//   Step/Screen/<ledger>/<filters>/<step>
+//                      one action of the open screen after "計算" with the
+//                      filters typed in (None, Payment, DescriptionPayment;
+//                      the "計算" outside the timed region): a click on the
+//                      first row of the description, the expense or the
+//                      income ranking (DescriptionRow, ExpenseRow,
+//                      IncomeRow) until its handling has run and what it
+//                      changed is painted, or "↓" and "↑" by turns
+//                      (YearStep) until the chart's caption is painted
+//                      again. The figures before the step are checked
+//                      against the straightforward statements, and after
+//                      the last step the filters it set, the chart's year,
+//                      the totals, the chart and the lists (the expense
+//                      ranking re-ranked after a description row)
 //
 // Every benchmark checks what it produced against the straightforward
 // statements: the six totals, every row of the three lists (names, order,

@@ -46,6 +46,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QtTest>
@@ -150,6 +152,9 @@ public:
         if (failed_)
             return false;
         QCoreApplication::processEvents();
+        // What the actions before freed goes back to the system, so that
+        // each action's figure is its own.
+        malloc_trim(0);
         resetPeakMemory();
         PrivatePeak privatePeak;
         const auto t0 = std::chrono::steady_clock::now();

@@ -72,6 +72,8 @@ void KeptPass::readAhead(const data::LedgerFile& file, const data::PeriodRows::R
             store::Connection db(file.fileName);
             const store::WorkStop::Watch watched(stop, db.handle());
             const data::WriteMark mark = data::writeMarkOf(db, file.ledger());
+            if (stop->requested())
+                return;  // asked before the reading began, which the watch cannot cut short
             auto pass = data::PeriodRows::Pass::read(db, file.ledger(), request, ledgerRange);
             const std::lock_guard<std::mutex> lock(mutex_);
             read_ = std::move(pass);
