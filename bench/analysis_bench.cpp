@@ -640,6 +640,15 @@ double peakMegabytes()
 
 void resetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
+// The filters put into their fields (as a pick list or typing leaves them).
+void typeFilters(AnalysisScreen& a, const ledger::CategoryNames& typed)
+{
+    a.Text11->setText(typed.description);
+    a.Text10->setText(typed.income);
+    a.Text12->setText(typed.expense);
+    a.Text13->setText(typed.payment);
+}
+
 void ScreenFiltered(benchmark::State& state, const LedgerKind& kind, const FilterCase& filters)
 {
     bench::useLedger(kind.entries, kind.descriptions, kind.spread);
@@ -655,10 +664,7 @@ void ScreenFiltered(benchmark::State& state, const LedgerKind& kind, const Filte
     IterationSpread spread;
     resetPeakMemory();
     for (auto _ : state) {
-        a->Text11->setText(typed.description);
-        a->Text10->setText(typed.income);
-        a->Text12->setText(typed.expense);
-        a->Text13->setText(typed.payment);
+        typeFilters(*a, typed);
         for (ui::ListBoxWidget* list : {a->List1, a->List2, a->List3})
             list->clear();  // so that each is painted again
         QCoreApplication::processEvents();
@@ -767,10 +773,7 @@ void ScreenStep(benchmark::State& state, const LedgerKind& kind, const FilterCas
     const Period p = wholeRange();
     const ledger::CategoryNames typed = filters.names();
     const auto calculate = [&] {
-        a->Text11->setText(typed.description);
-        a->Text10->setText(typed.income);
-        a->Text12->setText(typed.expense);
-        a->Text13->setText(typed.payment);
+        typeFilters(*a, typed);
         QTest::mouseClick(a->Command2, Qt::LeftButton);
         QCoreApplication::processEvents();
     };

@@ -130,15 +130,6 @@ private:
 
 void resetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
-long long entriesOf(const QString& description)
-{
-    store::Connection db(Shared().DbFileName);
-    return db
-        .select(QStringLiteral("SELECT COUNT(*) FROM ") + Shared().LedgerTable + QStringLiteral(" WHERE 適用=?"),
-                {description})
-        .value(0)
-        .toLongLong();
-}
 
 // Runs one action with the peak mark reset before it, and reports its
 // peak memory and its time; false (the benchmark failed) when it did not
@@ -231,7 +222,7 @@ bool renameDescription(const QString& from, const QString& to, long long entries
         return false;
     ui::UnloadScreen<MasterListScreen>();
     settle();
-    return processEventsUntil(isActive<EntryScreen>) && entriesOf(to) == entries && entriesOf(from) == 0;
+    return processEventsUntil(isActive<EntryScreen>) && bench::entriesOfDescription(to) == entries && bench::entriesOfDescription(from) == 0;
 }
 
 void endProgram()
@@ -249,7 +240,7 @@ void Day(benchmark::State& state, bench::Descriptions descriptions)
     bench::useLedger(3'000'000, descriptions);
     testing::ScriptedInteraction ui;
     const QString from = QStringLiteral("ｼｮｸﾋ"), to = QStringLiteral("ｼｮｸﾋ(旧)");
-    const long long moved = entriesOf(from);
+    const long long moved = bench::entriesOfDescription(from);
     for (auto _ : state) {
         Actions a(state);
         const auto started = std::chrono::steady_clock::now();
@@ -310,7 +301,7 @@ void Day(benchmark::State& state, bench::Descriptions descriptions)
         a.run("undo", [&] {
             testing::pressChord(Qt::Key_Z, Qt::ControlModifier);
             settle();
-            return entriesOf(from) == moved && entriesOf(to) == 0;
+            return bench::entriesOfDescription(from) == moved && bench::entriesOfDescription(to) == 0;
         });
         const QString target = QDir::current().absoluteFilePath(QStringLiteral("全件.csv"));
         a.run("export", [&] {
