@@ -391,9 +391,9 @@ void TestAnalysisResults::keptPassFollowsTheFile()
     const QStringList before = shownFigures(a);
     const data::PeriodRows::Pass* first = heldPass(a);
     QVERIFY2(first, "two filters are summed from a pass over the period");
-    QCOMPARE(before, freshFigures());
     QCOMPARE(shownFigures(a), before);
     QCOMPARE(heldPass(a), first);
+    QCOMPARE(before, freshFigures());
 
     const data::LedgerFile file = ledger::SharedLedgerFile();
     const data::Entry added{u8("20250101"), QString(), u8("ﾀﾞｲｺﾝ"), 700, 1, 700, u8("ｼｮｸﾋ"), u8("ｹﾞﾝｷﾝ")};
@@ -414,6 +414,12 @@ void TestAnalysisResults::keptPassFollowsTheFile()
     }
     QCOMPARE(shownFigures(a), withEntry);
     QCOMPARE(withEntry, freshFigures());
+    // Written by a tool straight into the file: no announcement, no
+    // history step, so no mark; only the file's version tells.
+    fixture.exec(u8("UPDATE ルバノ3 SET 金額=金額+1 WHERE 日付=? AND 支出=?"), {u8("20250101"), u8("ﾀﾞｲｺﾝ")});
+    const QStringList written = shownFigures(a);
+    QVERIFY(written != withEntry);
+    QCOMPARE(written, freshFigures());
     QVERIFY(ui_->shown.isEmpty());
 }
 

@@ -50,13 +50,14 @@ struct AnalysisForm {
     // The year the chart shows, four digits.
     QString ChartYear;
     double BarFullWidth = kBarFullWidth;
+    // The last computation's pass over the period's rows, while the file
+    // stays as it was (KeptPass.h); made on first use. Its connection is
+    // the one the scope below works on, so it is declared first.
+    std::shared_ptr<KeptPass> keptPass = nullptr;
     // What a recomputation or a row's handling shares while it runs
     // (SummaryScope): the period read once, the writes to 計算; none
     // otherwise.
     std::shared_ptr<ScopeState> scope = nullptr;
-    // The last computation's pass over the period's rows, while the file
-    // stays as it was (KeptPass.h); made on first use.
-    std::shared_ptr<KeptPass> keptPass = nullptr;
 };
 
 // The texts of the four filter fields.

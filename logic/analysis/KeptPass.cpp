@@ -33,17 +33,36 @@ void KeptPass::finishReading()
     if (read_ && !readStale_) {
         pass_ = std::move(read_);
         mark_ = readMark_;
+        version_ = readVersion_;
     }
     read_.reset();
 }
 
-std::shared_ptr<const data::PeriodRows::Pass> KeptPass::take(const data::PeriodRows::Request& request,
+store::Connection& KeptPass::connectionFor(const QString& file)
+{
+    if (!watch_ || watched_ != file) {
+        watch_ = std::make_unique<data::FileVersion>(file);
+        watched_ = file;
+        pass_.reset();  // read before this watch's count began
+    }
+    return watch_->connection();
+}
+
+long long KeptPass::versionOf(const QString& file)
+{
+    connectionFor(file);
+    return watch_->now();
+}
+
+std::shared_ptr<const data::PeriodRows::Pass> KeptPass::take(const QString& file,
+                                                             const data::PeriodRows::Request& request,
                                                              const data::WriteMark& mark)
 {
     if (reading_ && *reading_ != request)
         stop_->request();
     finishReading();
-    if (pass_ && (mark_ != mark || pass_->request != request))
+    lookedAt_ = versionOf(file);
+    if (pass_ && (mark_ != mark || version_ != lookedAt_ || pass_->request != request))
         pass_.reset();
     return pass_;
 }
@@ -53,6 +72,7 @@ void KeptPass::keep(const data::PeriodRows& rows, const data::WriteMark& mark)
     if (auto pass = rows.pass()) {
         pass_ = std::move(pass);
         mark_ = mark;
+        version_ = lookedAt_;
     }
 }
 
@@ -64,6 +84,13 @@ void KeptPass::readAhead(const data::LedgerFile& file, const data::PeriodRows::R
     if (reading_)
         stop_->request();
     finishReading();
+    // Looked at before the thread's reading begins: a write committed in
+    // between makes the version move at the next look, and lets the pass go.
+    try {
+        readVersion_ = versionOf(file.fileName);
+    } catch (const store::DbError&) {
+        return;  // the computation that needs the rows meets the failure
+    }
     stop_ = std::make_unique<store::WorkStop>();
     readStale_ = false;
     reading_ = request;

@@ -10,18 +10,23 @@
 namespace ledger {
 namespace {
 
-data::LedgerSession& sessionOf(ScopeState& state)
-{
-    if (!state.session)
-        state.session = std::make_unique<data::LedgerSession>(SharedLedgerFile());
-    return *state.session;
-}
-
 KeptPass& keptPassOf(AnalysisForm& f)
 {
     if (!f.keptPass)
         f.keptPass = std::make_shared<KeptPass>();
     return *f.keptPass;
+}
+
+// The computations work on the kept pass's watching connection, so that
+// their own writes into the work table leave the pass standing.
+data::LedgerSession& sessionOf(AnalysisForm& f)
+{
+    ScopeState& state = *f.scope;
+    if (!state.session) {
+        const data::LedgerFile file = SharedLedgerFile();
+        state.session = std::make_unique<data::LedgerSession>(file, keptPassOf(f).connectionFor(file.fileName));
+    }
+    return *state.session;
 }
 
 // Hands the scope's pass, if it made or took one, to the form's keeping.
@@ -71,10 +76,10 @@ const data::PeriodRows* SummaryOf(AnalysisForm& f)
         summary.reset();
         // The mark before any row is read: a write after it shows at the
         // next look, however the pass falls.
-        data::LedgerSession& session = sessionOf(*f.scope);
+        data::LedgerSession& session = sessionOf(f);
         f.scope->mark = data::writeMarkOf(session.connection(), session.file().ledger());
         summary = data::PeriodRows::read(session, request, SharedLedgerRange(),
-                                         keptPassOf(f).take(request, f.scope->mark));
+                                         keptPassOf(f).take(session.file().fileName, request, f.scope->mark));
     }
     return summary.get();
 }
@@ -83,7 +88,7 @@ data::LedgerSession* SessionOf(AnalysisForm& f)
 {
     if (!f.scope)
         return nullptr;
-    return &sessionOf(*f.scope);
+    return &sessionOf(f);
 }
 
 }  // namespace ledger

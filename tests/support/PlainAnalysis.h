@@ -32,8 +32,8 @@ struct PlainAnalysis {
         .chart = &chart,
         .ChartYear = {},
         .BarFullWidth = ledger::kBarFullWidth,
-        .scope = nullptr,
         .keptPass = nullptr,
+        .scope = nullptr,
     };
 
     PlainAnalysis() = default;
