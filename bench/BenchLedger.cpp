@@ -345,6 +345,16 @@ long long entriesBetween(const QString& start, const QString& end)
     return q.value(0).toLongLong();
 }
 
+long long entriesOfDescription(const QString& description)
+{
+    store::Connection db(Shared().DbFileName);
+    return db
+        .select(QStringLiteral("SELECT COUNT(*) FROM ") + Shared().LedgerTable + QStringLiteral(" WHERE 適用=?"),
+                {description})
+        .value(0)
+        .toLongLong();
+}
+
 int runBenchmarks(int argc, char** argv, void (*registerBenchmarks)(), Toolkit toolkit)
 {
     int appArgc = 1;

@@ -130,4 +130,7 @@ double secondsSince(std::chrono::steady_clock::time_point t0);
 // The entries of the current ledger dated start..end, both included.
 long long entriesBetween(const QString& start, const QString& end);
 
+// The entries of the current ledger that carry a description.
+long long entriesOfDescription(const QString& description);
+
 }  // namespace bench

@@ -69,6 +69,20 @@
 //                      time is the counter bare_ms. The counter peak_mb is
 //                      the process's peak resident memory over the clicks
 //                      (its mark reset before them)
+//   Step/Screen/<ledger>/<filters>/<step>
+//                      one action of the open screen after "計算" with the
+//                      filters typed in (None, Payment, DescriptionPayment;
+//                      the "計算" outside the timed region): a click on the
+//                      first row of the description, the expense or the
+//                      income ranking (DescriptionRow, ExpenseRow,
+//                      IncomeRow) until its handling has run and what it
+//                      changed is painted, or "↓" and "↑" by turns
+//                      (YearStep) until the chart's caption is painted
+//                      again. The figures before the step are checked
+//                      against the straightforward statements, and after
+//                      the last step the filters it set, the chart's year,
+//                      the totals, the chart and the lists (the expense
+//                      ranking re-ranked after a description row)
 //
 // Every benchmark checks what it produced against the straightforward
 // statements: the six totals, every row of the three lists (names, order,
@@ -626,6 +640,15 @@ double peakMegabytes()
 
 void resetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
+// The filters put into their fields (as a pick list or typing leaves them).
+void typeFilters(AnalysisScreen& a, const ledger::CategoryNames& typed)
+{
+    a.Text11->setText(typed.description);
+    a.Text10->setText(typed.income);
+    a.Text12->setText(typed.expense);
+    a.Text13->setText(typed.payment);
+}
+
 void ScreenFiltered(benchmark::State& state, const LedgerKind& kind, const FilterCase& filters)
 {
     bench::useLedger(kind.entries, kind.descriptions, kind.spread);
@@ -641,10 +664,7 @@ void ScreenFiltered(benchmark::State& state, const LedgerKind& kind, const Filte
     IterationSpread spread;
     resetPeakMemory();
     for (auto _ : state) {
-        a->Text11->setText(typed.description);
-        a->Text10->setText(typed.income);
-        a->Text12->setText(typed.expense);
-        a->Text13->setText(typed.payment);
+        typeFilters(*a, typed);
         for (ui::ListBoxWidget* list : {a->List1, a->List2, a->List3})
             list->clear();  // so that each is painted again
         QCoreApplication::processEvents();
@@ -664,6 +684,153 @@ void ScreenFiltered(benchmark::State& state, const LedgerKind& kind, const Filte
     state.counters["peak_mb"] = peakMegabytes();
     checkNothingShown(state, ui);
     reportBeside(state, spread, got, same, bareSeconds);
+    endProgram();
+}
+
+// ---- Ranking-row clicks and year steps ---------------------------------------
+
+// What one timed action of the open screen is, after "計算" with the typed
+// filters has set the screen up (outside the timed region).
+enum class Step { DescriptionRow, ExpenseRow, IncomeRow, YearStep };
+
+struct StepCase {
+    const char* name;
+    Step step;
+};
+
+const StepCase kStepCases[] = {
+    {"DescriptionRow", Step::DescriptionRow},
+    {"ExpenseRow", Step::ExpenseRow},
+    {"IncomeRow", Step::IncomeRow},
+    {"YearStep", Step::YearStep},
+};
+
+ledger::CategoryNames screenFilters(const AnalysisScreen& a)
+{
+    return {.description = a.Text11->text(), .income = a.Text10->text(), .expense = a.Text12->text(),
+            .payment = a.Text13->text()};
+}
+
+// Clicks the first row of a ranking list as a person does, on the row.
+void clickFirstRow(ui::ListBoxWidget* list)
+{
+    const QModelIndex first = list->model()->index(0, 0);
+    list->scrollTo(first);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(first).center());
+}
+
+// Notes the next paint of the chart's caption: the year step's result shown.
+class CaptionPaintWatch : public QObject {
+public:
+    explicit CaptionPaintWatch(QWidget* caption) : caption_(caption) { caption_->installEventFilter(this); }
+    ~CaptionPaintWatch() override { caption_->removeEventFilter(this); }
+    CaptionPaintWatch(const CaptionPaintWatch&) = delete;
+    CaptionPaintWatch& operator=(const CaptionPaintWatch&) = delete;
+    bool painted() const { return painted_; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted_ = true;
+        return false;
+    }
+
+private:
+    QWidget* caption_;
+    bool painted_ = false;
+};
+
+// The figures the step leaves, by the straightforward statements: the
+// totals and the chart for the filters and year the screen ends with, the
+// expense list re-ranked after a description row, the other lists as the
+// "計算" before left them (`before`, itself checked against the statements).
+Figures bareAfterStep(const Period& p, const Figures& before, const ledger::CategoryNames& f, const QString& year,
+                      Step step)
+{
+    using namespace testing;
+    store::Connection db(Shared().DbFileName);
+    Figures out = before;
+    if (step == Step::DescriptionRow)
+        out.expenses = rankingLines(referenceExpenseRanking(db, p.start, p.end, f.description, f.expense, f.payment));
+    out.totals.clear();
+    for (const QString& t : referenceTotals(db, p.start, p.end, f).texts())
+        out.totals << t;
+    Figures chart;
+    setChart(chart, chartFigures(year, referenceChart(db, p.start, p.end, year, f)));
+    out.incomeValues = chart.incomeValues;
+    out.expenseValues = chart.expenseValues;
+    return out;
+}
+
+void ScreenStep(benchmark::State& state, const LedgerKind& kind, const FilterCase& filters, Step step)
+{
+    bench::useLedger(kind.entries, kind.descriptions, kind.spread);
+    testing::ScriptedInteraction ui;
+    AnalysisScreen* a = openAnalysisScreen(state);
+    if (!a)
+        return;
+    const Period p = wholeRange();
+    const ledger::CategoryNames typed = filters.names();
+    const auto calculate = [&] {
+        typeFilters(*a, typed);
+        QTest::mouseClick(a->Command2, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    };
+    calculate();
+    const Figures before = screenFigures(*a);
+    if (failed(state, before == bareFiltered(p, typed), "the figures before the step differ from the statements")) {
+        for (auto _ : state) {
+        }
+        endProgram();
+        return;
+    }
+    ui::ListBoxWidget* const list = step == Step::DescriptionRow ? a->List1
+                                    : step == Step::ExpenseRow   ? a->List2
+                                                                 : a->List3;
+    QString expectedName;
+    if (step != Step::YearStep && list->count() > 0)
+        expectedName = ledger::RankingNameOf(list->item(0));
+    IterationSpread spread;
+    resetPeakMemory();
+    int steps = 0;
+    for (auto _ : state) {
+        if (step != Step::YearStep) {
+            calculate();  // the filters and lists as they were before the click
+            list->setSelectedIndex(-1);  // so that the click selects another row
+        }
+        CaptionPaintWatch watch(a->Label1[4]);
+        const auto t0 = std::chrono::steady_clock::now();
+        if (step == Step::YearStep)
+            QTest::mouseClick(a->Command3[steps % 2 == 0 ? 0 : 1], Qt::LeftButton);  // ↓, then ↑
+        else
+            clickFirstRow(list);
+        // A year step always paints its new caption; a row click paints
+        // what changed, which one pass over the posted events does.
+        const bool painted =
+            step == Step::YearStep ? processEventsUntil([&] { return watch.painted(); }) : (QCoreApplication::processEvents(), true);
+        spread.record(state, secondsSince(t0));
+        ++steps;
+        if (failed(state, painted, "the chart was not painted again"))
+            break;
+    }
+    state.counters["peak_mb"] = peakMegabytes();
+    checkNothingShown(state, ui);
+    spread.report(state);
+    const ledger::CategoryNames after = screenFilters(*a);
+    bool filtersRight = true;
+    if (step == Step::DescriptionRow)
+        filtersRight = after.description == expectedName && after.expense.isEmpty();
+    else if (step == Step::ExpenseRow)
+        filtersRight = after.expense == expectedName;
+    else if (step == Step::IncomeRow)
+        filtersRight = after.income == expectedName;
+    const QString year = a->form().ChartYear;
+    const QString expectedYear = step == Step::YearStep && steps % 2 == 1 ? QString::number(p.year.toInt() + 1) : p.year;
+    const Figures got = screenFigures(*a);
+    state.SetLabel(got.label());
+    if (!filtersRight || year != expectedYear || !(got == bareAfterStep(p, before, after, year, step)))
+        state.SkipWithError("the figures differ from the straightforward statements");
     endProgram();
 }
 
@@ -709,6 +876,19 @@ void registerBenchmarks()
     for (const LedgerKind& kind : kLedgerKinds)
         for (const FilterCase& filters : kFilterCases)
             filtered(kind, filters);
+    // The clicks after "計算" with no filter, a payment filter and a
+    // description with a payment filter.
+    for (const LedgerKind& kind : kLedgerKinds)
+        for (const FilterCase& filters : kFilterCases) {
+            const std::string f = filters.name;
+            if (f != "None" && f != "Payment" && f != "DescriptionPayment")
+                continue;
+            for (const StepCase& step : kStepCases)
+                timed(benchmark::RegisterBenchmark(
+                          (std::string("Step/Screen/") + kind.name + "/" + filters.name + "/" + step.name).c_str(),
+                          [&kind, &filters, &step](benchmark::State& st) { ScreenStep(st, kind, filters, step.step); }),
+                      step.step == Step::YearStep ? 10 : kind.iterations);
+        }
     for (const LedgerKind& kind : kLargeLedgerKinds)
         for (const FilterCase& filters : kFilterCases)
             if (std::string(filters.name) == "AllFour" || std::string(filters.name) == "Payment")

@@ -253,16 +253,6 @@ void fillDescriptionMaster(store::Connection& db)
     t.commit();
 }
 
-// The entries of the current ledger that carry a description.
-long long entriesOf(const QString& description)
-{
-    store::Connection db(Shared().DbFileName);
-    return db
-        .select(QStringLiteral("SELECT COUNT(*) FROM ") + Shared().LedgerTable + QStringLiteral(" WHERE 適用=?"),
-                {description})
-        .value(0)
-        .toLongLong();
-}
 
 // Gives kMovedEntries entries, spread evenly over those under
 // kSourceDescription, the first of the renamed names.
@@ -416,7 +406,7 @@ MasterEditScreen* openMaintenance(const QString& name)
 
 void setRenameLabel(benchmark::State& state)
 {
-    state.counters["moved"] = static_cast<double>(entriesOf(kRenamed[static_cast<size_t>(holder())]));
+    state.counters["moved"] = static_cast<double>(bench::entriesOfDescription(kRenamed[static_cast<size_t>(holder())]));
     state.SetLabel((kRenamed[0] + QStringLiteral(" <-> ") + kRenamed[1]).toStdString());
 }
 
@@ -462,7 +452,7 @@ void RenameFromTheScreen(benchmark::State& state, Spread ledgerSpread)
                    "the click did not reload the entry screen and the master list"))
             break;
         settle();
-        if (failed(state, entriesOf(next) == kMovedEntries && entriesOf(current) == 0,
+        if (failed(state, bench::entriesOfDescription(next) == kMovedEntries && bench::entriesOfDescription(current) == 0,
                    "the entries did not all take the new name"))
             break;
         if (failed(state, processEventsUntil([&] { return isActive<MasterListScreen>() && watch.painted; }),
@@ -500,7 +490,7 @@ void RenameLogic(benchmark::State& state, Spread ledgerSpread)
     }
     checkNothingShown(state, ui);
     spread.report(state);
-    if (entriesOf(kRenamed[static_cast<size_t>(holder())]) != kMovedEntries)
+    if (bench::entriesOfDescription(kRenamed[static_cast<size_t>(holder())]) != kMovedEntries)
         state.SkipWithError("the entries did not all take the new name");
     setRenameLabel(state);
 }
@@ -579,7 +569,7 @@ void RenamePlain(benchmark::State& state, Spread ledgerSpread)
         holder() = 1 - holder();
     }
     spreadOfRuns.report(state);
-    if (entriesOf(kRenamed[static_cast<size_t>(holder())]) != kMovedEntries)
+    if (bench::entriesOfDescription(kRenamed[static_cast<size_t>(holder())]) != kMovedEntries)
         state.SkipWithError("the entries did not all take the new name");
     setRenameLabel(state);
 }

@@ -6,12 +6,16 @@ namespace data {
 
 LedgerSession::LedgerSession(LedgerFile file) : file_(std::move(file)) {}
 
+LedgerSession::LedgerSession(LedgerFile file, store::Connection& db) : file_(std::move(file)), db_(&db) {}
+
 LedgerSession::~LedgerSession() = default;
 
 store::Connection& LedgerSession::connection()
 {
-    if (!db_)
-        db_ = std::make_unique<store::Connection>(file_.fileName);
+    if (!db_) {
+        owned_ = std::make_unique<store::Connection>(file_.fileName);
+        db_ = owned_.get();
+    }
     return *db_;
 }
 

@@ -13,6 +13,9 @@ namespace data {
 class LedgerSession {
 public:
     explicit LedgerSession(LedgerFile file);
+    // A session on the connection `db`, already open to `file` and held by
+    // the caller for longer than the session.
+    LedgerSession(LedgerFile file, store::Connection& db);
     ~LedgerSession();
     LedgerSession(const LedgerSession&) = delete;
     LedgerSession& operator=(const LedgerSession&) = delete;
@@ -28,8 +31,9 @@ public:
 
 private:
     LedgerFile file_;
-    std::unique_ptr<store::Connection> db_;
-    std::unique_ptr<store::Transaction> work_;  // declared after db_, so undone before it closes
+    std::unique_ptr<store::Connection> owned_;
+    store::Connection* db_ = nullptr;
+    std::unique_ptr<store::Transaction> work_;  // declared after the connection, so undone before it closes
 };
 
 }  // namespace data

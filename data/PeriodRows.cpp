@@ -199,25 +199,33 @@ void PeriodRows::Rows::add(const Row& row, bool amountInSteps, bool quantityInSt
 }
 
 std::unique_ptr<PeriodRows> PeriodRows::read(LedgerSession& session, const Request& request,
-                                             const DateRange& ledgerRange)
+                                             const DateRange& ledgerRange, std::shared_ptr<const Pass> kept)
 {
     std::unique_ptr<PeriodRows> s(new PeriodRows);
     s->request_ = request;
     s->session_ = &session;
     session.connection();  // opened with the reading, as the figures' first step
     s->ledgerRange_ = ledgerRange;
+    // A kept pass is only read from: it is shared, never filled again.
+    if (kept && kept->request == request)
+        s->pass_ = std::const_pointer_cast<Pass>(std::move(kept));
     return s;
 }
 
+const PeriodRows::Pass& PeriodRows::rows() const { return *pass_; }
+
 void PeriodRows::readRows() const
 {
-    if (read_)
-        return;
-    read_ = true;
-    const Request& request = request_;
-    const DateRange& ledgerRange = ledgerRange_;
-    store::Connection& db = this->db();
-    const QString& ledgerTable = session_->file().ledger();
+    if (!pass_)
+        pass_ = Pass::read(db(), session_->file().ledger(), request_, ledgerRange_);
+}
+
+std::shared_ptr<PeriodRows::Pass> PeriodRows::Pass::read(store::Connection& db, const QString& ledgerTable,
+                                                         const Request& request, const DateRange& ledgerRange)
+{
+    // Filled aside and handed over only once whole: a pass cut short by a
+    // failure is not kept.
+    auto filled = std::make_shared<Pass>(request);
 
     const QString trimmedStart = request.start.trimmed();
     const QString trimmedEnd = request.end.trimmed();
@@ -239,14 +247,14 @@ void PeriodRows::readRows() const
     const QString source = QStringLiteral("FROM ") + ledgerTable + QStringLiteral(" WHERE ") + date +
                            QStringLiteral(">=? AND ") + date + QStringLiteral("<=? ;");
 
-    const PeriodRows& out = *this;
+    Pass& out = *filled;
     const QString columns = QStringLiteral("収入,支出,適用,支払,個数,金額") + (onePeriod ? QString() : QStringLiteral(",日付"));
     db.forEachRow(columns, source, {low, high}, [&](std::span<const store::RowValue> v) {
         using Type = store::RowValue::Type;
-        if (!out.regular_)
+        if (!out.regular)
             return;
         if (v[IncomeName].type() != Type::Text || v[ExpenseName].type() != Type::Text) {
-            out.regular_ = false;
+            out.regular = false;
             return;
         }
         const std::string_view incomeName = v[IncomeName].bytes();
@@ -261,7 +269,7 @@ void PeriodRows::readRows() const
         if (v[Amount].type() != Type::Real ||
             ((row.flags & IsExpense) && (v[Quantity].type() != Type::Real || v[DescriptionName].type() != Type::Text ||
                                          v[PaymentName].type() != Type::Text))) {
-            out.regular_ = false;
+            out.regular = false;
             return;
         }
         if (onePeriod) {
@@ -279,16 +287,17 @@ void PeriodRows::readRows() const
         bool quantityInSteps = true;
         row.names.fill(kNoName);
         if (row.flags & IsIncome)
-            row.names[Income] = out.names_[Income].idOf(incomeName, v[IncomeName]);
+            row.names[Income] = out.names[Income].idOf(incomeName, v[IncomeName]);
         if (row.flags & IsExpense) {
-            row.names[Expense] = out.names_[Expense].idOf(expenseName, v[ExpenseName]);
-            row.names[Description] = out.names_[Description].idOf(v[DescriptionName].bytes(), v[DescriptionName]);
-            row.names[Payment] = out.names_[Payment].idOf(v[PaymentName].bytes(), v[PaymentName]);
+            row.names[Expense] = out.names[Expense].idOf(expenseName, v[ExpenseName]);
+            row.names[Description] = out.names[Description].idOf(v[DescriptionName].bytes(), v[DescriptionName]);
+            row.names[Payment] = out.names[Payment].idOf(v[PaymentName].bytes(), v[PaymentName]);
             row.quantity = v[Quantity].real();
             quantityInSteps = inSteps(row.quantity);
         }
-        out.rows_.add(row, inSteps(row.amount), quantityInSteps);
+        out.rows.add(row, inSteps(row.amount), quantityInSteps);
     });
+    return filled;
 }
 
 std::vector<PeriodRows::IdFilter> PeriodRows::idFilters(const CategoryNames& filters, const CategoryOrder& order,
@@ -299,7 +308,7 @@ std::vector<PeriodRows::IdFilter> PeriodRows::idFilters(const CategoryNames& fil
         const QString& text = filters[kind];
         if (text.trimmed().isEmpty())
             continue;  // a blank filter is none
-        out.push_back({kind, names_[kind].find(bytesOf(trimmed ? text.trimmed() : text))});
+        out.push_back({kind, rows().names[kind].find(bytesOf(trimmed ? text.trimmed() : text))});
     }
     return out;
 }
@@ -317,12 +326,12 @@ std::optional<PeriodTotals> PeriodRows::totals(const CategoryNames& filters) con
     if (auto kept = KeptPeriodTotals(db(), session_->file(), request_.start, request_.end, filters))
         return kept;
     readRows();
-    if (!regular_)
+    if (!rows().regular)
         return std::nullopt;
     const auto expenseFilters = idFilters(filters, kExpenseFilterOrder, true);
     const auto incomeFilters = idFilters(filters, kIncomeFilterOrder, true);
     ExactSum quantity, expense, income;
-    for (const Row& r : rows_.all()) {
+    for (const Row& r : rows().rows.all()) {
         if (!(r.flags & InTrimmedPeriod))
             continue;
         if ((r.flags & IsExpense) && matches(r, expenseFilters)) {
@@ -383,6 +392,8 @@ std::optional<std::vector<NamedSum>> PeriodRows::groupsWithoutPass(MasterKind co
     }
     if (fewest == 0)
         return std::vector<NamedSum>();
+    if (pass_)
+        return std::nullopt;  // the rows are at hand: no reading at all
     const auto whole = kept->total(kind == EntryKind::Expense ? store::SumGroup::Expenses : store::SumGroup::Incomes);
     if (fewest * 4 > whole.count)
         return std::nullopt;  // most of the period: one pass reads less
@@ -405,14 +416,14 @@ std::optional<std::vector<NamedSum>> PeriodRows::groups(MasterKind column, Entry
     if (auto groups = groupsWithoutPass(column, kind, filters, order))
         return groups;
     readRows();
-    if (!regular_)
+    if (!rows().regular)
         return std::nullopt;
     const auto ids = idFilters(filters, order, false);
     const uint8_t wanted = kindFlag(kind);
-    const Names& names = names_[column];
+    const Names& names = rows().names[column];
     std::vector<ExactSum> sums(names.size());
     std::vector<bool> present(names.size());
-    for (const Row& r : rows_.all()) {
+    for (const Row& r : rows().rows.all()) {
         if (!(r.flags & InPeriod) || !(r.flags & wanted) || !matches(r, ids))
             continue;
         const uint32_t id = r.names[column];

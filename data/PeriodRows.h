@@ -51,15 +51,27 @@ public:
         bool operator==(const Request&) const = default;
     };
 
+    // What the one pass over a period's rows found, kept apart from the
+    // session it was read on, so that a later computation of the same
+    // period over the same file takes it instead of reading the rows again.
+    class Pass;
+
     // The figures of a period on the session's connection: from the sums
     // the file keeps beside the ledger where it keeps them, otherwise from
     // one pass over the period's rows, made when first needed
     // (`ledgerRange` picks the way: a period covering most of the ledger is
-    // read in the table's own order). `session` must outlast their use.
+    // read in the table's own order), or taken from `kept`, a pass made
+    // before over the same period of the file as it still is (the caller
+    // knows that; a pass of another period is not taken). `session` must
+    // outlast their use.
     static std::unique_ptr<PeriodRows> read(LedgerSession& session, const Request& request,
-                                            const DateRange& ledgerRange);
+                                            const DateRange& ledgerRange,
+                                            std::shared_ptr<const Pass> kept = nullptr);
 
     const Request& request() const { return request_; }
+
+    // The pass, once made or taken; none before.
+    std::shared_ptr<const Pass> pass() const { return pass_; }
 
     // The expense and income sums of the totals over the trimmed period,
     // filters trimmed (a blank one is none), as ComputePeriodTotals; the day
@@ -78,10 +90,12 @@ private:
     PeriodRows() = default;
     // The pass over the period's rows, once.
     void readRows() const;
+    // The pass's figures, after readRows().
+    const Pass& rows() const;
     // The groups from the kept sums (with no filter, or with only the
     // filter on the ranked column itself: its one name), or with filters
-    // from the entries of the rarest filter name; none when neither holds
-    // them.
+    // from the entries of the rarest filter name while the pass is not at
+    // hand; none when neither holds them.
     std::optional<std::vector<NamedSum>> groupsWithoutPass(ledger::MasterKind column, EntryKind kind,
                                                                    const ledger::CategoryNames& filters,
                                                                    const CategoryOrder& order) const;
@@ -148,10 +162,22 @@ private:
     Request request_;
     LedgerSession* session_ = nullptr;
     DateRange ledgerRange_;
-    mutable bool read_ = false;
-    mutable bool regular_ = true;
-    mutable std::array<Names, 4> names_;  // by MasterKind
-    mutable Rows rows_;
+    mutable std::shared_ptr<Pass> pass_;
+};
+
+class PeriodRows::Pass {
+public:
+    explicit Pass(Request period) : request(std::move(period)) {}
+    // The pass over `request`'s rows of the ledger table on `db`, which
+    // may be a connection of another thread (`ledgerRange` as for read()).
+    static std::shared_ptr<Pass> read(store::Connection& db, const QString& ledgerTable, const Request& request,
+                                      const DateRange& ledgerRange);
+
+    const Request request;  // the period the rows were read for
+    // Whether every row read holds the types the program writes.
+    bool regular = true;
+    std::array<Names, 4> names;  // by MasterKind
+    Rows rows;
 };
 
 }  // namespace data

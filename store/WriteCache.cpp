@@ -38,11 +38,14 @@ LargeWriteCache::LargeWriteCache(Connection& connection) : connection_(connectio
     previousMapped_ = pragmaValue(connection_, QStringLiteral("mmap_size"));
     if (previousMapped_ < kMappedBytes)
         setPragma(connection_, QStringLiteral("mmap_size"), kMappedBytes);
-    previousTemporary_ = pragmaValue(connection_, QStringLiteral("temp_store"));
-    if (previousTemporary_ != kTemporaryInMemory)
-        setPragma(connection_, QStringLiteral("temp_store"), kTemporaryInMemory);
     const qlonglong pageSize = pragmaValue(connection_, QStringLiteral("page_size"));
     const qlonglong pages = pragmaValue(connection_, QStringLiteral("page_count"));
+    // A statement's journal holds every page it changes: in memory only
+    // while the whole file fits in the cache's room.
+    previousTemporary_ = pragmaValue(connection_, QStringLiteral("temp_store"));
+    inMemory_ = pageSize * pages <= kLargestBytes;
+    if (inMemory_ && previousTemporary_ != kTemporaryInMemory)
+        setPragma(connection_, QStringLiteral("temp_store"), kTemporaryInMemory);
     // A negative size counts kibibytes; room is left for the pages the
     // write adds. Never smaller than the cache in use.
     const qlonglong wantedBytes = std::min(kLargestBytes, pageSize * pages * 5 / 4);
@@ -55,7 +58,7 @@ LargeWriteCache::~LargeWriteCache()
 {
     setPragma(connection_, QStringLiteral("cache_size"), previous_);
     setPragma(connection_, QStringLiteral("mmap_size"), previousMapped_);
-    if (previousTemporary_ != kTemporaryInMemory)
+    if (inMemory_ && previousTemporary_ != kTemporaryInMemory)
         setPragma(connection_, QStringLiteral("temp_store"), previousTemporary_);
 }
 

@@ -23,8 +23,12 @@
 #include "ScriptedInteraction.h"
 #include "app/LedgerApp.h"
 #include "app/SharedLedgerFile.h"
+#include "data/Changes.h"
+#include "data/Entries.h"
+#include "data/History.h"
 #include "data/PeriodRows.h"
 #include "logic/analysis/AnalysisCommands.h"
+#include "logic/analysis/KeptPass.h"
 #include "logic/analysis/Rankings.h"
 #include "logic/analysis/SummaryScope.h"
 #include "logic/analysis/YearChart.h"
@@ -156,6 +160,7 @@ private slots:
     void cleanupTestCase();
     void figures_data();
     void figures();
+    void keptPassFollowsTheFile();
 
 private:
     // By the kind of ledger: whole yen, fractions, skewed.
@@ -332,6 +337,89 @@ void TestAnalysisResults::figures()
         if (fractions && wholePeriod && r.order.empty())
             QVERIFY2(!fromReading, "fractions are not grouped from the reading");
     }
+    QVERIFY(ui_->shown.isEmpty());
+}
+
+namespace {
+
+// Everything the screen shows after "計算" over the whole period with two
+// filters that a pass over the period sums (the description's row is
+// marked, so the expense filter ends empty).
+QStringList shownFigures(PlainAnalysis& a)
+{
+    a.Text1.setText(u8("20240101"));
+    a.Text2.setText(u8("20251231"));
+    a.setFilters({.description = u8("ｼｮｸﾋ"), .income = QString(), .expense = u8("ﾀﾞｲｺﾝ"), .payment = u8("ｹﾞﾝｷﾝ")});
+    ledger::CalculateAnalysis(a.form);
+    QStringList out;
+    for (const auto& t : a.totals)
+        out << t.text();
+    out << a.List1.items << a.List2.items << a.List3.items << figureTexts(a.chart.last);
+    for (const ui::Field* f : {&a.Text10, &a.Text11, &a.Text12, &a.Text13})
+        out << f->text();
+    return out;
+}
+
+// The same on a screen that has kept nothing.
+QStringList freshFigures()
+{
+    PlainAnalysis b;
+    ledger::LoadAnalysis(b.form);
+    return shownFigures(b);
+}
+
+const data::PeriodRows::Pass* heldPass(const PlainAnalysis& a)
+{
+    return a.form.keptPass ? a.form.keptPass->held() : nullptr;
+}
+
+}  // namespace
+
+// The pass over the period's rows that one "計算" made is taken by the next
+// one of the same period, and let go when the file may hold other entries:
+// an entry written by this program, and an undo or a redo whose
+// announcement never came here (as another copy of the program's steps),
+// which the file's write mark tells. After each, the figures are those of a
+// screen that reads everything afresh.
+void TestAnalysisResults::keptPassFollowsTheFile()
+{
+    LedgerFixture fixture;
+    fixture.createEmptyLedger();
+    fixture.insertAtOnce(ledgerEntries(false));
+    PlainAnalysis a;
+    ledger::LoadAnalysis(a.form);
+    const QStringList before = shownFigures(a);
+    const data::PeriodRows::Pass* first = heldPass(a);
+    QVERIFY2(first, "two filters are summed from a pass over the period");
+    QCOMPARE(shownFigures(a), before);
+    QCOMPARE(heldPass(a), first);
+    QCOMPARE(before, freshFigures());
+
+    const data::LedgerFile file = ledger::SharedLedgerFile();
+    const data::Entry added{u8("20250101"), QString(), u8("ﾀﾞｲｺﾝ"), 700, 1, 700, u8("ｼｮｸﾋ"), u8("ｹﾞﾝｷﾝ")};
+    // Announced.
+    data::EntryWrites(file).insert(added, u8("登録"));
+    const QStringList withEntry = shownFigures(a);
+    QVERIFY(withEntry != before);
+    QCOMPARE(withEntry, freshFigures());
+    // Not announced here: only the mark tells.
+    {
+        data::ChangeHold hold;
+        QCOMPARE(data::UndoStep(file).kind, data::StepOutcome::Done);
+    }
+    QCOMPARE(shownFigures(a), before);
+    {
+        data::ChangeHold hold;
+        QCOMPARE(data::RedoStep(file).kind, data::StepOutcome::Done);
+    }
+    QCOMPARE(shownFigures(a), withEntry);
+    QCOMPARE(withEntry, freshFigures());
+    // Written by a tool straight into the file: no announcement, no
+    // history step, so no mark; only the file's version tells.
+    fixture.exec(u8("UPDATE ルバノ3 SET 金額=金額+1 WHERE 日付=? AND 支出=?"), {u8("20250101"), u8("ﾀﾞｲｺﾝ")});
+    const QStringList written = shownFigures(a);
+    QVERIFY(written != withEntry);
+    QCOMPARE(written, freshFigures());
     QVERIFY(ui_->shown.isEmpty());
 }
 

@@ -32,6 +32,7 @@ void LoadAnalysis(AnalysisForm& f)
     f.BarFullWidth = kBarFullWidth;
     f.ChartYear = ByteLeft(f.Text1->text(), 4);
     RecomputeAnalysis(f);
+    ReadPassAhead(f);
 }
 
 void RecomputeAnalysis(AnalysisForm& f)
@@ -54,6 +55,7 @@ void CalculateAnalysis(AnalysisForm& f)
         return;
     ui::BusyPointer busy;
     RecomputeAnalysis(f);
+    ReadPassAhead(f);
 }
 
 }  // namespace ledger

@@ -8,7 +8,8 @@ namespace ledger {
 
 // The load: the period is the ledger's whole date range, no filter is set,
 // the chart shows the year of the earliest date; then everything is
-// computed.
+// computed, and the pass over the period is read ahead for the clicks
+// after it.
 void LoadAnalysis(AnalysisForm& form);
 
 // The totals, the description and expense rankings, the chart and the
@@ -17,7 +18,8 @@ void LoadAnalysis(AnalysisForm& form);
 void RecomputeAnalysis(AnalysisForm& form);
 
 // "計算": the period checked, then the full recomputation under the busy
-// pointer. The chart keeps its year.
+// pointer, and the pass over the period read ahead. The chart keeps its
+// year.
 void CalculateAnalysis(AnalysisForm& form);
 
 }  // namespace ledger

@@ -12,6 +12,7 @@
 namespace ledger {
 
 struct ScopeState;
+class KeptPass;
 
 // What the chart shows of one year: the caption, and per month (index 0 for
 // January) the width of each bar in twips and the text of its value label,
@@ -49,6 +50,10 @@ struct AnalysisForm {
     // The year the chart shows, four digits.
     QString ChartYear;
     double BarFullWidth = kBarFullWidth;
+    // The last computation's pass over the period's rows, while the file
+    // stays as it was (KeptPass.h); made on first use. Its connection is
+    // the one the scope below works on, so it is declared first.
+    std::shared_ptr<KeptPass> keptPass = nullptr;
     // What a recomputation or a row's handling shares while it runs
     // (SummaryScope): the period read once, the writes to 計算; none
     // otherwise.

@@ -2,6 +2,8 @@
 // What the steps of one computation of the analysis screen share: the
 // period's rows read once, and one session on the ledger file for the
 // writes to 計算.
+#include "data/WriteMark.h"
+
 #include <memory>
 
 namespace data {
@@ -17,11 +19,13 @@ struct AnalysisForm;
 struct ScopeState {
     std::unique_ptr<data::LedgerSession> session;
     std::unique_ptr<data::PeriodRows> summary;  // reads through session, so goes before it
+    data::WriteMark mark;  // the file's when the summary was begun
     int depth = 0;
 };
 
 // While a scope lives, the figures of the analysis screen come from one
-// reading of its period instead of a query each, and the rankings write
+// reading of its period instead of a query each (the pass over its rows
+// kept for the scopes after it, KeptPass.h), and the rankings write
 // 計算 in one transaction: each of them replaces what the one before left
 // there, so only the last one's rows reach the file, with one write to the
 // disk instead of one per ranking. Scopes nest; the outermost one's commit()
@@ -50,6 +54,11 @@ const data::PeriodRows* SummaryOf(AnalysisForm& form);
 // transaction (begun by the first write, which takes the write lock); none
 // outside a scope.
 data::LedgerSession* SessionOf(AnalysisForm& form);
+
+// Outside a scope, has the pass over the period as the form's fields hold
+// it read ahead on a thread of its own (KeptPass.h), for the computations
+// after it; nothing inside one.
+void ReadPassAhead(AnalysisForm& form);
 
 // Commits the scope's writes to 計算 so far, at any depth: before a step
 // that may show a message, so that the file is not held while the user

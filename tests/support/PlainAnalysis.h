@@ -32,6 +32,7 @@ struct PlainAnalysis {
         .chart = &chart,
         .ChartYear = {},
         .BarFullWidth = ledger::kBarFullWidth,
+        .keptPass = nullptr,
         .scope = nullptr,
     };
 
