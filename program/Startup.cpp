@@ -12,6 +12,7 @@
 #include "logic/colours/ColourScheme.h"
 #include "screens/entry/EntryScreen.h"
 #include "ui/FirstPaint.h"
+#include "ui/ProgramIcon.h"
 #include "ui/Fonts.h"
 #include "interaction/Interaction.h"
 #include "store/ConnectionReuse.h"
@@ -21,7 +22,6 @@
 #include "ui/WidgetInteraction.h"
 
 #include <QApplication>
-#include <QIcon>
 
 namespace ledger {
 
@@ -81,6 +81,7 @@ int RunProgram(const QString& creationLocale)
     // application's name (the class) and RESOURCE_NAME (the instance), else
     // from the executable's name, which differs between the two programs
     // and is not ASCII. A RESOURCE_NAME the user set is kept.
+    ui::nameProgramIcon(QStringLiteral(":/icons/rubano.png"));
     QGuiApplication::setDesktopFileName(QStringLiteral(LEDGER_APP_ID));
     QCoreApplication::setApplicationName(QStringLiteral(LEDGER_WM_CLASS));
     if (!qEnvironmentVariableIsSet("RESOURCE_NAME"))
@@ -94,10 +95,9 @@ int RunProgram(const QString& creationLocale)
     if (!status) {
         // The icon is decoded (and under X11 handed to the server) once the
         // entry screen has been drawn: its first picture does not show it,
-        // and the desktop takes it whenever it comes.
-        ui::afterFirstPaint(ui::LoadedScreen<EntryScreen>(), [] {
-            QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/rubano.png")));
-        });
+        // and the desktop takes it whenever it comes. A message before it
+        // sets it first (ui/ProgramIcon.h).
+        ui::afterFirstPaint(ui::LoadedScreen<EntryScreen>(), ui::showProgramIcon);
         const int loopStatus = QApplication::exec();
         status = interaction.endRequested().value_or(loopStatus);
     }

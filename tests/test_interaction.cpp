@@ -10,6 +10,7 @@
 #include "app/LedgerApp.h"
 #include "store/Connection.h"
 #include "ui/Fonts.h"
+#include "ui/ProgramIcon.h"
 #include "ui/Translation.h"
 #include "ui/WidgetInteraction.h"
 
@@ -91,6 +92,7 @@ private slots:
     void questionAnswersByKey_data();
     void questionAnswersByKey();
     void messageClosesOnEnter();
+    void firstMessageCarriesTheProgramIcon();
     void busyPointerNests();
     void uncaughtDatabaseFailureEndsTheProgram();
     void anyOtherExceptionEndsTheProgramWithNothingHalfWritten_data();
@@ -129,6 +131,27 @@ void TestInteraction::messageClosesOnEnter()
     pressInNextBox(Qt::Key_Return, &seen);
     it.message("開始日が誤っています");
     QCOMPARE(seen, QString("開始日が誤っています"));
+}
+
+void TestInteraction::firstMessageCarriesTheProgramIcon()
+{
+    // Start-up names the icon and sets it after the first window is drawn;
+    // a message that comes before that window sets it first.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("icon.png");
+    QImage image(32, 32, QImage::Format_ARGB32);
+    image.fill(Qt::darkGreen);
+    QVERIFY(image.save(path));
+    QApplication::setWindowIcon(QIcon());
+    ui::nameProgramIcon(path);
+    QVERIFY(QApplication::windowIcon().isNull());
+    ui::WidgetInteraction it;
+    QString seen;
+    pressInNextBox(Qt::Key_Return, &seen);
+    it.message("ルバノ.MDBが見つかりません､新規作成しますか?");
+    QCOMPARE(seen, QString("ルバノ.MDBが見つかりません､新規作成しますか?"));
+    QVERIFY(!QApplication::windowIcon().isNull());
+    QCOMPARE(QApplication::windowIcon().pixmap(32).toImage().pixelColor(16, 16), QColor(Qt::darkGreen));
 }
 
 void TestInteraction::busyPointerNests()

@@ -1,6 +1,7 @@
 #include "WidgetInteraction.h"
 
 #include "Fonts.h"
+#include "ProgramIcon.h"
 #include "WidgetProgress.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@ bool endingFlag = false;
 
 QMessageBox::StandardButton ask(const QString& text, bool withCancel)
 {
+    showProgramIcon();
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("ルバノ"), text,
                     withCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok,
                     QApplication::activeWindow());
@@ -36,6 +38,7 @@ QMessageBox::StandardButton ask(const QString& text, bool withCancel)
 // up; true when a file was chosen.
 bool chooseIn(QFileDialog& dialog)
 {
+    showProgramIcon();
     dialog.setWindowModality(Qt::ApplicationModal);
     QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
     const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
