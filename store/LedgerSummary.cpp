@@ -1,5 +1,6 @@
 #include "LedgerSummary.h"
 
+#include "KeptTable.h"
 #include "LedgerHistory.h"
 #include "PairSums.h"
 #include "QuotedName.h"
@@ -392,16 +393,7 @@ bool ledgerSummaryInPlace(Connection& c, const QString& ledgerTable)
 
 void dropLedgerSummary(Connection& c, const QString& ledgerTable)
 {
-    const SummarySchema s = schemaOf(ledgerTable);
-    // Every trigger named after the table, those of older forms too.
-    QStringList triggers;
-    for (Query q = c.select(QStringLiteral("SELECT name FROM sqlite_master WHERE type='trigger' AND substr(name,1,length(?))=?"),
-                            {triggerPrefix(ledgerTable), triggerPrefix(ledgerTable)});
-         !q.atEnd(); q.next())
-        triggers << q.value(0).toString();
-    for (const QString& name : triggers)
-        c.exec(QStringLiteral("DROP TRIGGER IF EXISTS ") + quotedName(name));
-    c.exec(QStringLiteral("DROP TABLE IF EXISTS ") + quotedName(s.table));
+    dropKeptTable(c, summaryTable(ledgerTable));
     dropPairSums(c, ledgerTable);
 }
 

@@ -1,7 +1,8 @@
 #include "PairSums.h"
 
-#include "SummaryTerms.h"
+#include "KeptTable.h"
 #include "QuotedName.h"
+#include "SummaryTerms.h"
 #include "TestHookPoints.h"
 
 #include <QByteArray>
@@ -319,17 +320,7 @@ bool pairSumsInPlace(Connection& c, const QString& ledgerTable)
            !newlyFrequent(c, ledgerTable);
 }
 
-void dropPairSums(Connection& c, const QString& ledgerTable)
-{
-    QStringList names;
-    for (Query q = c.select(QStringLiteral("SELECT name FROM sqlite_master WHERE type='trigger' AND substr(name,1,length(?))=?"),
-                            {triggerPrefix(ledgerTable), triggerPrefix(ledgerTable)});
-         !q.atEnd(); q.next())
-        names << q.value(0).toString();
-    for (const QString& name : names)
-        c.exec(QStringLiteral("DROP TRIGGER IF EXISTS ") + quotedName(name));
-    c.exec(QStringLiteral("DROP TABLE IF EXISTS ") + quotedName(pairSumsTable(ledgerTable)));
-}
+void dropPairSums(Connection& c, const QString& ledgerTable) { dropKeptTable(c, pairSumsTable(ledgerTable)); }
 
 void buildPairSums(Connection& c, const QString& ledgerTable, bool everyExpenseKept)
 {
