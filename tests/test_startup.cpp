@@ -470,6 +470,13 @@ void TestStartup::workPutOffRunsOnceAfterTheFirstDrawing()
     // Without a window it runs at once.
     ui::afterFirstPaint(nullptr, [&runs] { ++runs; });
     QCOMPARE(runs, 2);
+    // A window drawn already (start-up went through a progress of its own
+    // before this was asked) does not wait for a drawing that may never
+    // come: the work runs after the events already queued.
+    ui::afterFirstPaint(screen, [&runs] { ++runs; });
+    QCOMPARE(runs, 2);
+    QCoreApplication::processEvents();
+    QCOMPARE(runs, 3);
 }
 
 void TestStartup::listingIsWholeRightAfterTheFirstDrawing_data()

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMetaObject>
+#include <QWindow>
 
 #include <utility>
 
@@ -40,6 +41,12 @@ void afterFirstPaint(QWidget* window, std::function<void()> work)
 {
     if (!window) {
         work();
+        return;
+    }
+    // A window already on the screen has had its first paint, or has it
+    // queued before this work.
+    if (const QWindow* shown = window->windowHandle(); shown && shown->isExposed()) {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work), Qt::QueuedConnection);
         return;
     }
     new FirstPaintWatch(window, std::move(work));

@@ -9,7 +9,8 @@
 namespace ui {
 
 // Runs `work` once, right after the first paint of `window`; at once when
-// there is no window.
+// there is no window, and after the events already queued when the window
+// is on the screen already.
 void afterFirstPaint(QWidget* window, std::function<void()> work);
 
 }  // namespace ui

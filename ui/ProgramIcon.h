@@ -2,8 +2,9 @@
 // The program's icon on its windows. Decoding it and handing it to the
 // window system costs a few milliseconds that the entry screen's first
 // picture does not need, so start-up names it and sets it once that
-// picture is drawn; a message or dialog that comes before (a question at
-// start-up) sets it first, so that no window of the program goes without.
+// picture is drawn; a message, progress or dialog that comes before (a
+// question at start-up, the first start's build) sets it first, so that no
+// window of the program goes without.
 #include <QString>
 
 namespace ui {

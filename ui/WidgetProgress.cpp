@@ -1,6 +1,7 @@
 #include "WidgetProgress.h"
 
 #include "Fonts.h"
+#include "ProgramIcon.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -38,6 +39,7 @@ bool WidgetProgress::advance(long long done)
         return true;
     lastShown_ = now;
     if (!window_) {
+        showProgramIcon();
         // With no total the bar moves to and fro.
         window_ = new QProgressDialog(text_, QStringLiteral("キャンセル"), 0, static_cast<int>(total_),
                                       QApplication::activeWindow());
