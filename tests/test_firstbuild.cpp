@@ -217,7 +217,7 @@ void TestFirstBuild::aCancelInTheMiddleLosesNothingAndTheNextStartGoesOn()
         // Cancelled as the third step begins: the mending and the first
         // listing index are taken, nothing of the rest.
         testing::ScriptedInteraction ui;
-        ui.cancelAfter = 3;
+        ui.cancelAtPart = 3;
         QVERIFY(ledger::OpenLedgerDatabase(ledger::AidsAtOpen::Later));
         ledger::KeepLedgerAidsInView();
         QCOMPARE(ui.endStatus, std::optional<int>(0));

@@ -5,7 +5,9 @@
 // dialog answers from its own script (cancelled when it is empty) and
 // records the folder it started in; a task's progress records its text and
 // every part it names, and is cancelled once it has been told
-// `cancelAfter` times (never when negative).
+// `cancelAfter` times, or at the first telling once it has named
+// `cancelAtPart` parts (never when negative): a task told on a timer as
+// well as at each part is cancelled at a part however slow the machine.
 #include "interaction/Interaction.h"
 
 #include <QList>
@@ -82,7 +84,9 @@ public:
     QStringList progressTexts;  // started with and named since, in order
     QList<long long> progressTotals;
     int cancelAfter = -1;
-    int advances = 0;  // the progress's tellings, over every task
+    int cancelAtPart = -1;
+    int advances = 0;     // the progress's tellings, over every task
+    int partsNamed = 0;   // the parts named, over every task
 
 private:
     class Counted : public ui::Progress {
@@ -91,9 +95,14 @@ private:
         bool advance(long long) override
         {
             ++owner_.advances;
-            return owner_.cancelAfter < 0 || owner_.advances < owner_.cancelAfter;
+            const bool atPart = owner_.cancelAtPart >= 0 && owner_.partsNamed >= owner_.cancelAtPart;
+            return !atPart && (owner_.cancelAfter < 0 || owner_.advances < owner_.cancelAfter);
         }
-        void describe(const QString& text) override { owner_.progressTexts << text; }
+        void describe(const QString& text) override
+        {
+            ++owner_.partsNamed;
+            owner_.progressTexts << text;
+        }
 
     private:
         ScriptedInteraction& owner_;
