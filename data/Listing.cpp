@@ -77,13 +77,22 @@ bool anyFilterSet(const CategoryNames& filters)
 // fetch): reading in order stops once it has found them.
 constexpr double kFirstFetch = 256;
 
-// About how many rows a way of reading visits before the first fetch is
-// done: a run of `rows` index entries of which `matching` are the
-// listing's, read in the listing's order (stopping at the fetch's rows) or
-// not (all of them read and sorted first).
+// What a row read out of the listing's order costs beside one read in it:
+// its sort keys are looked up in the ledger and put in a sort before the
+// first row comes out (an income's 14,000 entries read and sorted take
+// about 19 ms, the 18,000 of the date index read in order before its
+// first fetch about 7 ms: bench/listing_bench, FirstScreen).
+constexpr double kSortedRowCost = 2;
+
+// About what a way of reading costs before the first fetch is done, in
+// rows read in order: a run of `rows` index entries of which `matching`
+// are the listing's, read in the listing's order (stopping at the fetch's
+// rows) or not (all of them read and sorted first).
 double rowsVisited(double rows, double matching, bool inListingOrder)
 {
-    return inListingOrder && matching > kFirstFetch ? rows * kFirstFetch / matching : rows;
+    if (!inListingOrder)
+        return rows * kSortedRowCost;
+    return matching > kFirstFetch ? rows * kFirstFetch / matching : rows;
 }
 
 // Whether the index of the filters `kinds` (their columns fixed by the
@@ -102,9 +111,9 @@ bool filterIndexInOrder(const std::vector<MasterKind>& kinds, int sortOrder)
 }
 
 // Whether reading the index of the order's leading column in order (with a
-// filter on that column, only its run) visits fewer rows before the first
-// fetch than reading the index of the filters that name the fewest rows.
-bool orderIndexVisitsFewer(const CategoryNames& filters, int sortOrder, const ListingCounts& counts)
+// filter on that column, only its run) costs less before the first fetch
+// than reading the index of the filters that name the fewest rows.
+bool orderIndexCostsLess(const CategoryNames& filters, int sortOrder, const ListingCounts& counts)
 {
     const double matching = MatchingEntries(filters, kListingFilterOrder, counts);
     const auto leading = leadingKind(sortOrder);
@@ -173,7 +182,7 @@ ListingQuery BuildListingQuery(const LedgerFile& file, const QString& start, con
     ListingQuery q;
     if (!planned)
         q = BuildPeriodQuery(head, start, end, filters, kListingFilterOrder, ledgerRange, sortOrder != ByDate);
-    else if (orderIndexVisitsFewer(filters, sortOrder, *counts))
+    else if (orderIndexCostsLess(filters, sortOrder, *counts))
         q = BuildInOrderPeriodQuery(head, start, end, filters, kListingFilterOrder, orderColumnOf(sortOrder));
     else
         q = BuildFilterIndexPeriodQuery(head, start, end, filters, kListingFilterOrder,

@@ -127,6 +127,12 @@ void TestListingPlan::statementFollowsThePlan_data()
         << wideStart << wideEnd << "" << "ｷｭｳﾖ" << "" << "ｹﾞﾝｷﾝ" << int(data::ByDate) << 1000LL << 100LL
         << int(ledger::Payment) << head + "+日付>=? AND +日付<=? AND 収入=? AND +支払=?" + byDate
         << QStringList{wideStart, wideEnd, "ｷｭｳﾖ", "ｹﾞﾝｷﾝ"};
+    QTest::newRow("an income of a few hundred by date: the date index in order, not a sort")
+        << wideStart << wideEnd << "" << "ｷｭｳﾖ" << "" << "" << int(data::ByDate) << 1000LL << 400LL << kNoRareFilter
+        << head + "日付>=? AND 日付<=? AND +収入=?" + byDate << QStringList{wideStart, wideEnd, "ｷｭｳﾖ"};
+    QTest::newRow("a rarer income by date: its own index, sorted")
+        << wideStart << wideEnd << "" << "ｷｭｳﾖ" << "" << "" << int(data::ByDate) << 1000LL << 300LL << kNoRareFilter
+        << head + "+日付>=? AND +日付<=? AND 収入=?" + byDate << QStringList{wideStart, wideEnd, "ｷｭｳﾖ"};
     QTest::newRow("a description filter by expense: its index is in the order already")
         << wideStart << wideEnd << "ｼｮｸﾋ" << "" << "" << "" << int(data::ByExpense) << 1000LL << 900LL
         << kNoRareFilter << head + "+日付>=? AND +日付<=? AND 適用=?" + byExpense
