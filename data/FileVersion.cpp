@@ -1,6 +1,7 @@
 #include "FileVersion.h"
 
 #include "store/Connection.h"
+#include "store/Transaction.h"
 
 namespace data {
 
@@ -8,6 +9,6 @@ FileVersion::FileVersion(const QString& file) : watch_(std::make_unique<store::C
 
 FileVersion::~FileVersion() = default;
 
-long long FileVersion::now() { return watch_->select(QStringLiteral("PRAGMA data_version")).value(0).toLongLong(); }
+long long FileVersion::now() { return store::dataVersion(*watch_); }
 
 }  // namespace data

@@ -8,11 +8,6 @@ namespace data {
 WriteMark writeMarkOf(const QString& file, const QString& ledgerTable)
 {
     store::Connection db(file);
-    return writeMarkOf(db, ledgerTable);
-}
-
-WriteMark writeMarkOf(store::Connection& db, const QString& ledgerTable)
-{
     if (!store::historyInFile(db, ledgerTable))
         return {};
     store::Query q = db.select(QStringLiteral("SELECT coalesce(max(番号),0),coalesce(sum(取消<>0),0) FROM ") +

@@ -7,10 +7,6 @@
 // an undo and its redo leave the file, and the mark, as they were before.
 #include <QString>
 
-namespace store {
-class Connection;
-}
-
 namespace data {
 
 struct WriteMark {
@@ -23,7 +19,5 @@ struct WriteMark {
 // a history has the mark of none. Raises a store::DbError when the file
 // cannot be read.
 WriteMark writeMarkOf(const QString& file, const QString& ledgerTable);
-// The same, read on a connection already open to the file.
-WriteMark writeMarkOf(store::Connection& db, const QString& ledgerTable);
 
 }  // namespace data
