@@ -32,7 +32,6 @@ void KeptPass::finishReading()
     const std::lock_guard<std::mutex> lock(mutex_);
     if (read_ && !readStale_) {
         pass_ = std::move(read_);
-        mark_ = readMark_;
         version_ = readVersion_;
     }
     read_.reset();
@@ -55,23 +54,21 @@ long long KeptPass::versionOf(const QString& file)
 }
 
 std::shared_ptr<const data::PeriodRows::Pass> KeptPass::take(const QString& file,
-                                                             const data::PeriodRows::Request& request,
-                                                             const data::WriteMark& mark)
+                                                             const data::PeriodRows::Request& request)
 {
     if (reading_ && *reading_ != request)
         stop_->request();
     finishReading();
     lookedAt_ = versionOf(file);
-    if (pass_ && (mark_ != mark || version_ != lookedAt_ || pass_->request != request))
+    if (pass_ && (version_ != lookedAt_ || pass_->request != request))
         pass_.reset();
     return pass_;
 }
 
-void KeptPass::keep(const data::PeriodRows& rows, const data::WriteMark& mark)
+void KeptPass::keep(const data::PeriodRows& rows)
 {
     if (auto pass = rows.pass()) {
         pass_ = std::move(pass);
-        mark_ = mark;
         version_ = lookedAt_;
     }
 }
@@ -98,13 +95,11 @@ void KeptPass::readAhead(const data::LedgerFile& file, const data::PeriodRows::R
         try {
             store::Connection db(file.fileName);
             const store::WorkStop::Watch watched(stop, db.handle());
-            const data::WriteMark mark = data::writeMarkOf(db, file.ledger());
             if (stop->requested())
                 return;  // asked before the reading began, which the watch cannot cut short
             auto pass = data::PeriodRows::Pass::read(db, file.ledger(), request, ledgerRange);
             const std::lock_guard<std::mutex> lock(mutex_);
             read_ = std::move(pass);
-            readMark_ = mark;
         } catch (const store::DbError&) {
             // Stopped, or the file could not be read: the computation that
             // needs the rows reads them itself, and meets the failure there.

@@ -9,16 +9,14 @@
 //
 // It stands for the file as it was read, so it is let go as soon as the
 // file may hold other entries: when this program writes the ledger (the
-// write announcements), when the file's write mark has moved since it was
-// read (a step of another copy of the program on the same file, an undo or
-// a redo there), and when anything else was committed to the file since
-// (a tool writing it directly: the file's version), which each computation
-// looks at before it takes the pass.
+// write announcements), and when anything was committed to the file since
+// it was read by another connection (a step of another copy of the program,
+// an undo or a redo there, a tool writing the file directly: the file's
+// version), which each computation looks at before it takes the pass.
 #include "data/Changes.h"
 #include "data/FileVersion.h"
 #include "data/LedgerFile.h"
 #include "data/PeriodRows.h"
-#include "data/WriteMark.h"
 #include "store/WorkStop.h"
 
 #include <memory>
@@ -36,19 +34,18 @@ public:
     KeptPass& operator=(const KeptPass&) = delete;
 
     // The pass kept for `request`, when one is and the file `file` is
-    // still as it was read (its mark is still `mark`, its version
-    // unchanged); otherwise none, and what was kept is let go. A reading
+    // still as it was read (its version unchanged); otherwise none, and
+    // what was kept is let go. A reading
     // ahead of `request` still running is waited for; one of another
     // period is stopped. The file's version is looked at here, before the
     // caller reads a pass of its own, which keep() then takes as of it.
-    std::shared_ptr<const data::PeriodRows::Pass> take(const QString& file, const data::PeriodRows::Request& request,
-                                                       const data::WriteMark& mark);
-    // Keeps the pass `rows` made or took, if any, as read at `mark` and at
-    // the version the last take() looked at.
-    void keep(const data::PeriodRows& rows, const data::WriteMark& mark);
+    std::shared_ptr<const data::PeriodRows::Pass> take(const QString& file, const data::PeriodRows::Request& request);
+    // Keeps the pass `rows` made or took, if any, as read at the version
+    // the last take() looked at.
+    void keep(const data::PeriodRows& rows);
     // Reads the pass over `request` of `file` on a thread of its own, with
-    // the file's mark read first on the same connection, unless that pass
-    // is kept or being read already. A failure of it leaves nothing kept.
+    // the file's version looked at first, unless that pass is kept or being
+    // read already. A failure of it leaves nothing kept.
     void readAhead(const data::LedgerFile& file, const data::PeriodRows::Request& request,
                    const data::DateRange& ledgerRange);
     // The connection the screen's computations over `file` work on: the
@@ -65,7 +62,6 @@ private:
     long long versionOf(const QString& file);
 
     std::shared_ptr<const data::PeriodRows::Pass> pass_;
-    data::WriteMark mark_;
     long long version_ = 0;     // the file's when pass_ was read
     long long lookedAt_ = 0;    // the file's at the last take()
     std::unique_ptr<data::FileVersion> watch_;
@@ -77,7 +73,6 @@ private:
     std::unique_ptr<store::WorkStop> stop_;  // one for each reading
     std::mutex mutex_;
     std::shared_ptr<const data::PeriodRows::Pass> read_;
-    data::WriteMark readMark_;
     long long readVersion_ = 0;  // looked at before the reading began
     bool readStale_ = false;  // a write was announced while it ran
     data::ChangeListening listening_;

@@ -33,7 +33,7 @@ data::LedgerSession& sessionOf(AnalysisForm& f)
 void keepPass(AnalysisForm& f, const ScopeState& state)
 {
     if (state.summary)
-        keptPassOf(f).keep(*state.summary, state.mark);
+        keptPassOf(f).keep(*state.summary);
 }
 
 }  // namespace
@@ -74,12 +74,11 @@ const data::PeriodRows* SummaryOf(AnalysisForm& f)
     if (!summary || summary->request() != request) {
         keepPass(f, *f.scope);
         summary.reset();
-        // The mark before any row is read: a write after it shows at the
-        // next look, however the pass falls.
+        // The file's version is looked at (in take) before any row is read:
+        // a write after it shows at the next look, however the pass falls.
         data::LedgerSession& session = sessionOf(f);
-        f.scope->mark = data::writeMarkOf(session.connection(), session.file().ledger());
         summary = data::PeriodRows::read(session, request, SharedLedgerRange(),
-                                         keptPassOf(f).take(session.file().fileName, request, f.scope->mark));
+                                         keptPassOf(f).take(session.file().fileName, request));
     }
     return summary.get();
 }

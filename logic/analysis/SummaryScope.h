@@ -2,8 +2,6 @@
 // What the steps of one computation of the analysis screen share: the
 // period's rows read once, and one session on the ledger file for the
 // writes to 計算.
-#include "data/WriteMark.h"
-
 #include <memory>
 
 namespace data {
@@ -19,7 +17,6 @@ struct AnalysisForm;
 struct ScopeState {
     std::unique_ptr<data::LedgerSession> session;
     std::unique_ptr<data::PeriodRows> summary;  // reads through session, so goes before it
-    data::WriteMark mark;  // the file's when the summary was begun
     int depth = 0;
 };
 
